@@ -1,0 +1,2 @@
+// Entry point. Placeholder until the driver lands.
+int main() { return 0; }

@@ -1,0 +1,66 @@
+#pragma once
+// Files of lines. Lines written end in CR LF (LF on the console); lines read
+// end in LF, CR LF or a lone CR. The "no branch" operations throw IoFailure
+// naming the file; the try_ forms return the outcome for callers with a branch.
+#include <cstdio>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/failure.hpp"
+#include "textio/layout.hpp"
+
+namespace x2q {
+
+enum class OpenMode { MustExist, MustNotExist, CreateOrReplace, Append };
+
+class TextFile {
+ public:
+  // Opens a file on disk; throws IoFailure when the open fails.
+  TextFile(std::string name, OpenMode mode);
+  // Opens, or returns nothing when the open fails (for the one branch on an open).
+  static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
+  // The console: standard input and standard output (lines end in LF).
+  static TextFile& console_in();
+  static TextFile& console_out();
+  // A file over a caller's stream, for tests (writes end in `eol`).
+  TextFile(std::istream& in, std::string name);
+  TextFile(std::ostream& out, std::string name, std::string eol = "\n");
+
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  const std::string& name() const;
+
+  // Reading. Each consumes lines as the rules say.
+  Outcome try_read_line(std::string& line);
+  Outcome try_read_layout(const Layout& layout, const std::vector<Ref>& refs);
+  Outcome try_read_free(const std::vector<Ref>& refs);
+  void read_line(std::string& line);
+  void read_layout(const Layout& layout, const std::vector<Ref>& refs);
+  void read_free(const std::vector<Ref>& refs);
+  void step_back();  // the next read takes the line before again
+  void rewind();     // the next read takes the first line
+
+  // Writing: one line each.
+  void write_line(std::string_view text);
+  void write_layout(const Layout& layout, const std::vector<Item>& items);
+  void write_free(const std::vector<Item>& items);
+
+  void flush();
+  void close();  // flushes; throws IoFailure when the data cannot be written
+
+  // Flushes every open file and the console (before a host command runs).
+  static void flush_all();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace x2q

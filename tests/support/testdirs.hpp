@@ -1,0 +1,52 @@
+#pragma once
+// Shared test support: temporary working folders, file helpers, the real-log
+// folder, and running built programs.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace x2qtest {
+
+// A fresh temporary folder that becomes the working directory for the life of
+// the object; the previous working directory is restored and the folder removed.
+class TempCwd {
+ public:
+  TempCwd();
+  ~TempCwd();
+  TempCwd(const TempCwd&) = delete;
+  TempCwd& operator=(const TempCwd&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path old_;
+};
+
+std::string read_file(const std::filesystem::path& p);          // whole file, bytes
+void write_file(const std::filesystem::path& p, const std::string& bytes);
+// Joins lines with CR LF after each (the system's file line end).
+std::string crlf(const std::vector<std::string>& lines);
+
+// The folder of real Gaussian logs (X2Q_GAUSSIAN_DIR in the environment, else the
+// configured default); empty when absent. Use GAUSSIAN_OR_SKIP() in tests.
+std::filesystem::path gaussian_dir();
+std::filesystem::path fixture_dir();
+std::filesystem::path bin_dir();
+
+struct RunResult {
+  int status = -1;   // exit status, or -1 when not exited normally
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+// Runs `argv[0]` (a path) with arguments in the working directory, feeding
+// `input` to standard input; `path_prefix` is put before PATH when not empty.
+RunResult run_program(const std::vector<std::string>& argv, const std::string& input = "",
+                      const std::string& path_prefix = "");
+
+}  // namespace x2qtest
+
+#define GAUSSIAN_OR_SKIP()                                                        \
+  do {                                                                            \
+    if (x2qtest::gaussian_dir().empty())                                          \
+      GTEST_SKIP() << "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)"; \
+  } while (0)
