@@ -2,8 +2,10 @@
 BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+FUZZ_SECONDS ?= 20
 
-.PHONY: all configure build test demo bench install clean
+.PHONY: all configure build test demo bench install fuzz clean
 
 all: build
 
@@ -16,5 +18,24 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Runs the converter on the bundled example in $(BUILD)/demo with the stand-in suite.
+demo: build
+	sh scripts/demo.sh $(BUILD)
+
+# Benchmarks (never part of the tests).
+bench:
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DX2Q_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	sh scripts/bench.sh $(BUILD)-bench
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Fuzz targets (clang with libFuzzer); FUZZ_SECONDS per target.
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DX2Q_FUZZ=ON -DX2Q_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	sh scripts/fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
