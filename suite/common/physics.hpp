@@ -29,5 +29,7 @@ std::optional<double> isotope_mass(int z);
 // Atomic number of an element symbol ("C", "Cl", " H" with blanks ignored,
 // first letter upper case, second lower case); nothing when unknown.
 std::optional<int> atomic_number(std::string_view symbol);
+// Chemical symbol of element z ("H", "Cl"), unpadded; nothing for an unknown z.
+std::optional<std::string_view> element_symbol(int z);
 
 }  // namespace suite
