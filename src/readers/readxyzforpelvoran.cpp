@@ -1,0 +1,74 @@
+#include "readers/readxyzforpelvoran.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "readers/logcursor.hpp"
+#include "textio/failure.hpp"
+
+namespace x2q {
+
+namespace {
+
+constexpr std::string_view kHeaders[] = {
+    "                         Standard orientation:",
+    "                         Z-Matrix orientation:",
+    "                          Input orientation:  ",
+};
+// A blank and 45 dashes; longer dash lines match too.
+constexpr std::string_view kEnd = " ---------------------------------------------";
+
+bool is_header(std::string_view line) {
+  for (std::string_view key : kHeaders)
+    if (line_has_key(line, key)) return true;
+  return false;
+}
+
+[[noreturn]] void end_of_file(const TextFile& log, const char* where) {
+  throw IoFailure(log.name(), std::string("end of file ") + where);
+}
+
+}  // namespace
+
+void readxyzforpelvoran(TextFile& log, AtomTable& atoms) {
+  atoms.natom = 0;
+  atoms.atnum.clear();
+  atoms.xcoord.clear();
+  atoms.ycoord.clear();
+  atoms.zcoord.clear();
+
+  LogCursor cur{log};
+  do {
+    if (!cur.next()) end_of_file(log, "before an orientation table");
+  } while (!is_header(cur.line));
+  // A dash line, two lines of column titles, a dash line.
+  for (int i = 0; i < 4; ++i)
+    if (!cur.next()) end_of_file(log, "in the heading of an orientation table");
+
+  // The first line after the heading is always an atom line; the end of the
+  // table is looked for only after one.
+  if (!cur.next()) end_of_file(log, "in an orientation table");
+  for (;;) {
+    std::int32_t centre = 0, atnum = 0, type = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    const Outcome got = cur.read_free_here({centre, atnum, type, x, y, z});
+    if (got == Outcome::EndOfFile) end_of_file(log, "in an orientation table");
+    if (got == Outcome::BadValue)
+      throw IoFailure(log.name(), "bad atom line in an orientation table: " + cur.line);
+    // Dummy and ghost centres (atomic number 0 or below) are left out.
+    if (atnum >= 1) {
+      if (atoms.natom >= kMaxAtoms)
+        stop_with_message("More than " + std::to_string(kMaxAtoms) +
+                          " atoms in an orientation table of file " + log.name());
+      ++atoms.natom;
+      atoms.atnum.push_back(atnum);
+      atoms.xcoord.push_back(x);
+      atoms.ycoord.push_back(y);
+      atoms.zcoord.push_back(z);
+    }
+    if (!cur.next()) end_of_file(log, "in an orientation table");
+    if (line_has_key(cur.line, kEnd)) return;
+  }
+}
+
+}  // namespace x2q

@@ -1,0 +1,72 @@
+#include "writers/writevimbre.hpp"
+
+#include <string>
+
+#include "readers/calcrotor.hpp"
+#include "readers/extractdataout.hpp"
+#include "readers/extractdatapelvoran.hpp"
+#include "readers/species.hpp"
+#include "textio/fixedtext.hpp"
+#include "textio/layout.hpp"
+#include "textio/textfile.hpp"
+#include "writers/writefreq.hpp"
+
+namespace x2q {
+
+namespace {
+
+// Hartree to the unit of `eunit`. The kcal and cm-1 factors are the
+// single-precision values of 627.51 and 219474.6, kept for identical results.
+double energy_factor(std::string_view eunit) {
+  if (text_equal(eunit, "KJOU")) return 2625.5;
+  if (text_equal(eunit, "CM-1")) return 219474.59375;
+  return 627.510009765625;
+}
+
+// vimbre knows atm, bar and mcc; anything else (torr included) becomes bar.
+std::string pressure_keyword(const std::string& punit) {
+  for (std::string_view known : {"ATM", "atm", "BAR", "bar", "MCC", "mcc"})
+    if (text_equal(punit, known)) return punit;
+  return "BAR ";
+}
+
+}  // namespace
+
+void writevimbre(std::string_view name, double eref, std::string_view eunit, std::int32_t ntemp,
+                 std::string_view templist, std::string_view punit) {
+  const std::string unit = fixed(eunit, 4);
+  const double factor = energy_factor(unit);
+  const std::string pkey = pressure_keyword(fixed(punit, 4));
+
+  TextFile out("vimbre.dat", OpenMode::CreateOrReplace);
+  out.write_free({unit, std::string("  "), pkey});
+  out.write_free({ntemp});
+  out.write_free({fixed(templist, 72)});
+  out.write_free({std::int32_t{1}});  // one species block
+
+  const PrincipalMoments pm = extractdatapelvoran(name);
+  const RotorMoments rotors = calcrotor(pm.first, pm.second, pm.third);
+  SpeciesRecord rec;
+  extractdataout(name, rec);
+
+  const double erel = (rec.ezpe - eref) * factor;
+  // One line per frequency and per rotor that is present.
+  const std::int32_t nblock =
+      rec.nfreq + 2 - (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
+
+  static const Layout kSpecies("(A6,A11,A1,F13.6)");
+  static const Layout kSymmetry("(I3,A9)");
+  static const Layout kBlockCount("(I4,A15)");
+  out.write_layout(kSpecies, {std::string("none  "), base_name(name), std::string(" "), erel});
+  out.write_free({rec.stoich});
+  for (int i = 0; i < 3; ++i) out.write_free({std::string(" Comment line...")});
+  // Symmetry number, then two fixed 1s (the optical-isomer count is checked by hand).
+  out.write_layout(kSymmetry, {rec.symnum, std::string("   1   1 ")});
+  // The electronic ground level: energy 0.0, degeneracy the multiplicity.
+  out.write_free({std::string("0.0 "), rec.mult});
+  out.write_layout(kBlockCount, {nblock, std::string(" 'HAR'     AMUA")});
+  writefreq(out, rec.nfreq, rec.freqs, rotors.krotor, rotors.rotor2d);
+  out.close();
+}
+
+}  // namespace x2q
