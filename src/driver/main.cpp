@@ -1,2 +1,3 @@
-// Entry point. Placeholder until the driver lands.
-int main() { return 0; }
+#include "driver/runend.hpp"
+
+int main(int argc, char** argv) { return x2q::runend(argc, argv); }

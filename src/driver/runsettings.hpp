@@ -1,0 +1,38 @@
+#pragma once
+// What the driver hands down the per-species pipeline.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "companions/hostcommand.hpp"
+#include "textio/fixedtext.hpp"
+
+namespace x2q {
+
+// The settings of the configuration header that the pipeline uses.
+struct RunSettings {
+  std::string eunit = blanks(4);
+  std::int32_t ntemp = 0;
+  std::string templist = blanks(72);
+  std::string punit = blanks(4);
+  std::string grainline = blanks(72);
+};
+
+// Room for a species file name as read; names are never cut to 72.
+inline constexpr std::size_t kNameRoom = 4096;
+
+// A species file name as the readers take it: blank-padded to 72 characters,
+// or as long as it is when longer.
+std::string species_name(std::string_view raw);
+
+// The copy commands of one species (numbers 3, 4, 6, 8 and 9). In single-file
+// mode the two moments-of-inertia copies have one blank after the copy word.
+HostCommand speciescopy(int number, std::string_view copyword, std::string_view name,
+                        bool single_file);
+
+// Steps from writepelvoran to the last copy, for one species.
+void speciespipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
+                     double eref, bool single_file);
+
+}  // namespace x2q

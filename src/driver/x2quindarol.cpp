@@ -1,0 +1,95 @@
+#include "driver/x2quindarol.hpp"
+
+#include <string>
+#include <vector>
+
+#include "companions/opsystem.hpp"
+#include "config/writecfg.hpp"
+#include "driver/find1stwell.hpp"
+#include "driver/runsettings.hpp"
+#include "driver/singlefile.hpp"
+#include "writers/writequindaroldat.hpp"
+
+namespace x2q {
+
+namespace {
+
+void closing_lines() {
+  const std::string rule(65, '-');
+  const std::vector<std::string> lines = {
+      "  DONE",
+      "",
+      "  quindarol.dat template created ",
+      "",
+      "",
+      rule,
+      "",
+      " If you need to add internal rotors, you have to MANUALLY modify",
+      " the .coords and the .vibs files and run them again",
+      "",
+      rule,
+      "",
+      " Please check the number of optical isomers and",
+      " electronic level degeneracy in .therm files are correct.",
+      " They cannot be determined automatically!",
+      "",
+  };
+  TextFile& out = TextFile::console_out();
+  for (const auto& l : lines) {
+    if (l.empty())
+      out.write_free({});
+    else
+      out.write_free({l});
+  }
+}
+
+void batch(std::string_view copyword) {
+  writecfg();
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  const double eref = find1stwell(cfg);
+
+  RunSettings s;
+  cfg.read_free({s.eunit});
+  cfg.read_free({s.ntemp});
+  cfg.read_layout("(A72)", {s.templist});
+  cfg.read_free({s.punit});
+  cfg.read_free({});
+  cfg.read_free({});
+  cfg.read_layout("(A72)", {s.grainline});
+
+  static const Layout progress("(A19,T21,A20)");
+  for (;;) {
+    std::int32_t index = 0;
+    std::string raw = blanks(kNameRoom);
+    std::string type = blanks(4);
+    const Outcome got = cfg.try_read_free({index, raw, type});
+    if (got == Outcome::EndOfFile) break;
+    if (got == Outcome::BadValue) {
+      TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
+      cfg.close();
+      throw Stop{"STOP"};
+    }
+    const std::string name = species_name(raw);
+    TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
+    speciespipeline(name, copyword, s, eref, false);
+  }
+  cfg.close();
+  writequindaroldat();
+  closing_lines();
+}
+
+}  // namespace
+
+void x2quindarol(std::string_view argument) {
+  std::string copyword = blanks(5);
+  std::string delword = blanks(5);
+  opsystem(copyword, delword);
+  run_host_command(delete_command(delword, " energies"));
+  if (len_trim(argument) > 0) {
+    singlefile(species_name(argument), copyword);
+    return;
+  }
+  batch(copyword);
+}
+
+}  // namespace x2q

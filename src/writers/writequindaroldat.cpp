@@ -1,0 +1,160 @@
+#include "writers/writequindaroldat.hpp"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "textio/fixedtext.hpp"
+#include "textio/textfile.hpp"
+
+namespace x2q {
+
+namespace {
+
+constexpr std::size_t kNameRoom = 4096;  // entry names are never cut to 72
+
+struct TemplateRow {
+  std::string base;  // the file name less its last four characters
+  std::string type = blanks(4);
+  double energy = 0;  // relative energy, in eunit
+  std::int32_t symnum = 0;
+  std::int32_t mult = 0;
+  double rotor = 0;  // the value on the last line of the frequency-and-rotor block
+};
+
+std::string quoted_name(const TemplateRow& row) {
+  return "  '" + std::string(trimmed(row.base)) + "'";
+}
+
+// A quoted name cut to 10 columns would lose its closing mark and leave an
+// unterminated quote; a long name keeps 7 characters and both marks instead.
+std::string quoted_name10(const TemplateRow& row) {
+  const std::string q = quoted_name(row);
+  if (q.size() <= 10) return q;
+  return " '" + std::string(trimmed(row.base)).substr(0, 7) + "'";
+}
+
+void read_therm(TemplateRow& row) {
+  TextFile therm(std::string(trimmed(row.base)) + ".therm", OpenMode::MustExist);
+  std::string word = blanks(72);
+  std::string word2 = blanks(72);
+  for (int i = 0; i < 4; ++i) therm.read_free({});
+  therm.read_free({word, word2, row.energy});
+  for (int i = 0; i < 4; ++i) therm.read_free({});
+  therm.read_free({row.symnum});
+  therm.read_free({word, row.mult});
+  std::int32_t nblock = 0;
+  therm.read_free({nblock});
+  if (nblock >= 1) {
+    for (std::int32_t i = 1; i < nblock; ++i) therm.read_free({});
+    therm.read_free({word, word2, row.rotor});
+  } else {
+    row.rotor = 0;  // an atom: no frequency, no rotor
+  }
+  therm.close();
+}
+
+}  // namespace
+
+std::int64_t clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::int32_t parkmiller(std::int64_t s) {
+  const std::int64_t seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(s));
+  std::int64_t r = (16807 * seed) % 2147483647;
+  if (r < 0) r += 2147483647;
+  return static_cast<std::int32_t>(r);
+}
+
+void writequindaroldat(const std::function<std::int64_t()>& clock) {
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  TextFile dat("quindarol.dat", OpenMode::CreateOrReplace);
+
+  std::string eunit = blanks(4);
+  std::string punit = blanks(4);
+  std::int32_t npress = 0;
+  std::string presslist = blanks(72);
+  std::string grainline = blanks(72);
+  cfg.read_free({eunit});
+  cfg.read_free({});
+  cfg.read_free({});
+  cfg.read_free({punit});
+  cfg.read_free({npress});
+  cfg.read_layout("(A72)", {presslist});
+  cfg.read_layout("(A72)", {grainline});
+
+  dat.write_free({std::string(" Quindarol.dat auto-generated.  ")});
+  dat.write_free({std::string(trimmed(grainline)), std::string("   "), parkmiller(clock())});
+  dat.write_free({std::string("'"), punit, std::string("'  '"), eunit, std::string("'  'AMUA'")});
+  dat.write_free(
+      {std::string("298   298      !   <-  translational and initial vibrational temperatures.")});
+  dat.write_layout("(I3)", {npress});
+  dat.write_free({presslist});
+
+  std::vector<TemplateRow> rows;
+  std::int32_t nwell = 0, nprod = 0, nts = 0;
+  for (;;) {
+    std::int32_t index = 0;
+    std::string name = blanks(kNameRoom);
+    TemplateRow row;
+    if (cfg.try_read_free({index, name, row.type}) != Outcome::Done) break;
+    row.base = base_name(name);
+    if (text_equal(row.type, "WELL")) {
+      ++nwell;
+    } else if (text_equal(row.type, "PROD")) {
+      ++nprod;
+    } else if (text_equal(row.type, "TS")) {
+      ++nts;
+    } else {
+      TextFile& out = TextFile::console_out();
+      out.write_free({std::string("Error in "), std::string(trimmed(row.base))});
+      out.write_free({std::string("Type of structure not recognized.")});
+      out.write_free({std::string("Check your sorvantelic.cfg file.")});
+      cfg.close();
+      dat.close();
+      throw Stop{"STOP"};
+    }
+    rows.push_back(std::move(row));
+  }
+  cfg.close();
+  dat.write_layout("(I3,A2,I3)", {nwell, std::string("  "), nprod});
+
+  for (auto& row : rows) read_therm(row);
+
+  static const Layout well_line("(T1,I2,T3,A10,T23,F12.4,F10.4,T47,I2,I3,A5)");
+  static const Layout prod_line("(T1,I2,T3,A10,T23,1x,F12.4)");
+  static const Layout numbered("(I3,A87)");
+  static const Layout ts_line("(A,A,\" \",F8.3,I3,I3,A)");
+  std::int32_t running = 0;
+  for (const auto& row : rows)
+    if (text_equal(row.type, "WELL"))
+      dat.write_layout(well_line, {++running, quoted_name10(row), row.energy, row.rotor, row.symnum,
+                                   row.mult, std::string("  1  ")});
+  for (const auto& row : rows)
+    if (text_equal(row.type, "PROD"))
+      dat.write_layout(prod_line, {++running, quoted_name10(row), row.energy});
+
+  dat.write_free({std::string("3.74   82.    28.0     42.                                      !  <- "
+                              "Check this line    ! N2 Collider ")});
+  for (std::int32_t k = 1; k <= nwell; ++k) {
+    dat.write_layout(numbered, {k, std::string("4.8   270.   1   175.   0.0  0.0  0.0  0.0  0.0  "
+                                               "0.0  0.0   !  <- Check these numbers")});
+    dat.write_free({std::string("LJ")});
+  }
+  dat.write_layout(numbered, {nts, std::string(46, ' ') + "!  <- Check this  number "});
+  for (const auto& row : rows)
+    if (text_equal(row.type, "TS"))
+      dat.write_layout(ts_line, {std::string("X  Y"), quoted_name(row), row.rotor, row.symnum, row.mult,
+                                 std::string("  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  "
+                                             "! <- Insert indexes and del-E")});
+
+  dat.write_free({std::string("1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- "
+                              "Check this line ")});
+  dat.write_free({});
+  dat.write_free({});
+  dat.write_free(
+      {std::string(" This is only a template, you have to check and insert the right numbers !!")});
+  dat.write_free({});
+  dat.close();
+}
+
+}  // namespace x2q
