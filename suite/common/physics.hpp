@@ -1,5 +1,6 @@
 #pragma once
 // Isotope masses and physical constants shared by the suite stand-ins.
+#include <numbers>
 #include <optional>
 #include <string_view>
 
@@ -19,7 +20,8 @@ inline constexpr double calorie = 4.184;                 // J (thermochemical)
 inline constexpr double atm = 101325.0;                  // Pa
 inline constexpr double bar = 100000.0;                  // Pa
 // h / (8 pi^2 c) in cm-1 * amu * angstrom^2: B = rotational_b / I.
-inline constexpr double rotational_b = 16.857629206;
+inline constexpr double rotational_b =
+    planck / (8.0 * std::numbers::pi * std::numbers::pi * light_speed * amu * 1e-20) / 100.0;
 // hc/k in cm K (second radiation constant).
 inline constexpr double c2 = planck * light_speed * 100.0 / boltzmann;
 }  // namespace constants
