@@ -130,7 +130,12 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
     auto f = atom_fields(line);
     if (!f)
       throw InputError(file, lineno, "bad atom line: expected symbol, number, x, y and z");
-    auto z = suite::atomic_number(f->symbol);
+    // Hand-typed symbols may come in any case; element symbols stay unique without it.
+    std::string sym = f->symbol;
+    for (std::size_t k = 0; k < sym.size(); ++k)
+      sym[k] = static_cast<char>(k == 0 ? std::toupper(static_cast<unsigned char>(sym[k]))
+                                        : std::tolower(static_cast<unsigned char>(sym[k])));
+    auto z = suite::atomic_number(sym);
     if (!z) throw InputError(file, lineno, "unknown element symbol \"" + f->symbol + "\"");
     Atom a;
     a.symbol = std::string(*suite::element_symbol(*z));

@@ -86,9 +86,9 @@ TEST(Pelvoran, ReportHoldsTitleMassesAndCentredCoordinates) {
 }
 
 TEST(Pelvoran, HandEditedSpacingReadsTheSame) {
-  // Tabs, extra blanks, LF ends, lower-case unit, no closing lines, exponent forms.
+  // Tabs, extra blanks, LF ends, lower case, no closing lines, exponent forms.
   const std::string edited =
-      "water\n angs\n3\n\tO 1  0.0   0.0 0.1173\n H  2 0.0 0.7572 -0.4692\nH 3 0 -7.572D-1 -4.692e-1\n";
+      "water\n angs\n3\n\to 1  0.0   0.0 0.1173\n H  2 0.0 0.7572 -0.4692\nH 3 0 -7.572D-1 -4.692e-1\n";
   const auto a = pelvoran::parse_pelvoran_dat(edited, "pelvoran.dat");
   const auto b = pelvoran::parse_pelvoran_dat(
       pelvorantest::dat_text("water", {{8, 0, 0, 0.1173}, {1, 0, 0.7572, -0.4692}, {1, 0, -0.7572, -0.4692}}),
