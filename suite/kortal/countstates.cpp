@@ -1,0 +1,125 @@
+#include <cmath>
+#include <map>
+
+#include "common/physics.hpp"
+#include "kortal.hpp"
+
+namespace kortal {
+
+namespace {
+long grainindex(double energy, double grain) { return static_cast<long>(std::floor(energy / grain + 0.5)); }
+}  // namespace
+
+std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
+  std::map<long, double> at;
+  auto add = [&](double energy, double states) {
+    long i = grainindex(energy, grain);
+    if (i <= maxindex) at[i] += states;
+  };
+  const double top = (maxindex + 0.5) * grain;
+  if (dof.kind == DofKind::vib) {
+    // Levels nu*v + x*v*(v+1), up to the top or to where an anharmonic ladder turns over.
+    double prev = -1.0;
+    for (long v = 0;; ++v) {
+      double e = dof.frequency * v + dof.anharmonicity * v * (v + 1);
+      if (e > top || e <= prev) break;
+      add(e, 1.0);
+      prev = e;
+    }
+  } else if (dof.kind == DofKind::qrot && dof.moment > 0.0) {
+    const double b = suite::constants::rotational_b / dof.moment;
+    if (dof.dimension == 1) {
+      add(0.0, 1.0 / dof.symmetry);
+      for (long k = 1; b * k * k <= top; ++k) add(b * k * k, 2.0 / dof.symmetry);
+    } else {
+      for (long j = 0; b * j * (j + 1) <= top; ++j) add(b * j * (j + 1), (2.0 * j + 1.0) / dof.symmetry);
+    }
+  } else {
+    // An absent rotor (moment 0), or a classical one folded in later: the ground level only.
+    add(0.0, 1.0);
+  }
+  std::vector<Level> out;
+  out.reserve(at.size());
+  for (auto [i, s] : at) out.push_back({i, s});
+  return out;
+}
+
+void foldharmonic(std::vector<double>& counts, long step) {
+  const long n = static_cast<long>(counts.size());
+  double* a = counts.data();
+  for (long i = step; i < n; ++i) a[i] += a[i - step];
+}
+
+void foldladder(std::vector<double>& counts, const std::vector<Level>& levels) {
+  const long n = static_cast<long>(counts.size());
+  std::vector<double> out(counts.size(), 0.0);
+  const double* b = counts.data();
+  double* o = out.data();
+  // One contiguous pass per level keeps the inner loop a plain vector add.
+  for (const Level& l : levels) {
+    const double s = l.states;
+    for (long i = l.index; i < n; ++i) o[i] += s * b[i - l.index];
+  }
+  counts.swap(out);
+}
+
+ClassicalRotors combinerotors(const std::vector<Dof>& dofs) {
+  // Rotor i alone: W_i(E) = c_i E^(d_i/2), c = 2/(sigma sqrt(B)) in one dimension and
+  // 1/(sigma B) in two. Folding densities of such powers gives
+  // W(E) = prod(c_i Gamma(d_i/2 + 1)) / Gamma(D/2 + 1) * E^(D/2), D = sum d_i.
+  ClassicalRotors r;
+  double c = 1.0;
+  for (const Dof& d : dofs) {
+    if (d.kind != DofKind::rot || d.moment <= 0.0) continue;
+    const double b = suite::constants::rotational_b / d.moment;
+    const double ci = d.dimension == 1 ? 2.0 / (d.symmetry * std::sqrt(b)) : 1.0 / (d.symmetry * b);
+    c *= ci * std::tgamma(0.5 * d.dimension + 1.0);
+    r.dimension += d.dimension;
+  }
+  if (r.dimension > 0) r.coefficient = c / std::tgamma(0.5 * r.dimension + 1.0);
+  return r;
+}
+
+double classicalsum(const ClassicalRotors& rot, double x) {
+  if (rot.dimension == 0) return x >= 0.0 ? 1.0 : 0.0;
+  if (x <= 0.0) return 0.0;
+  double p = 1.0;
+  for (int k = 0; k < rot.dimension / 2; ++k) p *= x;
+  if (rot.dimension % 2) p *= std::sqrt(x);
+  return rot.coefficient * p;
+}
+
+StateCount countstates(const std::vector<Dof>& dofs, double grain, double top) {
+  if (!(grain > 0.0)) throw std::invalid_argument("the energy grain must be above zero");
+  StateCount sc;
+  sc.grain = grain;
+  const long maxindex = grainindex(top, grain) + 1;
+  if (maxindex > 100'000'000)
+    throw std::invalid_argument("the grain is too fine: more than 100 million grains up to the last row");
+  sc.counts.assign(static_cast<size_t>(maxindex) + 1, 0.0);
+  sc.counts[0] = 1.0;
+  for (const Dof& d : dofs) {
+    if (d.kind == DofKind::vib) {
+      if (d.frequency < 0.5 * grain)
+        throw std::invalid_argument("frequency below half a grain");
+      for (int k = 0; k < d.degeneracy; ++k) {
+        auto levels = ladder(d, grain, maxindex);
+        // A ladder whose every level falls on a multiple of the first needs only
+        // the in-place running sum.
+        bool even = levels.size() >= 2;
+        for (size_t v = 0; even && v < levels.size(); ++v)
+          even = levels[v].index == static_cast<long>(v) * levels[1].index && levels[v].states == 1.0;
+        if (even)
+          foldharmonic(sc.counts, levels[1].index);
+        else
+          foldladder(sc.counts, levels);
+      }
+    } else if (d.kind == DofKind::qrot) {
+      foldladder(sc.counts, ladder(d, grain, maxindex));
+    }
+  }
+  sc.classical = combinerotors(dofs);
+  return sc;
+}
+
+}  // namespace kortal
