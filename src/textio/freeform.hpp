@@ -1,5 +1,6 @@
 #pragma once
 // Column-free ("list-directed") writing and reading.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,11 +21,14 @@ std::string write_free(const std::vector<Item>& items);
 // false at end of input.
 using LineSource = std::function<bool(std::string& line)>;
 
-// Free-form read of variables from lines taken from `next`, the first of which
-// is `first` (the current line). Stops after the line on which the last
-// variable was filled (the rest of it is skipped). With no variables one line
-// is consumed. Variables filled before a failure keep their new values.
+// Free-form read of variables from lines taken from `next`, starting with the
+// first line it gives. Takes no line after the one on which the last variable
+// was filled (the rest of it is skipped) or the read was ended by a slash.
+// With no variables one line is consumed. Variables filled before a failure
+// keep their new values.
 Outcome read_free(const LineSource& next, const std::vector<Ref>& refs);
+// The same; on a bad value `bad` (when given) receives the value's text.
+Outcome read_free(const LineSource& next, const std::vector<Ref>& refs, std::string* bad);
 // Free-form read from a text standing in for a file: the text is one line.
 Outcome read_free_text(std::string_view text, const std::vector<Ref>& refs);
 

@@ -54,9 +54,16 @@ std::string format_i(std::int32_t v, int w);
 std::string format_f(double v, int w, int d);
 std::string format_a(std::string_view s, int w);  // w == 0: at its own length
 
-// One line from a layout and its values (no line end).
+// One line from a layout and its values (no line end). Writing stops at the
+// first data field that has no value left; a value of the wrong kind for its
+// field, or more values than data fields, throws std::invalid_argument.
 std::string write_layout(const Layout& layout, const std::vector<Item>& items);
-// Fill variables from one line. Missing columns read as blanks.
+// Fill variables from one line. Missing columns read as blanks. Fields past the
+// last variable are not used (so no variables takes nothing); mismatches throw
+// std::invalid_argument as in writing.
 Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs);
+// The same; on a bad value `bad` (when given) receives the field's text.
+Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs,
+                    std::string* bad);
 
 }  // namespace x2q

@@ -1,0 +1,510 @@
+#include "textio/textfile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <iostream>
+#include <ostream>
+
+#include "textio/freeform.hpp"
+
+namespace x2q {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+}  // namespace
+
+struct TextFile::Impl {
+  enum class Kind { File, InStream, OutStream, ConsoleIn, ConsoleOut };
+
+  Kind kind;
+  std::string name;
+  bool open = true;
+  bool can_read = false;
+  bool can_write = false;
+
+  // File: descriptor; seekable files are read and written at explicit offsets.
+  int fd = -1;
+  bool seekable = false;
+  bool regular = false;
+  std::uint64_t file_end = 0;  // known end of a regular file (for truncation on write)
+
+  std::istream* in = nullptr;
+  std::ostream* out = nullptr;
+  std::string eol = "\r\n";
+
+  // Read buffer: bytes [0, end) of `buf` stand at file offset buf_off; the
+  // next unconsumed byte is buf[beg].
+  std::vector<char> buf;
+  std::size_t beg = 0;
+  std::size_t end = 0;
+  std::uint64_t buf_off = 0;
+  std::uint64_t stream_pos = 0;  // where a sequential source stands
+  bool skip_lf = false;          // the last line ended in CR: a following LF belongs to it
+  bool have_last = false;        // the last read took a line starting at last_start
+  std::uint64_t last_start = 0;
+  long line_no = 0;  // lines consumed before the position
+  std::string line;  // reused for each line read
+  std::string bad;   // text of the last bad value
+
+  Impl(Kind k, std::string n) : kind(k), name(std::move(n)) { registry().push_back(this); }
+  ~Impl() {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (fd >= 0 && kind == Kind::File) ::close(fd);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Every TextFile alive, for flush_all. Never freed: files may outlive statics.
+  static std::vector<Impl*>& registry() {
+    static auto* r = new std::vector<Impl*>;
+    return *r;
+  }
+
+  [[noreturn]] void fail(const std::string& what) const { throw IoFailure(name, what); }
+
+  void require_open() const {
+    if (!open) fail(quoted(name) + " is not open");
+  }
+
+  std::uint64_t pos() const { return buf_off + beg; }
+
+  // Raw read of up to n bytes at offset off (sequential sources ignore off,
+  // which is then where they stand). 0 at end of input.
+  std::size_t read_at(std::uint64_t off, char* dst, std::size_t n) {
+    switch (kind) {
+      case Kind::File:
+      case Kind::ConsoleIn:
+        for (;;) {
+          const ssize_t got = seekable ? ::pread(fd, dst, n, static_cast<off_t>(off)) : ::read(fd, dst, n);
+          if (got >= 0) {
+            stream_pos = off + static_cast<std::uint64_t>(got);
+            return static_cast<std::size_t>(got);
+          }
+          if (errno == EINTR) continue;
+          fail("cannot read " + quoted(name) + " (line " + std::to_string(line_no + 1) +
+               "): " + errno_text(errno));
+        }
+      case Kind::InStream: {
+        if (off != stream_pos) {
+          in->clear();
+          in->seekg(static_cast<std::streamoff>(off));
+          if (!*in) fail("cannot position " + quoted(name));
+        }
+        in->read(dst, static_cast<std::streamsize>(n));
+        const std::size_t got = static_cast<std::size_t>(in->gcount());
+        if (in->bad()) fail("cannot read " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")");
+        stream_pos = off + got;
+        return got;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  bool sequential_only() const {
+    return kind == Kind::ConsoleIn || (kind == Kind::File && !seekable);
+  }
+
+  // Makes sure a byte is buffered at beg; false at end of input.
+  bool fill() {
+    if (beg < end) return true;
+    if (buf.empty()) buf.resize(kBufferSize);
+    buf_off += end;
+    beg = end = 0;
+    end = read_at(buf_off, buf.data(), buf.size());
+    return end > 0;
+  }
+
+  void resolve_cr() {
+    if (!skip_lf) return;
+    skip_lf = false;
+    if (fill() && buf[beg] == '\n') ++beg;
+  }
+
+  bool next_line(std::string& out) {
+    if (!can_read) fail("cannot read " + quoted(name) + ": opened for writing only");
+    resolve_cr();
+    out.clear();
+    if (!fill()) return false;
+    const std::uint64_t start = pos();
+    for (;;) {
+      if (beg == end && !fill()) break;  // a last line without a line end
+      const char* p = buf.data() + beg;
+      const std::size_t n = end - beg;
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', n));
+      const std::size_t upto = nl ? static_cast<std::size_t>(nl - p) : n;
+      const char* cr = static_cast<const char*>(std::memchr(p, '\r', upto));
+      if (cr) {
+        const std::size_t k = static_cast<std::size_t>(cr - p);
+        out.append(p, k);
+        beg += k + 1;
+        if (beg < end) {
+          if (buf[beg] == '\n') ++beg;
+        } else {
+          skip_lf = true;  // decided at the next read, so that a console never waits for it
+        }
+        break;
+      }
+      if (nl) {
+        out.append(p, upto);
+        beg += upto + 1;
+        break;
+      }
+      out.append(p, n);
+      beg = end;
+    }
+    have_last = true;
+    last_start = start;
+    ++line_no;
+    return true;
+  }
+
+  void seek(std::uint64_t off) {
+    skip_lf = false;
+    if (off >= buf_off && off <= buf_off + end) {
+      beg = static_cast<std::size_t>(off - buf_off);
+      return;
+    }
+    if (sequential_only()) fail("cannot move back in " + quoted(name));
+    buf_off = off;
+    beg = end = 0;
+  }
+
+  // The byte at offset off, for scanning backwards; kept apart from the read
+  // buffer and loaded a chunk at a time, ending at the byte asked for.
+  std::vector<char> back;
+  std::uint64_t back_off = 0;
+  std::size_t back_len = 0;
+  char byte_at(std::uint64_t off) {
+    if (off >= buf_off && off < buf_off + end) return buf[static_cast<std::size_t>(off - buf_off)];
+    if (off >= back_off && off < back_off + back_len) return back[static_cast<std::size_t>(off - back_off)];
+    if (sequential_only()) fail("cannot move back in " + quoted(name));
+    if (back.empty()) back.resize(kBufferSize);
+    const std::uint64_t from = off + 1 >= back.size() ? off + 1 - back.size() : 0;
+    back_off = from;
+    back_len = 0;
+    const std::size_t want = static_cast<std::size_t>(off + 1 - from);
+    while (back_len < want) {
+      const std::size_t got = read_at(from + back_len, back.data() + back_len, want - back_len);
+      if (got == 0) fail("cannot move back in " + quoted(name));
+      back_len += got;
+    }
+    return back[static_cast<std::size_t>(off - back_off)];
+  }
+
+  void step_back() {
+    require_open();
+    if (have_last) {
+      seek(last_start);
+      have_last = false;
+      if (line_no > 0) --line_no;
+      return;
+    }
+    resolve_cr();
+    std::uint64_t q = pos();
+    if (q == 0) return;
+    // Pass over the line end before the position, unless the position is the
+    // end of a last line that has none; then back to the previous line end.
+    const char c = byte_at(q - 1);
+    if (c == '\n') {
+      --q;
+      if (q > 0 && byte_at(q - 1) == '\r') --q;
+    } else if (c == '\r') {
+      --q;
+    }
+    while (q > 0) {
+      const char b = byte_at(q - 1);
+      if (b == '\n' || b == '\r') break;
+      --q;
+    }
+    seek(q);
+    if (line_no > 0) --line_no;
+  }
+
+  void rewind() {
+    require_open();
+    seek(0);
+    have_last = false;
+    line_no = 0;
+  }
+
+  void write_text(std::string_view text) {
+    require_open();
+    if (!can_write) fail("cannot write " + quoted(name) + ": opened for reading only");
+    switch (kind) {
+      case Kind::File: {
+        resolve_cr();
+        std::string rec;
+        rec.reserve(text.size() + eol.size());
+        rec.append(text);
+        rec.append(eol);
+        std::uint64_t at = pos();
+        // What is written becomes the last line: anything after it goes.
+        if (regular && at < file_end) {
+          if (::ftruncate(fd, static_cast<off_t>(at)) != 0)
+            fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+          file_end = at;
+        }
+        std::size_t done = 0;
+        while (done < rec.size()) {
+          const ssize_t n = seekable ? ::pwrite(fd, rec.data() + done, rec.size() - done, static_cast<off_t>(at + done))
+                                     : ::write(fd, rec.data() + done, rec.size() - done);
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+          }
+          if (n == 0) fail("cannot write " + quoted(name) + ": nothing written");
+          done += static_cast<std::size_t>(n);
+        }
+        at += rec.size();
+        if (regular) file_end = std::max(file_end, at);
+        buf_off = at;
+        beg = end = 0;
+        have_last = false;
+        ++line_no;
+        return;
+      }
+      case Kind::OutStream:
+        out->write(text.data(), static_cast<std::streamsize>(text.size()));
+        out->write(eol.data(), static_cast<std::streamsize>(eol.size()));
+        if (!*out) fail("cannot write " + quoted(name));
+        ++line_no;
+        return;
+      case Kind::ConsoleOut:
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fputc('\n', stdout) == EOF)
+          fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+        ++line_no;
+        return;
+      default:
+        fail("cannot write " + quoted(name) + ": opened for reading only");
+    }
+  }
+
+  void flush() {
+    if (!open) return;
+    if (kind == Kind::OutStream) {
+      out->flush();
+      if (!*out) fail("cannot write " + quoted(name));
+    } else if (kind == Kind::ConsoleOut) {
+      std::cout.flush();
+      if (std::fflush(stdout) != 0) fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+    }
+  }
+
+  void close() {
+    if (!open) return;
+    flush();
+    open = false;
+    if (kind == Kind::File && fd >= 0) {
+      const int r = ::close(fd);
+      fd = -1;
+      if (r != 0 && errno != EINTR) fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+    }
+  }
+
+  [[noreturn]] void end_of_file() const {
+    fail("end of file reading " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")");
+  }
+  [[noreturn]] void bad_value() const {
+    fail("bad value in " + quoted(name) + " line " + std::to_string(line_no) + ": '" + bad + "'");
+  }
+};
+
+namespace {
+
+// Opens the descriptor for a mode; returns -1 with errno set on failure, and
+// the words for the failure report in `doing`.
+int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_write, std::string& doing) {
+  int fd = -1;
+  can_read = true;
+  can_write = true;
+  switch (mode) {
+    case OpenMode::MustExist:
+      doing = "open " + quoted(name) + " for reading";
+      fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR || errno == ETXTBSY || errno == EPERM)) {
+        const int first = errno;
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) can_write = false;
+        else errno = errno == ENOENT ? first : errno;
+      }
+      break;
+    case OpenMode::MustNotExist:
+      doing = "create " + quoted(name);
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      break;
+    case OpenMode::CreateOrReplace:
+      doing = "open " + quoted(name) + " for writing";
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EACCES) {  // a write-only target such as a device
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) can_read = false;
+      }
+      break;
+    case OpenMode::Append:
+      doing = "open " + quoted(name) + " for appending";
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EACCES) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) can_read = false;
+      }
+      break;
+  }
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      errno = EISDIR;
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void attach(TextFile::Impl& f, int fd, OpenMode mode) {
+  f.fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    f.regular = S_ISREG(st.st_mode);
+    if (f.regular) f.file_end = static_cast<std::uint64_t>(st.st_size);
+  }
+  f.seekable = ::lseek(fd, 0, SEEK_CUR) >= 0;
+  if (mode == OpenMode::Append && f.regular) f.buf_off = f.file_end;
+}
+
+}  // namespace
+
+TextFile::TextFile(std::string name, OpenMode mode)
+    : impl_(std::make_unique<Impl>(Impl::Kind::File, name)) {
+  bool r = false, w = false;
+  std::string doing;
+  const int fd = open_fd(name, mode, r, w, doing);
+  if (fd < 0) {
+    const int e = errno;
+    impl_->open = false;
+    throw IoFailure(name, "cannot " + doing + ": " + errno_text(e));
+  }
+  impl_->can_read = r;
+  impl_->can_write = w;
+  attach(*impl_, fd, mode);
+}
+
+std::unique_ptr<TextFile> TextFile::try_open(std::string name, OpenMode mode) {
+  try {
+    return std::make_unique<TextFile>(std::move(name), mode);
+  } catch (const IoFailure&) {
+    return nullptr;
+  }
+}
+
+TextFile& TextFile::console_in() {
+  static TextFile* f = [] {
+    auto* t = new TextFile(std::cin, "standard input");
+    t->impl_->kind = Impl::Kind::ConsoleIn;
+    t->impl_->in = nullptr;
+    t->impl_->fd = 0;
+    t->impl_->seekable = false;
+    return t;
+  }();
+  return *f;
+}
+
+TextFile& TextFile::console_out() {
+  static TextFile* f = [] {
+    auto* t = new TextFile(std::cout, "standard output", "\n");
+    t->impl_->kind = Impl::Kind::ConsoleOut;
+    t->impl_->out = nullptr;
+    return t;
+  }();
+  return *f;
+}
+
+TextFile::TextFile(std::istream& in, std::string name)
+    : impl_(std::make_unique<Impl>(Impl::Kind::InStream, std::move(name))) {
+  impl_->in = &in;
+  impl_->can_read = true;
+  const auto at = in.tellg();
+  impl_->stream_pos = at >= 0 ? static_cast<std::uint64_t>(at) : 0;
+  impl_->buf_off = impl_->stream_pos;
+}
+
+TextFile::TextFile(std::ostream& out, std::string name, std::string eol)
+    : impl_(std::make_unique<Impl>(Impl::Kind::OutStream, std::move(name))) {
+  impl_->out = &out;
+  impl_->can_write = true;
+  impl_->eol = std::move(eol);
+}
+
+TextFile::~TextFile() = default;
+
+const std::string& TextFile::name() const { return impl_->name; }
+
+Outcome TextFile::try_read_line(std::string& line) {
+  impl_->require_open();
+  return impl_->next_line(line) ? Outcome::Done : Outcome::EndOfFile;
+}
+
+Outcome TextFile::try_read_layout(const Layout& layout, const std::vector<Ref>& refs) {
+  impl_->require_open();
+  if (!impl_->next_line(impl_->line)) return Outcome::EndOfFile;
+  return x2q::read_layout(impl_->line, layout, refs, &impl_->bad);
+}
+
+Outcome TextFile::try_read_free(const std::vector<Ref>& refs) {
+  impl_->require_open();
+  Impl& f = *impl_;
+  return x2q::read_free([&f](std::string& line) { return f.next_line(line); }, refs, &f.bad);
+}
+
+void TextFile::read_line(std::string& line) {
+  if (try_read_line(line) != Outcome::Done) impl_->end_of_file();
+}
+
+void TextFile::read_layout(const Layout& layout, const std::vector<Ref>& refs) {
+  const Outcome o = try_read_layout(layout, refs);
+  if (o == Outcome::EndOfFile) impl_->end_of_file();
+  if (o == Outcome::BadValue) impl_->bad_value();
+}
+
+void TextFile::read_free(const std::vector<Ref>& refs) {
+  const Outcome o = try_read_free(refs);
+  if (o == Outcome::EndOfFile) impl_->end_of_file();
+  if (o == Outcome::BadValue) impl_->bad_value();
+}
+
+void TextFile::step_back() { impl_->step_back(); }
+void TextFile::rewind() { impl_->rewind(); }
+
+void TextFile::write_line(std::string_view text) { impl_->write_text(text); }
+
+void TextFile::write_layout(const Layout& layout, const std::vector<Item>& items) {
+  impl_->write_text(x2q::write_layout(layout, items));
+}
+
+void TextFile::write_free(const std::vector<Item>& items) { impl_->write_text(x2q::write_free(items)); }
+
+void TextFile::flush() { impl_->flush(); }
+void TextFile::close() { impl_->close(); }
+
+void TextFile::flush_all() {
+  // Copy first: a failing flush must not leave the walk over a changed list.
+  const std::vector<Impl*> files = Impl::registry();
+  for (Impl* f : files) f->flush();
+  std::cout.flush();
+  std::fflush(nullptr);
+}
+
+}  // namespace x2q
