@@ -180,7 +180,8 @@ Dof Reader::dof_line(int& line) {
   auto t = take_tokens("a degree-of-freedom line", line);
   long index = 0;
   // The index in front is optional for a hand-written line.
-  if (t.size() == 5 && parse_int(t[0], index)) t.erase(t.begin());
+  double number = 0;
+  if (t.size() > 1 && parse_int(t[0], index) && !parse_real(t[1], number)) t.erase(t.begin());
   if (t.size() != 4)
     fail(line, "expected a degree-of-freedom line: index, vib, qrot or rot, and three numbers");
   Dof d;
