@@ -47,7 +47,6 @@ void writecfg(TextFile& in, TextFile& out) {
       // Only a clear yes may destroy a file that may have been edited by hand.
       if (is_one_of(a, kYes)) break;
     }
-    cfg = std::make_unique<TextFile>(kCfg, OpenMode::CreateOrReplace);
   }
 
   out.write_free({});
@@ -87,6 +86,9 @@ void writecfg(TextFile& in, TextFile& out) {
     in.read_layout(whole, {grainline});
   }
 
+  // The old file is replaced only now, so it keeps its content until the
+  // header is written.
+  if (!cfg) cfg = std::make_unique<TextFile>(kCfg, OpenMode::CreateOrReplace);
   cfg->write_free({eunit});
   cfg->write_free({ntemp});
   cfg->write_free({templist});

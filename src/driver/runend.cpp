@@ -1,6 +1,7 @@
 #include "driver/runend.hpp"
 
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string_view>
 
@@ -68,6 +69,11 @@ int runend(int argc, const char* const* argv) {
   } catch (const IoFailure& failure) {
     flush_quietly();
     std::cerr << "x2quindarol: " << failure.what() << '\n' << std::flush;
+    return 2;
+  } catch (const std::exception& e) {
+    // A fault of the program itself; still keep what was written so far.
+    flush_quietly();
+    std::cerr << "x2quindarol: internal error: " << e.what() << '\n' << std::flush;
     return 2;
   }
 }

@@ -1,0 +1,328 @@
+// End-to-end runs of the built program in fresh folders, with the pelvoran
+// stand-in and small scripts for kortal and vimbre on PATH.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/testdirs.hpp"
+#include "writers/writequindaroldat.hpp"
+
+namespace fs = std::filesystem;
+using x2qtest::crlf;
+using x2qtest::read_file;
+using x2qtest::write_file;
+
+namespace {
+
+std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+
+const std::string kDefaultHeader[] = {" KCAL", "           1", " " + pad("298", 72), " BAR ", "           1",
+                                      " " + pad("1", 72), " " + pad("10    400     900     50000", 72)};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+std::string progress(const std::string& base) {
+  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +
+         base.substr(0, 20) + "\n";
+}
+
+const std::string kClosing =
+    "   DONE\n\n   quindarol.dat template created \n\n\n " + std::string(65, '-') +
+    "\n\n  If you need to add internal rotors, you have to MANUALLY modify\n"
+    "  the .coords and the .vibs files and run them again\n\n " +
+    std::string(65, '-') +
+    "\n\n  Please check the number of optical isomers and\n"
+    "  electronic level degeneracy in .therm files are correct.\n"
+    "  They cannot be determined automatically!\n\n";
+const std::string kKeep = "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
+
+// E+ZPE as the log prints it.
+double ezpe_of(const fs::path& log) {
+  std::ifstream in(log);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind(" Sum of electronic and zero-point Energies=", 0) == 0) return std::stod(l.substr(51));
+  throw std::runtime_error("no E+ZPE in " + log.string());
+}
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(x2qtest::bin_dir() / "pelvoran")) GTEST_SKIP() << "pelvoran stand-in not built";
+    fs::create_directory("tools");
+    fs::create_symlink(x2qtest::bin_dir() / "pelvoran", "tools/pelvoran");
+    script("kortal", "echo kortal ran on $(sed -n 2p kortal.dat | tr -d '\\r')");
+    script("vimbre", "{ echo vimbre report; cat vimbre.dat; } > vimbre.out");
+  }
+  void script(const std::string& name, const std::string& body) {
+    const std::string p = "tools/" + name;
+    write_file(p, "#!/bin/sh\n" + body + "\n");
+    ::chmod(p.c_str(), 0755);
+  }
+  // Real logs linked into the working folder under the given names.
+  void logs(const std::map<std::string, std::string>& as) {
+    for (const auto& [name, log] : as) fs::create_symlink(x2qtest::gaussian_dir() / (log + ".log"), name);
+  }
+  void cfg(const std::vector<std::string>& entries) {
+    std::vector<std::string> l(std::begin(kDefaultHeader), std::end(kDefaultHeader));
+    l.insert(l.end(), entries.begin(), entries.end());
+    write_file("sorvantelic.cfg", crlf(l));
+  }
+  x2qtest::RunResult run(const std::vector<std::string>& args = {}, const std::string& input = "n\n") {
+    std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return x2qtest::run_program(argv, input, (tmp_.path() / "tools").string());
+  }
+  // The five copies of a species equal the companion files they were made from.
+  void expect_copies_of_last(const std::string& base) {
+    EXPECT_EQ(read_file(base + ".coords"), read_file("pelvoran.dat"));
+    EXPECT_EQ(read_file(base + ".coords.out"), read_file("pelvoran.out"));
+    EXPECT_EQ(read_file(base + ".vibs"), read_file("kortal.dat"));
+    EXPECT_EQ(read_file(base + ".therm"), read_file("vimbre.dat"));
+    EXPECT_EQ(read_file(base + ".therm.out"), read_file("vimbre.out"));
+    EXPECT_EQ(read_file("vimbre.out"), "vimbre report\n" + read_file("vimbre.dat"));
+  }
+  x2qtest::TempCwd tmp_;
+};
+
+std::string therm_line(const std::string& base, int n) { return lines_of(read_file(base + ".therm")).at(n - 1); }
+
+}  // namespace
+
+TEST_F(Run, HelpAndVersion) {
+  for (const char* opt : {"--help", "-h"}) {
+    const auto r = run({opt});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("sorvantelic.cfg"), std::string::npos);
+    EXPECT_NE(r.out.find("quindarol.dat"), std::string::npos);
+    EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  const auto r = run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "x2quindarol " X2Q_VERSION "\n");
+  EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
+}
+
+TEST_F(Run, BatchOverTheRealLogs) {
+  GAUSSIAN_OR_SKIP();
+  const std::vector<std::string> species = {"ch4", "nh2", "ts1", "ch3", "nh3", "h", "o2"};
+  std::map<std::string, std::string> as;
+  for (const auto& s : species) as[s + ".log"] = s;
+  logs(as);
+  cfg({"           1   ch4.log   WELL", "           2   nh2.log   WELL", "           3   ts1.log   TS",
+       "4 ch3.log PROD", "", "5 nh3.log PROD", "6 h.log PROD", "7 o2.log PROD"});
+  write_file("energies", "left from an earlier run\r\n");
+  const std::int64_t before = std::time(nullptr);
+  const auto r = run();
+  const std::int64_t after = std::time(nullptr);
+
+  std::string want = kKeep;
+  for (const auto& s : species) want += progress(s);
+  EXPECT_EQ(r.out, want + kClosing);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+
+  for (const auto& s : species)
+    for (const char* end : {".coords", ".coords.out", ".vibs", ".therm", ".therm.out"})
+      EXPECT_TRUE(fs::exists(s + end)) << s << end;
+  expect_copies_of_last("o2");
+  EXPECT_EQ(read_file("NULL"), "kortal ran on o2\n");
+
+  const auto energies = lines_of(read_file("energies"));
+  ASSERT_EQ(energies.size(), species.size());
+  for (std::size_t i = 0; i < species.size(); ++i) EXPECT_EQ(energies[i].rfind(" " + species[i] + "  ", 0), 0u);
+
+  // Template: energies relative to the first WELL, in kcal/mol, from the logs' E+ZPE.
+  const auto dat = lines_of(read_file("quindarol.dat"));
+  ASSERT_GE(dat.size(), 16u);
+  const std::string line2 = dat[1];
+  ASSERT_EQ(line2.substr(0, 34), "  10    400     900     50000     ");
+  const long random = std::stol(line2.substr(34));
+  bool from_clock = false;
+  for (std::int64_t t = before; t <= after; ++t) from_clock |= random == x2q::parkmiller(t);
+  EXPECT_TRUE(from_clock) << line2;
+  EXPECT_EQ(dat[6], "  2    4");
+  const double eref = ezpe_of(x2qtest::gaussian_dir() / "ch4.log");
+  const std::vector<std::string> listed = {"ch4", "nh2", "ch3", "nh3", "h", "o2"};
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const std::string& l = dat[7 + i];
+    SCOPED_TRACE(l);
+    EXPECT_EQ(std::stoi(l.substr(0, 2)), static_cast<int>(i + 1));
+    const std::string q = "'" + listed[i] + "'";
+    EXPECT_EQ(l.substr(12 - q.size(), q.size()), q);
+    const double want_e = (ezpe_of(x2qtest::gaussian_dir() / (listed[i] + ".log")) - eref) * 627.510009765625;
+    EXPECT_NEAR(std::stod(l.substr(22, 13)), want_e, 6e-5);
+  }
+  EXPECT_EQ(dat[7 + 6].substr(0, 11), " 3.74   82.");
+  const auto ts = std::find_if(dat.begin(), dat.end(), [](const std::string& l) { return l.rfind("X  Y", 0) == 0; });
+  ASSERT_NE(ts, dat.end());
+  EXPECT_EQ(ts->substr(0, 11), "X  Y  'ts1'");
+  EXPECT_EQ(*(ts - 1), "  1" + std::string(62, ' ') + "!  <- Check this  number ");
+  // The TS's relative energy reaches its .therm copy, not the template.
+  const double ts_e = (ezpe_of(x2qtest::gaussian_dir() / "ts1.log") - eref) * 627.510009765625;
+  EXPECT_NEAR(std::stod(therm_line("ts1", 5).substr(18)), ts_e, 6e-7);
+}
+
+TEST_F(Run, FirstWellAfterATransitionStateIsTheReference) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ts1.log", "ts1"}, {"nh2.log", "nh2"}, {"ch4.log", "ch4"}});
+  cfg({"1 ts1.log TS", "2 nh2.log WELL", "3 ch4.log PROD"});
+  const auto r = run();
+  EXPECT_EQ(r.out, kKeep + progress("ts1") + progress("nh2") + progress("ch4") + kClosing);
+  EXPECT_EQ(r.status, 0);
+  const double eref = ezpe_of(x2qtest::gaussian_dir() / "nh2.log");
+  EXPECT_EQ(therm_line("nh2", 5), "none          nh2      0.000000");
+  for (const char* s : {"ts1", "ch4"}) {
+    const double e = (ezpe_of(x2qtest::gaussian_dir() / (std::string(s) + ".log")) - eref) * 627.510009765625;
+    EXPECT_NEAR(std::stod(therm_line(s, 5).substr(18)), e, 6e-7) << s;
+  }
+}
+
+TEST_F(Run, ConfigurationStops) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ch4.log", "ch4"}, {"ch3.log", "ch3"}, {"nh3.log", "nh3"}});
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::string out;               // after the overwrite question
+    std::vector<std::string> done;  // species fully processed
+    bool template_head_only;
+  };
+  const std::string impossible = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
+  const std::string bad = " Error reading sorvantelic.cfg file.\n";
+  const Case cases[] = {
+      {"no entries", {}, impossible, {}, false},
+      {"lower-case well", {"1 ch4.log well", "2 ch3.log Well"}, impossible, {}, false},
+      {"bad entry before the first well", {"1 ch3.log PROD", "x ch4.log WELL"}, bad, {}, false},
+      {"bad entry in the middle",
+       {"1 ch4.log WELL", "2 ch3.log PROD", "3.5 nh3.log PROD", "4 nh3.log PROD"},
+       progress("ch4") + progress("ch3") + bad,
+       {"ch4", "ch3"},
+       false},
+      {"unrecognised type",
+       {"1 ch4.log WELL", "2 ch3.log prod", "3 nh3.log PROD"},
+       progress("ch4") + progress("ch3") + progress("nh3") +
+           " Error in ch3\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n",
+       {"ch4", "ch3", "nh3"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().extension() != ".log" && e.path().filename() != "tools") fs::remove(e.path());
+    cfg(c.entries);
+    const auto r = run();
+    EXPECT_EQ(r.out, kKeep + c.out);
+    EXPECT_EQ(r.err, "STOP STOP\n");
+    EXPECT_EQ(r.status, 1);
+    for (const auto& s : c.done) EXPECT_TRUE(fs::exists(s + ".therm.out")) << s;
+    EXPECT_EQ(fs::exists("pelvoran.dat"), !c.done.empty());
+    if (!c.template_head_only) EXPECT_FALSE(fs::exists("nh3.coords"));
+    EXPECT_EQ(fs::exists("quindarol.dat"), c.template_head_only);
+    if (c.template_head_only) EXPECT_EQ(lines_of(read_file("quindarol.dat")).size(), 6u);
+  }
+}
+
+TEST_F(Run, SingleFileMode) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ch4.log", "ch4"}});
+  write_file("energies", "old\r\n");
+  const auto r = run({"ch4.log", "ignored.log"}, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  expect_copies_of_last("ch4");
+  EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
+  EXPECT_FALSE(fs::exists("quindarol.dat"));
+  EXPECT_FALSE(fs::exists("ignored.coords"));
+  const auto vimbre = lines_of(read_file("vimbre.dat"));
+  EXPECT_EQ(vimbre.at(0), " KCAL  ATM ");
+  EXPECT_EQ(vimbre.at(4), "none          ch4      0.000000");
+  EXPECT_EQ(lines_of(read_file("kortal.dat")).at(3), " " + pad("10    400     500     50000", 72));
+  const auto energies = lines_of(read_file("energies"));
+  ASSERT_EQ(energies.size(), 1u);
+  EXPECT_EQ(energies[0].rfind(" ch4   ", 0), 0u);
+}
+
+TEST_F(Run, BlankArgumentRunsABatch) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ch4.log", "ch4"}});
+  cfg({"1 ch4.log WELL"});
+  const auto r = run({"   "});
+  EXPECT_EQ(r.out, kKeep + progress("ch4") + kClosing);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ch4.log", "ch4"}, {"h.log", "h"}});
+  const auto r = run({}, "y\nch4.log\nWELL\nh.log\nPROD\n0\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> want(std::begin(kDefaultHeader), std::end(kDefaultHeader));
+  want.push_back("           1   ch4.log   WELL");
+  want.push_back("           2   h.log   PROD");
+  EXPECT_EQ(read_file("sorvantelic.cfg"), crlf(want));
+  EXPECT_NE(r.out.find(progress("h") + kClosing), std::string::npos) << r.out;
+  // The H atom has an empty block: its product line still comes out.
+  const auto dat = lines_of(read_file("quindarol.dat"));
+  EXPECT_EQ(dat.at(6), "  1    1");
+  EXPECT_EQ(dat.at(8).substr(0, 12), " 2       'h'");
+}
+
+TEST_F(Run, EndOfInputInTheDialogueIsAnIoFailure) {
+  const auto r = run({}, "y\nch4.log\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("x2quindarol: ", 0), 0u) << r.err;
+  EXPECT_EQ(read_file("sorvantelic.cfg"), crlf(std::vector<std::string>(std::begin(kDefaultHeader),
+                                                                        std::end(kDefaultHeader))));
+}
+
+TEST_F(Run, FailingOrMissingCompanionLeavesNoStaleCopy) {
+  GAUSSIAN_OR_SKIP();
+  logs({{"ch4.log", "ch4"}});
+  cfg({"1 ch4.log WELL"});
+  // A vimbre that fails before writing its report, and no kortal at all.
+  script("vimbre", "exit 4");
+  fs::remove("tools/kortal");
+  write_file("vimbre.out", "report of another species\r\n");
+  write_file("ch4.therm.out", "stale copy\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kKeep + progress("ch4") + kClosing);
+  EXPECT_NE(r.err.find("cannot start 'kortal'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'vimbre' failed with exit status 4"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'vimbre.out' is missing"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("vimbre.out"));
+  EXPECT_FALSE(fs::exists("ch4.therm.out"));
+  EXPECT_EQ(read_file("ch4.therm"), read_file("vimbre.dat"));
+  EXPECT_TRUE(fs::exists("quindarol.dat"));
+}
+
+TEST_F(Run, BaseNameLongerThan46IsNeverCut) {
+  GAUSSIAN_OR_SKIP();
+  const std::string base = "methane_" + std::string(40, 'x');  // 48 characters
+  logs({{base + ".log", "ch4"}});
+  const auto r = run({base + ".log"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expect_copies_of_last(base);
+  EXPECT_EQ(lines_of(read_file("kortal.dat")).at(1), " " + base);
+}

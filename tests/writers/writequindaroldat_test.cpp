@@ -1,0 +1,209 @@
+#include "writers/writequindaroldat.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/testdirs.hpp"
+#include "textio/failure.hpp"
+#include "textio/textfile.hpp"
+
+namespace fs = std::filesystem;
+using namespace x2q;
+using x2qtest::crlf;
+using x2qtest::read_file;
+using x2qtest::write_file;
+
+namespace {
+
+std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+
+// sorvantelic.cfg with the dialogue's default header and the given entry lines.
+void write_cfg(const std::vector<std::string>& entries, const std::string& punit = "BAR ") {
+  std::vector<std::string> lines = {
+      " KCAL", "           1", " " + pad("298", 72), " " + punit, "           1", " " + pad("1", 72),
+      " " + pad("10    400     900     50000", 72)};
+  lines.insert(lines.end(), entries.begin(), entries.end());
+  write_file("sorvantelic.cfg", crlf(lines));
+}
+
+// A .therm copy as the thermal-functions writer leaves it: line 5 holds the
+// relative energy, 10 the symmetry number, 11 the multiplicity, 12 the block count.
+void write_therm(const std::string& base, const std::string& energy, int symnum, int mult,
+                 const std::vector<std::string>& block) {
+  char l5[64], l10[32], l11[32], l12[32];
+  std::snprintf(l5, sizeof l5, "none  %11s %13s", base.c_str(), energy.c_str());
+  std::snprintf(l10, sizeof l10, "%3d   1   1 ", symnum);
+  std::snprintf(l11, sizeof l11, " 0.0 %11d", mult);
+  int count = 0;
+  for (const auto& b : block) count += b.empty() ? 0 : 1;
+  std::snprintf(l12, sizeof l12, "%4d 'HAR'     AMUA", count);
+  std::vector<std::string> lines = {" KCAL  BAR ", "           1", " " + pad("298", 72), "           1",
+                                    l5, " " + pad("CH4", 50), "  Comment line...", "  Comment line...",
+                                    "  Comment line...", l10, l11, l12};
+  lines.insert(lines.end(), block.begin(), block.end());
+  write_file(base + ".therm", crlf(lines));
+}
+
+const std::string kVib1 = "  1   vib      1306.0000  0.0    1";
+const std::string kKrot2 = "  2   qrot    5.4321      1.0    1      ! K-rotor";
+
+std::string run_template(std::int64_t seconds) {
+  return [&] {
+    writequindaroldat([seconds] { return seconds; });
+    return read_file("quindarol.dat");
+  }();
+}
+
+const std::string kCollider =
+    " 3.74   82.    28.0     42.                                      !  <- Check this line    ! N2 "
+    "Collider ";
+const std::string kLjLine =
+    "  4.8   270.   1   175.   0.0  0.0  0.0  0.0  0.0  0.0  0.0   !  <- Check these numbers";
+const std::string kTsTail =
+    "  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  ! <- Insert indexes and del-E";
+const std::string kColl =
+    " 1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- Check this line ";
+
+std::vector<std::string> head_lines(const std::string& random11) {
+  return {"  Quindarol.dat auto-generated.  ",
+          "  10    400     900     50000    " + random11,
+          " 'BAR '  'KCAL'  'AMUA'",
+          " 298   298      !   <-  translational and initial vibrational temperatures.",
+          "  1",
+          " " + pad(" 1", 72)};
+}
+
+std::vector<std::string> tail_lines() {
+  return {kColl, "", "", "  This is only a template, you have to check and insert the right numbers !!", ""};
+}
+
+std::string ts_count(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%3d", n);
+  return b + std::string(62, ' ') + "!  <- Check this  number ";
+}
+
+}  // namespace
+
+TEST(ParkMiller, OneStepOfTheMinimalStandardGenerator) {
+  EXPECT_EQ(parkmiller(1), 16807);
+  EXPECT_EQ(parkmiller(16807), 282475249);
+  EXPECT_EQ(parkmiller(282475249), 1622650073);
+  EXPECT_EQ(parkmiller(1622650073), 984943658);
+  EXPECT_EQ(parkmiller(2147483647), 0);
+}
+
+TEST(WriteQuindarolDat, WellsProductAndTransitionState) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"           1   w1.log   WELL", "", "           2   w2.log   WELL", "3 p1.log PROD",
+             "           4   ts1.log   TS"});
+  write_therm("w1", "0.000000", 1, 1, {kVib1, kKrot2});
+  write_therm("w2", "-5.123400", 2, 2,
+              {kVib1, "  2   rot    14.0000      1.0    1      ! K-rotor",
+               "  3   qrot    6.7890       1.0    2      ! 2D adiabatic rotor", ""});
+  write_therm("p1", "-20.500000", 1, 2, {kVib1, "  2   vib      2400.5000  0.0    1"});
+  write_therm("ts1", "12.000000", 1, 2, {kVib1, "  2   rot     5.0104      1.0    1      ! K-rotor"});
+
+  std::vector<std::string> want = head_lines(" 1622650073");
+  for (const std::string& l :
+       {std::string("  2    1"), std::string(" 1      'w1'                0.0000    5.4321   1  1  1  "),
+        std::string(" 2      'w2'               -5.1234    6.7890   2  2  1  "),
+        std::string(" 3      'p1'               -20.5000"), kCollider, "  1" + kLjLine, std::string(" LJ"),
+        "  2" + kLjLine, std::string(" LJ"), ts_count(1), "X  Y  'ts1'    5.010  1  2" + kTsTail})
+    want.push_back(l);
+  for (const auto& l : tail_lines()) want.push_back(l);
+  EXPECT_EQ(run_template(282475249), crlf(want));
+}
+
+TEST(WriteQuindarolDat, LongNamesStayQuotedOnWellAndProductLines) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 abcdef.log WELL", "2 abcdefg.log WELL", "3 ethylene_oxide.log PROD",
+             "4 ethylene_oxide_ts.log TS"});
+  for (const char* b : {"abcdef", "abcdefg", "ethylene_oxide", "ethylene_oxide_ts"})
+    write_therm(b, "1.000000", 1, 1, {kVib1});
+  const std::string dat = run_template(1);
+  EXPECT_NE(dat.find("\r\n 1  'abcdef'  "), std::string::npos) << dat;
+  EXPECT_NE(dat.find("\r\n 2 'abcdefg'  "), std::string::npos) << dat;
+  EXPECT_NE(dat.find("\r\n 3 'ethylen'  "), std::string::npos) << dat;
+  EXPECT_NE(dat.find("\r\nX  Y  'ethylene_oxide_ts' 1306.000"), std::string::npos) << dat;
+}
+
+TEST(WriteQuindarolDat, AtomWithEmptyBlockAndNoTransitionState) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 ch4.log WELL", "2 h.log PROD", "3 h2.log WELL"});
+  write_therm("ch4", "0.000000", 12, 1, {kVib1});
+  write_therm("h", "-3.250000", 1, 2, {});
+  write_therm("h2", "1.000000", 2, 1, {});
+  std::vector<std::string> want = head_lines("      16807");
+  for (const std::string& l :
+       {std::string("  2    1"), std::string(" 1     'ch4'                0.0000 1306.0000  12  1  1  "),
+        std::string(" 2      'h2'                1.0000    0.0000   2  1  1  "),
+        std::string(" 3       'h'                -3.2500"), kCollider, "  1" + kLjLine, std::string(" LJ"),
+        "  2" + kLjLine, std::string(" LJ"), ts_count(0)})
+    want.push_back(l);
+  for (const auto& l : tail_lines()) want.push_back(l);
+  EXPECT_EQ(run_template(1), crlf(want));
+}
+
+TEST(WriteQuindarolDat, PressureUnitAsConfiguredAndUnreadableEntryEndsList) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 w1.log WELL", "two w2.log WELL"}, "TOR ");
+  write_therm("w1", "0.000000", 1, 1, {kVib1});
+  const std::string dat = run_template(1);
+  EXPECT_NE(dat.find("\r\n 'TOR '  'KCAL'  'AMUA'\r\n"), std::string::npos);
+  EXPECT_NE(dat.find("\r\n  1    0\r\n 1      'w1'  "), std::string::npos);
+  EXPECT_EQ(dat.find("w2"), std::string::npos);
+}
+
+TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"});
+  testing::internal::CaptureStdout();
+  bool stopped = false;
+  try {
+    writequindaroldat([] { return std::int64_t{1}; });
+  } catch (const Stop& s) {
+    stopped = s.text && *s.text == "STOP";
+  }
+  TextFile::flush_all();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " Error in ts1\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n");
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(read_file("quindarol.dat"), crlf(head_lines("      16807")));
+}
+
+TEST(WriteQuindarolDat, MissingThermIsAnIoFailureNamingIt) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 w1.log WELL", "2 w2.log WELL"});
+  write_therm("w1", "0.000000", 1, 1, {kVib1});
+  try {
+    writequindaroldat([] { return std::int64_t{1}; });
+    ADD_FAILURE() << "no failure";
+  } catch (const IoFailure& f) {
+    EXPECT_EQ(f.file(), "w2.therm");
+  }
+  std::vector<std::string> want = head_lines("      16807");
+  want.push_back("  2    0");
+  EXPECT_EQ(read_file("quindarol.dat"), crlf(want));
+}
+
+TEST(WriteQuindarolDat, TakesMoreThan300Entries) {
+  x2qtest::TempCwd tmp;
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 320; ++i) {
+    const std::string b = "p" + std::to_string(i);
+    entries.push_back(std::to_string(i) + " " + b + ".log PROD");
+    write_therm(b, "1.000000", 1, 1, {});
+  }
+  entries.push_back("321 w.log WELL");
+  write_therm("w", "0.000000", 1, 1, {kVib1});
+  write_cfg(entries);
+  const std::string dat = run_template(1);
+  EXPECT_NE(dat.find("\r\n  1  320\r\n"), std::string::npos);
+  EXPECT_NE(dat.find("\r\n**    'p320'  "), std::string::npos);  // running number 321 in I2
+  EXPECT_NE(dat.find("\r\n 2      'p1'  "), std::string::npos);
+}
