@@ -1,5 +1,4 @@
 #include <cmath>
-#include <map>
 
 #include "common/physics.hpp"
 #include "kortal.hpp"
@@ -11,10 +10,10 @@ long grainindex(double energy, double grain) { return static_cast<long>(std::flo
 }  // namespace
 
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
-  std::map<long, double> at;
+  std::vector<double> at(static_cast<size_t>(maxindex) + 1, 0.0);
   auto add = [&](double energy, double states) {
     long i = grainindex(energy, grain);
-    if (i <= maxindex) at[i] += states;
+    if (i <= maxindex) at[static_cast<size_t>(i)] += states;
   };
   const double top = (maxindex + 0.5) * grain;
   if (dof.kind == DofKind::vib) {
@@ -39,8 +38,8 @@ std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
     add(0.0, 1.0);
   }
   std::vector<Level> out;
-  out.reserve(at.size());
-  for (auto [i, s] : at) out.push_back({i, s});
+  for (size_t i = 0; i < at.size(); ++i)
+    if (at[i] != 0.0) out.push_back({static_cast<long>(i), at[i]});
   return out;
 }
 
@@ -50,6 +49,13 @@ void foldharmonic(std::vector<double>& counts, long step) {
   for (long i = step; i < n; ++i) a[i] += a[i - step];
 }
 
+namespace {
+// o[k] += s * b[k] for k < len; the arrays never overlap.
+void addscaled(double* __restrict o, const double* __restrict b, double s, long len) {
+  for (long k = 0; k < len; ++k) o[k] += s * b[k];
+}
+}  // namespace
+
 void foldladder(std::vector<double>& counts, const std::vector<Level>& levels) {
   const long n = static_cast<long>(counts.size());
   std::vector<double> out(counts.size(), 0.0);
@@ -58,7 +64,7 @@ void foldladder(std::vector<double>& counts, const std::vector<Level>& levels) {
   // One contiguous pass per level keeps the inner loop a plain vector add.
   for (const Level& l : levels) {
     const double s = l.states;
-    for (long i = l.index; i < n; ++i) o[i] += s * b[i - l.index];
+    addscaled(o + l.index, b, s, n - l.index);
   }
   counts.swap(out);
 }

@@ -125,11 +125,12 @@ Grain readgrain(Lines& in) {
 
 Dof readdof(Lines& in, const Grain& grain, int k, int n) {
   auto t = in.fields("degree of freedom " + std::to_string(k) + " of " + std::to_string(n));
+  // The index in front is optional on a line written by hand.
+  if (!t.empty() && !toint(t[0])) t.insert(t.begin(), std::to_string(k));
   if (t.size() < 5) in.fail("expected index, keyword and three values on a degree-of-freedom line");
   if (t.size() > 5) in.fail("unexpected text \"" + t[5] + "\" after the degree-of-freedom values");
   Dof d;
   d.line = in.number();
-  integer(in, t[0], "the line index");
   std::string key = lower(t[1]);
   if (key == "vib") {
     d.kind = DofKind::vib;
@@ -139,7 +140,10 @@ Dof readdof(Lines& in, const Grain& grain, int k, int n) {
     if (d.frequency < 0.5 * grain.egrain)
       in.fail("frequency " + t[2] + " cm-1 is below half a grain (" + shown(0.5 * grain.egrain) +
               " cm-1)");
-    if (d.degeneracy < 1) in.fail("the degeneracy must be at least 1, found " + t[4]);
+    if (d.frequency + 2.0 * d.anharmonicity <= 0.0)
+      in.fail("the anharmonicity " + t[3] + " leaves no level above the ground level");
+    if (d.degeneracy < 1 || d.degeneracy > 100000)
+      in.fail("the degeneracy must be a whole number from 1 to 100000, found " + t[4]);
   } else if (key == "qrot" || key == "rot") {
     d.kind = key == "qrot" ? DofKind::qrot : DofKind::rot;
     d.moment = real(in, t[2], "a moment of inertia");

@@ -115,10 +115,10 @@ TEST(KortalRun, ReadsHandEditedInputAlike) {
   const Dens reference = run_on(written("10  40  50  5000"));
   ASSERT_EQ(reference.rows.size(), 50u);
   const std::vector<std::vector<std::string>> variants = {
-      // tabs, upper case, comments, blank lines, exponents, commas, no trailing lines
+      // tabs, upper case, comments, blank lines, exponents, commas, no index, no trailing lines
       {"My own title", "  h2o  ", "4 0 har amua   ! four of them", "", "10,40,50,5.0D3",
        "! the vibrations", "1\tVIB\t595.1234\t0\t1", "2 vib 6.5705E2 0.0 1 ! bend",
-       "", "3   Vib   755.9 0.00 +1", "4 QROT 0.6143 1 1"},
+       "", "3   Vib   755.9 0.00 +1", "QROT 0.6143 1 1   ! no index"},
       // a moment printed as 0.0000 adds only the ground level
       {" Title", " h2o", "   5  0   HAR   AMUA", " 10  40  50  5000",
        "  1   vib      595.1234  0.0    1", "  2   vib      657.0500  0.0    1",
@@ -145,6 +145,8 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
       {"missing value", 7, "  3   vib      755.9000  0.0", "kortal.dat, line 7", "three values"},
       {"not a number", 5, "  1   vib      595.12x4  0.0    1", "kortal.dat, line 5", "595.12x4"},
       {"frequency below half a grain", 6, "  2   vib        4.9000  0.0    1", "kortal.dat, line 6", "4.9"},
+      {"anharmonicity without a level", 5, "  1   vib      595.1234  -300.0    1", "kortal.dat, line 5", "-300"},
+      {"degeneracy 0", 7, "  3   vib      755.9000  0.0    0", "kortal.dat, line 7", "degeneracy"},
       {"rotor dimension", 8, "  4   qrot    0.6143      1.0    3", "kortal.dat, line 8", "dimension"},
       {"negative moment", 8, "  4   qrot   -0.6143      1.0    1", "kortal.dat, line 8", "-0.6143"},
       {"zero symmetry", 8, "  4   qrot    0.6143      0.0    1", "kortal.dat, line 8", "symmetry"},
