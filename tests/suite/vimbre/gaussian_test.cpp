@@ -17,9 +17,9 @@ constexpr double kHartreeKcal = 627.5095;  // Gaussian's conversion
 const double kR = k::gas_constant / k::calorie / 1000.0;  // kcal/mol/K
 const double kCmKcal = k::avogadro * k::planck * k::light_speed * 100.0 / (1000.0 * k::calorie);
 
-class AgainstGaussian : public ::testing::TestWithParam<const char*> {};
+class VimbreAgainstGaussian : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(AgainstGaussian, MatchesItsThermochemistryTable) {
+TEST_P(VimbreAgainstGaussian, MatchesItsThermochemistryTable) {
   GAUSSIAN_OR_SKIP();
   GaussianLog g = read_gaussian_log(x2qtest::gaussian_dir() / GetParam());
 
@@ -58,7 +58,7 @@ TEST_P(AgainstGaussian, MatchesItsThermochemistryTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealLogs, AgainstGaussian,
+INSTANTIATE_TEST_SUITE_P(RealLogs, VimbreAgainstGaussian,
                          ::testing::Values("ch4.log", "ch3.log", "nh2.log", "nh3.log", "ts1.log",
                                            "o2.log", "h.log", "c2h4.log", "ts_h_c2h4.log",
                                            "dvb.log"),
