@@ -1,0 +1,240 @@
+#include "readers/extractdataout.hpp"
+
+#include <gtest/gtest.h>
+
+#include "readers/fixturelog.hpp"
+#include "support/testdirs.hpp"
+#include "textio/failure.hpp"
+#include "textio/fixedtext.hpp"
+
+namespace {
+
+using x2q::SpeciesRecord;
+using x2qtest::Lines;
+
+const std::vector<x2qtest::FixtureAtom> kMethane = {{6, 0, 0, 0},
+                                                   {1, 0.627949, 0.627949, 0.627949},
+                                                   {1, -0.627949, -0.627949, 0.627949},
+                                                   {1, -0.627949, 0.627949, -0.627949},
+                                                   {1, 0.627949, -0.627949, -0.627949}};
+
+SpeciesRecord extract(const Lines& log, const std::string& name = "sp.log") {
+  x2qtest::write_file(name, x2qtest::lf(log));
+  SpeciesRecord rec;
+  x2q::extractdataout(x2q::fixed(name, 72), rec);
+  return rec;
+}
+
+TEST(Extractdataout, FrequencyCalculationGivesTheWholeRecord) {
+  x2qtest::TempCwd tmp;
+  const SpeciesRecord rec =
+      extract(x2qtest::frequency_log(1, "CH4", kMethane,
+                                     {1354.8464, 1354.8464, 1354.8464, 1573.8876, 1573.8876,
+                                      3054.0104, 3167.0898, 3167.0898, 3167.0898},
+                                     12, -40.438407));
+  EXPECT_EQ(rec.mult, 1);
+  EXPECT_EQ(rec.stoich, x2q::fixed("CH4", 50));
+  EXPECT_EQ(rec.nfreq, 9);
+  ASSERT_EQ(rec.freqs.size(), 9u);
+  EXPECT_DOUBLE_EQ(rec.freqs[0], 1354.8464);
+  EXPECT_DOUBLE_EQ(rec.freqs[5], 3054.0104);
+  EXPECT_DOUBLE_EQ(rec.freqs[8], 3167.0898);
+  EXPECT_EQ(rec.symnum, 12);
+  // The sixth decimal stands in column 65 and must be kept.
+  EXPECT_DOUBLE_EQ(rec.ezpe, -40.438407);
+
+  // A second call reads the file afresh into a used record.
+  SpeciesRecord again = rec;
+  again.freqs.push_back(1.0);
+  again.symnum = 7;
+  x2q::extractdataout(x2q::fixed("sp.log", 72), again);
+  EXPECT_EQ(again.freqs, rec.freqs);
+  EXPECT_EQ(again.nfreq, 9);
+  EXPECT_EQ(again.symnum, 12);
+}
+
+TEST(Extractdataout, FrequencyLineRules) {
+  struct Case {
+    const char* what;
+    Lines freq_lines;
+    std::vector<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"transition state: the first value is dropped",
+       {" Frequencies --  -1791.1825                41.1174               378.7952",
+        " Frequencies --    383.5046               573.7342"},
+       {41.1174, 378.7952, 383.5046, 573.7342}},
+      {"only the first value of a line is tested for sign",
+       {" Frequencies --   -500.0000              -120.5000               300.0000"},
+       {-120.5, 300.0}},
+      {"negative first values later on are dropped too",
+       {" Frequencies --    100.0000               200.0000               300.0000",
+        " Frequencies --   -400.0000"},
+       {100.0, 200.0, 300.0}},
+      {"a zero second value counts as absent, a zero first value does not",
+       {" Frequencies --      0.0000                 0.0000               500.0000"},
+       {0.0, 500.0}},
+      {"a last line with one value",
+       {" Frequencies --    100.0000               200.0000               300.0000",
+        " Frequencies --    400.0000", " Red. masses --     1.0000"},
+       {100.0, 200.0, 300.0, 400.0}},
+      {"high-precision lines with a triple dash",
+       {" Frequencies ---   1637.9103"},
+       {1637.9103}},
+      {"an atom: no frequency line", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    x2qtest::TempCwd tmp;
+    Lines log = {x2qtest::charge_line(2), x2qtest::stoich_line("C2H5(2)")};
+    x2qtest::append(log, c.freq_lines);
+    x2qtest::append(log, x2qtest::thermochemistry(1, -79.064202));
+    const SpeciesRecord rec = extract(log);
+    EXPECT_EQ(rec.freqs, c.expected);
+    EXPECT_EQ(rec.nfreq, static_cast<int>(c.expected.size()));
+  }
+}
+
+TEST(Extractdataout, StoichiometrySuffix) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"CH4", "CH4"}, {"CH3(2)", "CH3"}, {"H(2)", "H"}, {"C2H5(10)", "C2H5("}, {"(2)", ""},
+      {"X)", ""}};
+  for (const auto& [printed, kept] : cases) {
+    SCOPED_TRACE(printed);
+    x2qtest::TempCwd tmp;
+    Lines log = {x2qtest::charge_line(1), x2qtest::stoich_line(printed)};
+    x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
+    EXPECT_EQ(extract(log).stoich, x2q::fixed(kept, 50));
+  }
+}
+
+TEST(Extractdataout, ChargeLineMatchingAndSymmetryNumbers) {
+  x2qtest::TempCwd tmp;
+  Lines log = {"  Charge =  0 Multiplicity = 5",  // two leading blanks: not the key
+               "Charge =  0 Multiplicity = 6",    // none: not the key either
+               " Charge =  0 Multiplicity = x",   // sixth item not an integer: passed over
+               x2qtest::charge_line(3), x2qtest::charge_line(4), x2qtest::stoich_line("O2(3)"),
+               " Frequencies --  1637.9103", " Temperature   298.150 Kelvin.",
+               " ROTATIONAL SYMMETRY NUMBER  3.", " Rotational symmetry number 12.",
+               " Sum of electronic and zero-point Energies=           -150.374756"};
+  const SpeciesRecord rec = extract(log);
+  EXPECT_EQ(rec.mult, 3);
+  EXPECT_EQ(rec.stoich, x2q::fixed("O2", 50));
+  EXPECT_EQ(rec.symnum, 12);  // the later symmetry line wins
+  EXPECT_DOUBLE_EQ(rec.ezpe, -150.374756);
+
+  // Without a symmetry line the number is 1; the upper-case form alone is read.
+  Lines none = {x2qtest::charge_line(1), x2qtest::stoich_line("H2"), " Temperature  ",
+                " Sum of electronic and zero-point Energies=             -1.166015"};
+  EXPECT_EQ(extract(none).symnum, 1);
+  Lines upper = none;
+  upper.insert(upper.begin() + 3, " ROTATIONAL SYMMETRY NUMBER  2.");
+  EXPECT_EQ(extract(upper).symnum, 2);
+}
+
+TEST(Extractdataout, EnergyColumns) {
+  // Columns 52-65: a number ending in column 64 reads the same; one without a
+  // decimal point takes its last six digits as the fraction.
+  const std::vector<std::pair<std::string, double>> cases = {
+      {" Sum of electronic and zero-point Energies=            -40.438407", -40.438407},
+      {" Sum of electronic and zero-point Energies=           -76.123456", -76.123456},
+      {" Sum of electronic and zero-point Energies=             -76123456", -76.123456},
+      {" Sum of electronic and zero-point Energies=            -40.438407 junk", -40.438407},
+  };
+  for (const auto& [line, value] : cases) {
+    SCOPED_TRACE(line);
+    x2qtest::TempCwd tmp;
+    const SpeciesRecord rec =
+        extract({x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ", line});
+    EXPECT_DOUBLE_EQ(rec.ezpe, value);
+  }
+}
+
+TEST(Extractdataout, MissingDataStopsWithItsMessage) {
+  const std::string msg1 = " Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n";
+  const std::string msg2 = " Impossible to find MASS, ESN and ZPE\n";
+  struct Case {
+    const char* what;
+    Lines log;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"no charge line", {x2qtest::stoich_line("CH4")}, msg1},
+      {"only a charge line without an integer", {" Charge =  0 Multiplicity = one"}, msg1},
+      {"no stoichiometry line", {x2qtest::charge_line(1), " Frequencies --  100.0"}, msg1},
+      {"no energy line",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature   298.150",
+        " Rotational symmetry number 12."},
+       msg2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    x2qtest::TempCwd tmp;
+    x2qtest::write_file("bad.log", x2qtest::lf(c.log));
+    SpeciesRecord rec;
+    EXPECT_EQ(x2qtest::stdout_of_stop([&] { x2q::extractdataout(x2q::fixed("bad.log", 72), rec); }),
+              c.message);
+  }
+}
+
+TEST(Extractdataout, UnreadableDataIsAnIoFailureNamingTheFile) {
+  const std::vector<std::pair<const char*, Lines>> cases = {
+      {"the file ends inside the frequencies",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Frequencies --  100.0"}},
+      {"a frequency that is no number",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Frequencies --  1O0.0",
+        " Temperature  "}},
+      {"a symmetry number that is no integer",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
+        " Rotational symmetry number  x.",
+        " Sum of electronic and zero-point Energies=            -40.438407"}},
+      {"an empty symmetry number",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
+        " Rotational symmetry number",
+        " Sum of electronic and zero-point Energies=            -40.438407"}},
+      {"an energy that is no number",
+       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
+        " Sum of electronic and zero-point Energies=            -40.43B407"}},
+      {"a stoichiometry line that runs into the end of the file",
+       {x2qtest::charge_line(1), " Stoichiometry"}},
+  };
+  for (const auto& [what, log] : cases) {
+    SCOPED_TRACE(what);
+    x2qtest::TempCwd tmp;
+    x2qtest::write_file("bad.log", x2qtest::lf(log));
+    SpeciesRecord rec;
+    try {
+      x2q::extractdataout(x2q::fixed("bad.log", 72), rec);
+      ADD_FAILURE() << "no failure";
+    } catch (const x2q::IoFailure& e) {
+      EXPECT_EQ(e.file(), "bad.log");
+    }
+  }
+  x2qtest::TempCwd tmp;
+  SpeciesRecord rec;
+  EXPECT_THROW(x2q::extractdataout(x2q::fixed("missing.log", 72), rec), x2q::IoFailure);
+}
+
+TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
+  x2qtest::TempCwd tmp;
+  std::vector<double> freqs(900, 1000.0);
+  Lines log = {x2qtest::charge_line(1), x2qtest::stoich_line("C300H302")};
+  x2qtest::append(log, x2qtest::frequency_block(freqs));
+  x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
+  x2qtest::write_file("big.log", x2qtest::lf(log));
+  SpeciesRecord rec;
+  x2q::extractdataout(x2q::fixed("big.log", 72), rec);
+  EXPECT_EQ(rec.nfreq, 900);  // the limit itself is fine
+
+  freqs.push_back(2000.0);
+  log = {x2qtest::charge_line(1), x2qtest::stoich_line("C300H302")};
+  x2qtest::append(log, x2qtest::frequency_block(freqs));
+  x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
+  x2qtest::write_file("big.log", x2qtest::lf(log));
+  const std::string out =
+      x2qtest::stdout_of_stop([&] { x2q::extractdataout(x2q::fixed("big.log", 72), rec); });
+  EXPECT_NE(out.find("900"), std::string::npos) << out;
+  EXPECT_NE(out.find("big.log"), std::string::npos) << out;
+}
+
+}  // namespace
