@@ -74,6 +74,32 @@ TEST(VimbreInput, MalformedLinesAreNamed) {
   }
 }
 
+// What the converter may write for unusual species, and a second block added by hand.
+TEST(VimbreInput, BlankNameAnnotatedFormulaAndSecondBlock) {
+  x2qtest::TempCwd cwd;
+  auto lines = written_lines();
+  lines[4] = "none                      1.500000";  // a base name of blanks
+  lines[5] = " H2N(1+";                            // an ion's formula after its suffix was cut
+  std::vector<std::string> twice = lines;
+  twice[3] = "           2";
+  twice.pop_back();  // the empty line after the first block
+  const std::size_t second = twice.size();
+  for (std::size_t i = 4; i < lines.size(); ++i) twice.push_back(lines[i]);
+  twice[second] = "none          nh2     -2.000000";
+  VimbreRun one = run_vimbre(x2qtest::crlf(lines));
+  ASSERT_EQ(one.status, 0) << one.err;
+  ASSERT_EQ(one.tables.size(), 1u);
+  EXPECT_EQ(one.tables[0].relative_energy, 1.5);
+  VimbreRun two = run_vimbre(x2qtest::crlf(twice));
+  ASSERT_EQ(two.status, 0) << two.err;
+  ASSERT_EQ(two.tables.size(), 2u);
+  EXPECT_EQ(two.tables[1].relative_energy, -2.0);
+  for (const auto& t : two.tables) {
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].s, one.tables[0].rows[0].s);
+  }
+}
+
 TEST(VimbreInput, MissingInputIsNamed) {
   x2qtest::TempCwd cwd;
   auto r = x2qtest::run_program({(x2qtest::bin_dir() / "vimbre").string()});
