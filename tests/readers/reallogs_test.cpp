@@ -1,0 +1,139 @@
+// The readers on real Gaussian outputs, checked against what each log prints.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "readers/extractdataout.hpp"
+#include "readers/extractdatapelvoran.hpp"
+#include "readers/fixturelog.hpp"
+#include "support/testdirs.hpp"
+#include "textio/fixedtext.hpp"
+#include "writers/writepelvoran.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stated {
+  const char* log;
+  int mult;
+  const char* stoich;  // less its charge-state suffix
+  int nfreq;           // real frequencies
+  double first_freq, last_freq;
+  int symnum;
+  double ezpe;  // the "Sum of electronic and zero-point Energies=" line
+};
+
+// As printed in each log (a transition state's imaginary mode not counted).
+const Stated kLogs[] = {
+    {"c2h4.log", 1, "C2H4", 12, 834.4965, 3220.9589, 1, -78.563169},
+    {"ch3.log", 2, "CH3", 6, 523.8716, 3323.2773, 6, -39.779000},
+    {"ch4.log", 1, "CH4", 9, 1354.8464, 3167.0898, 12, -40.438407},
+    {"dvb.log", 1, "C10H10", 54, 53.1981, 3548.3320, 2, -382.131135},
+    {"h.log", 2, "H", 0, 0, 0, 1, -0.502156},
+    {"nh2.log", 2, "H2N", 3, 1543.1799, 3473.4366, 2, -55.834739},
+    {"nh3.log", 1, "H3N", 6, 1042.0896, 3613.8939, 3, -56.496912},
+    {"o2.log", 3, "O2", 1, 1637.9103, 1637.9103, 2, -150.374756},
+    {"ts1.log", 2, "CH6N", 17, 41.1174, 3499.7712, 1, -96.253744},
+    {"ts_h_c2h4.log", 2, "C2H5", 14, 416.9201, 3234.2090, 1, -79.064202},
+};
+
+TEST(RealLogs, SpeciesRecordsAreWhatTheLogsPrint) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd tmp;
+  for (const auto& s : kLogs) {
+    SCOPED_TRACE(s.log);
+    fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
+    x2q::SpeciesRecord rec;
+    x2q::extractdataout(x2q::fixed(s.log, 72), rec);
+    EXPECT_EQ(rec.mult, s.mult);
+    EXPECT_EQ(rec.stoich, x2q::fixed(s.stoich, 50));
+    ASSERT_EQ(rec.nfreq, s.nfreq);
+    ASSERT_EQ(rec.freqs.size(), static_cast<std::size_t>(s.nfreq));
+    if (s.nfreq > 0) {
+      EXPECT_DOUBLE_EQ(rec.freqs.front(), s.first_freq);
+      EXPECT_DOUBLE_EQ(rec.freqs.back(), s.last_freq);
+      for (double f : rec.freqs) EXPECT_GT(f, 0.0);
+    }
+    EXPECT_EQ(rec.symnum, s.symnum);
+    EXPECT_DOUBLE_EQ(rec.ezpe, s.ezpe);
+  }
+}
+
+// Element counts of a formula such as C10H10 or H3N.
+std::map<std::string, int> formula(const std::string& f) {
+  std::map<std::string, int> n;
+  for (std::size_t i = 0; i < f.size();) {
+    std::string el(1, f[i++]);
+    while (i < f.size() && std::islower(static_cast<unsigned char>(f[i]))) el += f[i++];
+    int count = 0;
+    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) count = count * 10 + (f[i++] - '0');
+    n[el] += count ? count : 1;
+  }
+  return n;
+}
+
+// Gaussian's principal moments in amu*bohr^2 (ten-column fields from column
+// 22 of the line after the heading's column numbers); none for an atom.
+std::vector<double> gaussian_moments(const fs::path& log) {
+  std::ifstream in(log);
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("Principal axes and moments of inertia in atomic units") == std::string::npos) continue;
+    std::getline(in, l);
+    std::getline(in, l);
+    return {std::stod(l.substr(21, 10)), std::stod(l.substr(31, 10)), std::stod(l.substr(41, 10))};
+  }
+  return {};
+}
+
+// The geometry the readers pick is the one Gaussian's thermochemistry used:
+// the moments-of-inertia program, run on pelvoran.dat, gives the moments the
+// log prints, and its report reads back through the report reader.
+TEST(RealLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
+  GAUSSIAN_OR_SKIP();
+  const fs::path pelvoran = x2qtest::bin_dir() / "pelvoran";
+  if (!fs::exists(pelvoran)) GTEST_SKIP() << "the pelvoran stand-in is not built";
+  const double bohr2 = 0.529177210903 * 0.529177210903;
+  for (const auto& s : kLogs) {
+    SCOPED_TRACE(s.log);
+    x2qtest::TempCwd tmp;
+    fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
+    x2q::writepelvoran(x2q::fixed(s.log, 72));
+
+    std::map<std::string, int> elements;
+    std::ifstream dat("pelvoran.dat");
+    std::string line;
+    for (int i = 0; i < 3; ++i) std::getline(dat, line);
+    const int natom = std::stoi(line);
+    for (int i = 0; i < natom && std::getline(dat, line); ++i) {
+      const std::string symbol = line.substr(1, 2);
+      ++elements[symbol[0] == ' ' ? symbol.substr(1) : symbol];
+    }
+    EXPECT_EQ(elements, formula(s.stoich));
+
+    const x2qtest::RunResult run = x2qtest::run_program({pelvoran.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    fs::copy_file("pelvoran.out", x2q::base_name(s.log) + ".coords.out");
+    const x2q::PrincipalMoments m = x2q::extractdatapelvoran(x2q::fixed(s.log, 72));
+    const std::vector<double> g = gaussian_moments(s.log);
+    if (g.empty()) {
+      EXPECT_EQ(natom, 1);
+      EXPECT_EQ(m.first, 0.0);
+      EXPECT_EQ(m.second, 0.0);
+      EXPECT_EQ(m.third, 0.0);
+      continue;
+    }
+    const double got[3] = {m.first, m.second, m.third};
+    for (int k = 0; k < 3; ++k) {
+      // Gaussian's five decimals of bohr^2 bound a zero moment.
+      const double expected = g[static_cast<std::size_t>(k)] * bohr2;
+      EXPECT_NEAR(got[k], expected, std::max(1e-5 * expected, 5e-6 * bohr2)) << "moment " << k + 1;
+    }
+  }
+}
+
+}  // namespace
