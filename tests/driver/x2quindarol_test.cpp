@@ -79,6 +79,11 @@ class Run : public ::testing::Test {
   void logs(const std::map<std::string, std::string>& as) {
     for (const auto& [name, log] : as) fs::create_symlink(x2qtest::gaussian_dir() / (log + ".log"), name);
   }
+  // Small made-up logs of tests/fixtures/driver linked in under the given names.
+  void fixture_logs(const std::map<std::string, std::string>& as) {
+    for (const auto& [name, log] : as)
+      fs::create_symlink(x2qtest::fixture_dir() / "driver" / (log + ".log"), name);
+  }
   void cfg(const std::vector<std::string>& entries) {
     std::vector<std::string> l(std::begin(kDefaultHeader), std::end(kDefaultHeader));
     l.insert(l.end(), entries.begin(), entries.end());
@@ -196,8 +201,7 @@ TEST_F(Run, FirstWellAfterATransitionStateIsTheReference) {
 }
 
 TEST_F(Run, ConfigurationStops) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ch4.log", "ch4"}, {"ch3.log", "ch3"}, {"nh3.log", "nh3"}});
+  fixture_logs({{"hf.log", "hf"}, {"h2o.log", "h2o"}, {"h.log", "hatom"}});
   struct Case {
     const char* what;
     std::vector<std::string> entries;
@@ -209,18 +213,18 @@ TEST_F(Run, ConfigurationStops) {
   const std::string bad = " Error reading sorvantelic.cfg file.\n";
   const Case cases[] = {
       {"no entries", {}, impossible, {}, false},
-      {"lower-case well", {"1 ch4.log well", "2 ch3.log Well"}, impossible, {}, false},
-      {"bad entry before the first well", {"1 ch3.log PROD", "x ch4.log WELL"}, bad, {}, false},
+      {"lower-case well", {"1 hf.log well", "2 h2o.log Well"}, impossible, {}, false},
+      {"bad entry before the first well", {"1 h2o.log PROD", "x hf.log WELL"}, bad, {}, false},
       {"bad entry in the middle",
-       {"1 ch4.log WELL", "2 ch3.log PROD", "3.5 nh3.log PROD", "4 nh3.log PROD"},
-       progress("ch4") + progress("ch3") + bad,
-       {"ch4", "ch3"},
+       {"1 hf.log WELL", "2 h2o.log PROD", "3.5 h.log PROD", "4 h.log PROD"},
+       progress("hf") + progress("h2o") + bad,
+       {"hf", "h2o"},
        false},
       {"unrecognised type",
-       {"1 ch4.log WELL", "2 ch3.log prod", "3 nh3.log PROD"},
-       progress("ch4") + progress("ch3") + progress("nh3") +
-           " Error in ch3\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n",
-       {"ch4", "ch3", "nh3"},
+       {"1 hf.log WELL", "2 h2o.log prod", "3 h.log PROD"},
+       progress("hf") + progress("h2o") + progress("h") +
+           " Error in h2o\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n",
+       {"hf", "h2o", "h"},
        true},
   };
   for (const Case& c : cases) {
@@ -234,50 +238,49 @@ TEST_F(Run, ConfigurationStops) {
     EXPECT_EQ(r.status, 1);
     for (const auto& s : c.done) EXPECT_TRUE(fs::exists(s + ".therm.out")) << s;
     EXPECT_EQ(fs::exists("pelvoran.dat"), !c.done.empty());
-    if (!c.template_head_only) EXPECT_FALSE(fs::exists("nh3.coords"));
+    if (!c.template_head_only) EXPECT_FALSE(fs::exists("h.coords"));
     EXPECT_EQ(fs::exists("quindarol.dat"), c.template_head_only);
     if (c.template_head_only) EXPECT_EQ(lines_of(read_file("quindarol.dat")).size(), 6u);
   }
 }
 
 TEST_F(Run, SingleFileMode) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ch4.log", "ch4"}});
+  fixture_logs({{"h2o.log", "h2o"}});
   write_file("energies", "old\r\n");
-  const auto r = run({"ch4.log", "ignored.log"}, "");
+  const auto r = run({"h2o.log", "ignored.log"}, "");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  expect_copies_of_last("ch4");
+  expect_copies_of_last("h2o");
   EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
   EXPECT_FALSE(fs::exists("quindarol.dat"));
   EXPECT_FALSE(fs::exists("ignored.coords"));
   const auto vimbre = lines_of(read_file("vimbre.dat"));
-  EXPECT_EQ(vimbre.at(0), " KCAL  ATM ");
-  EXPECT_EQ(vimbre.at(4), "none          ch4      0.000000");
+  ASSERT_GE(vimbre.size(), 12u);
+  EXPECT_EQ(vimbre[0], " KCAL  ATM ");
+  EXPECT_EQ(vimbre[4], "none          h2o      0.000000");
+  EXPECT_EQ(vimbre[5], " " + pad("H2O", 50));
+  EXPECT_EQ(vimbre[9], "  2   1   1 ");
+  EXPECT_EQ(vimbre[10], " 0.0            2");
   EXPECT_EQ(lines_of(read_file("kortal.dat")).at(3), " " + pad("10    400     500     50000", 72));
-  const auto energies = lines_of(read_file("energies"));
-  ASSERT_EQ(energies.size(), 1u);
-  EXPECT_EQ(energies[0].rfind(" ch4   ", 0), 0u);
+  EXPECT_EQ(read_file("energies"), crlf({" h2o    -76.375000000000000     "}));
 }
 
 TEST_F(Run, BlankArgumentRunsABatch) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ch4.log", "ch4"}});
-  cfg({"1 ch4.log WELL"});
+  fixture_logs({{"hf.log", "hf"}});
+  cfg({"1 hf.log WELL"});
   const auto r = run({"   "});
-  EXPECT_EQ(r.out, kKeep + progress("ch4") + kClosing);
+  EXPECT_EQ(r.out, kKeep + progress("hf") + kClosing);
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ch4.log", "ch4"}, {"h.log", "h"}});
-  const auto r = run({}, "y\nch4.log\nWELL\nh.log\nPROD\n0\n");
+  fixture_logs({{"hf.log", "hf"}, {"h.log", "hatom"}});
+  const auto r = run({}, "y\nhf.log\nWELL\nh.log\nPROD\n0\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::vector<std::string> want(std::begin(kDefaultHeader), std::end(kDefaultHeader));
-  want.push_back("           1   ch4.log   WELL");
+  want.push_back("           1   hf.log   WELL");
   want.push_back("           2   h.log   PROD");
   EXPECT_EQ(read_file("sorvantelic.cfg"), crlf(want));
   EXPECT_NE(r.out.find(progress("h") + kClosing), std::string::npos) << r.out;
@@ -296,30 +299,28 @@ TEST_F(Run, EndOfInputInTheDialogueIsAnIoFailure) {
 }
 
 TEST_F(Run, FailingOrMissingCompanionLeavesNoStaleCopy) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ch4.log", "ch4"}});
-  cfg({"1 ch4.log WELL"});
+  fixture_logs({{"hf.log", "hf"}});
+  cfg({"1 hf.log WELL"});
   // A vimbre that fails before writing its report, and no kortal at all.
   script("vimbre", "exit 4");
   fs::remove("tools/kortal");
   write_file("vimbre.out", "report of another species\r\n");
-  write_file("ch4.therm.out", "stale copy\r\n");
+  write_file("hf.therm.out", "stale copy\r\n");
   const auto r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, kKeep + progress("ch4") + kClosing);
+  EXPECT_EQ(r.out, kKeep + progress("hf") + kClosing);
   EXPECT_NE(r.err.find("cannot start 'kortal'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("'vimbre' failed with exit status 4"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("'vimbre.out' is missing"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists("vimbre.out"));
-  EXPECT_FALSE(fs::exists("ch4.therm.out"));
-  EXPECT_EQ(read_file("ch4.therm"), read_file("vimbre.dat"));
+  EXPECT_FALSE(fs::exists("hf.therm.out"));
+  EXPECT_EQ(read_file("hf.therm"), read_file("vimbre.dat"));
   EXPECT_TRUE(fs::exists("quindarol.dat"));
 }
 
 TEST_F(Run, BaseNameLongerThan46IsNeverCut) {
-  GAUSSIAN_OR_SKIP();
-  const std::string base = "methane_" + std::string(40, 'x');  // 48 characters
-  logs({{base + ".log", "ch4"}});
+  const std::string base = "hydrogen_fluoride_" + std::string(30, 'x');  // 48 characters
+  fixture_logs({{base + ".log", "hf"}});
   const auto r = run({base + ".log"}, "");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
