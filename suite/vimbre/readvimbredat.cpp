@@ -217,12 +217,12 @@ Species Reader::species_block() {
   int line = 0;
 
   // Species line: a keyword, the name (possibly blank) and the relative energy.
-  auto t = tokens(take("the species line", line));
+  auto t = tokens(without_comment(take("the species line", line)));
   if (t.size() < 2) fail(line, "expected the species line: keyword, name and relative energy");
   sp.relative_energy = real(t.back(), line, "the relative energy");
   for (std::size_t i = 1; i + 1 < t.size(); ++i) sp.name += (i > 1 ? " " : "") + t[i];
 
-  auto f = tokens(take("the stoichiometry line", line));
+  auto f = tokens(without_comment(take("the stoichiometry line", line)));
   if (f.size() != 1 || !formulamass(f[0], sp.mass)) {
     std::string shown = f.empty() ? std::string("(blank)") : lines_[line - 1];
     fail(line, "cannot read the stoichiometry: " + shown);
