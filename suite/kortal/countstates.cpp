@@ -54,6 +54,22 @@ namespace {
 void addscaled(double* __restrict o, const double* __restrict b, double s, long len) {
   for (long k = 0; k < len; ++k) o[k] += s * b[k];
 }
+
+// Runs of a unit ladder for a period of r levels: level v starts a run unless
+// level v - r lies exactly `span` grains below it.
+struct Runs {
+  long period = 0;
+  long span = 0;
+  long count = 0;
+};
+
+Runs countruns(const std::vector<Level>& levels, long r) {
+  const long n = static_cast<long>(levels.size());
+  Runs out{r, levels[r].index - levels[0].index, 0};
+  for (long v = 0; v < n; ++v)
+    if (v < r || levels[v].index - levels[v - r].index != out.span) ++out.count;
+  return out;
+}
 }  // namespace
 
 void foldladder(std::vector<double>& counts, const std::vector<Level>& levels) {
@@ -65,6 +81,40 @@ void foldladder(std::vector<double>& counts, const std::vector<Level>& levels) {
   for (const Level& l : levels) {
     const double s = l.states;
     addscaled(o + l.index, b, s, n - l.index);
+  }
+  counts.swap(out);
+}
+
+void foldunitladder(std::vector<double>& counts, const std::vector<Level>& levels) {
+  const long nlev = static_cast<long>(levels.size());
+  bool unit = nlev >= 2;
+  for (long v = 0; unit && v < nlev; ++v) unit = levels[v].states == 1.0;
+  if (!unit) return foldladder(counts, levels);
+  // Levels of a harmonic ladder on the grain recur almost exactly every r levels
+  // (r grains apart by the same span), so the ladder splits into few runs of
+  // evenly spaced levels; a run of m levels adds T[i - first] - T[i - first - m*span]
+  // with T the running sum of the counts at stride span. Pick the period with
+  // the fewest runs.
+  Runs best = countruns(levels, 1);
+  for (long r = 2; r < nlev && r <= 256 && best.count > 1; ++r) {
+    Runs c = countruns(levels, r);
+    if (c.count < best.count) best = c;
+  }
+  if (best.count == 1) return foldharmonic(counts, best.span);
+  if (2 * best.count + 1 >= nlev) return foldladder(counts, levels);
+
+  const long n = static_cast<long>(counts.size());
+  std::vector<double> t(counts);
+  foldharmonic(t, best.span);
+  std::vector<double> out(counts.size(), 0.0);
+  const long r = best.period, span = best.span;
+  for (long v = 0; v < nlev; ++v) {
+    if (v >= r && levels[v].index - levels[v - r].index == span) continue;
+    long m = 1;
+    for (long w = v; w + r < nlev && levels[w + r].index - levels[w].index == span; w += r) ++m;
+    const long first = levels[v].index, past = first + m * span;
+    if (first < n) addscaled(out.data() + first, t.data(), 1.0, n - first);
+    if (past < n) addscaled(out.data() + past, t.data(), -1.0, n - past);
   }
   counts.swap(out);
 }
@@ -104,26 +154,16 @@ StateCount countstates(const std::vector<Dof>& dofs, double grain, double top) {
     throw std::invalid_argument("the grain is too fine: more than 100 million grains up to the last row");
   sc.counts.assign(static_cast<size_t>(maxindex) + 1, 0.0);
   sc.counts[0] = 1.0;
+  // Vibrations first: their counts are whole numbers, which the running sums
+  // then carry without rounding.
   for (const Dof& d : dofs) {
-    if (d.kind == DofKind::vib) {
-      if (d.frequency < 0.5 * grain)
-        throw std::invalid_argument("frequency below half a grain");
-      for (int k = 0; k < d.degeneracy; ++k) {
-        auto levels = ladder(d, grain, maxindex);
-        // A ladder whose every level falls on a multiple of the first needs only
-        // the in-place running sum.
-        bool even = levels.size() >= 2;
-        for (size_t v = 0; even && v < levels.size(); ++v)
-          even = levels[v].index == static_cast<long>(v) * levels[1].index && levels[v].states == 1.0;
-        if (even)
-          foldharmonic(sc.counts, levels[1].index);
-        else
-          foldladder(sc.counts, levels);
-      }
-    } else if (d.kind == DofKind::qrot) {
-      foldladder(sc.counts, ladder(d, grain, maxindex));
-    }
+    if (d.kind != DofKind::vib) continue;
+    if (d.frequency < 0.5 * grain) throw std::invalid_argument("frequency below half a grain");
+    const auto levels = ladder(d, grain, maxindex);
+    for (int k = 0; k < d.degeneracy; ++k) foldunitladder(sc.counts, levels);
   }
+  for (const Dof& d : dofs)
+    if (d.kind == DofKind::qrot) foldladder(sc.counts, ladder(d, grain, maxindex));
   sc.classical = combinerotors(dofs);
   return sc;
 }

@@ -76,6 +76,9 @@ std::vector<Level> ladder(const Dof& dof, double grain, long maxindex);
 void foldladder(std::vector<double>& counts, const std::vector<Level>& levels);
 // counts <- counts folded with an evenly spaced ladder of unit steps (in place).
 void foldharmonic(std::vector<double>& counts, long step);
+// The same result as foldladder, found through running sums over runs of evenly
+// spaced levels when the ladder has one state per level and few such runs.
+void foldunitladder(std::vector<double>& counts, const std::vector<Level>& levels);
 
 struct Sums {
   double rho = 0.0;  // states per cm-1 in the grain centred on E

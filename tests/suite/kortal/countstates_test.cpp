@@ -121,6 +121,24 @@ TEST(CountStates, MatchesBruteForceEnumeration) {
   }
 }
 
+TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
+  // Low frequencies on a fine grain give ladders of hundreds of levels and counts
+  // far beyond exact whole numbers in doubles.
+  const std::vector<Dof> dofs = {vib(53.1981), vib(84.7415), vib(149.4005), vib(300.0), vib(1000.5),
+                                 vib(1541.7, -9.3), vib(3548.332)};
+  std::vector<double> fast(40001, 0.0), direct(40001, 0.0);
+  fast[0] = direct[0] = 1.0;
+  for (const Dof& d : dofs)
+    for (int k = 0; k < 3; ++k) {
+      auto levels = kortal::ladder(d, 1.0, 40000);
+      kortal::foldunitladder(fast, levels);
+      kortal::foldladder(direct, levels);
+    }
+  EXPECT_GT(direct.back(), 1e20);
+  for (size_t i = 0; i < direct.size(); ++i)
+    ASSERT_NEAR(fast[i], direct[i], 1e-12 * direct[i]) << "grain " << i;
+}
+
 TEST(CountStates, SumsAndDensitiesReadTheGrains) {
   // One K-rotor level pair at 27.44 cm-1 (grain 3), the next at 109.8 (grain 11).
   auto sc = kortal::countstates({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);
