@@ -1,0 +1,45 @@
+#pragma once
+// What every fuzz target shares: a private working folder, a quiet standard
+// output, and the rule that a run may end only in a result or a clean failure.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textio/failure.hpp"
+#include "textio/textfile.hpp"
+
+namespace x2qfuzz {
+
+// Once per process: makes a fresh folder under the temporary directory the
+// working directory (removed at exit) and sends standard output to /dev/null,
+// so that the readers' message lines do not flood the fuzzer's log.
+void enter_private_folder();
+
+// Replaces the file `name` in the working directory with `bytes`.
+void write_file(const std::string& name, std::string_view bytes);
+
+inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Runs `f`. A stop or a file failure is a clean end; anything else escapes and
+// the fuzzer reports it. The console is flushed either way, so that a message
+// buffered by one input never lands in the next.
+template <class F>
+void clean_run(F&& f) {
+  try {
+    f();
+  } catch (const x2q::Stop&) {
+  } catch (const x2q::IoFailure&) {
+  }
+  try {
+    x2q::TextFile::flush_all();
+  } catch (const x2q::IoFailure&) {
+  }
+}
+
+// A finding that is not a crash by itself: a broken promise of the code under test.
+[[noreturn]] void broken(const char* what);
+
+}  // namespace x2qfuzz
