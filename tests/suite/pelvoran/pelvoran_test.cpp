@@ -6,6 +6,8 @@
 #include "common/physics.hpp"
 #include "pelvoran/readpelvorandat.hpp"
 #include "pelvoranrun.hpp"
+#include "readers/calcrotor.hpp"
+#include "readers/extractdatapelvoran.hpp"
 #include "support/testdirs.hpp"
 
 namespace {
@@ -158,6 +160,39 @@ TEST(Pelvoran, ProgramRejectsBadInputWithStatusAndMessage) {
   const auto missing = x2qtest::run_program({(x2qtest::bin_dir() / "pelvoran").string()});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("pelvoran.dat"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pelvoran, ReportReadsBackThroughTheConverter) {
+  // The converter reads the species' copy of the report and reduces the moments
+  // to its two rotors; a linear molecule must leave the K-rotor absent (0).
+  const double delta = 1e-4;
+  const double ib = 2 * mO * 1.16 * 1.16;
+  const double small = 2 * mO * mC * delta * delta / (2 * mO + mC);
+  struct Case {
+    std::vector<Centre> atoms;
+    std::array<double, 3> moments;
+    double krotor;
+  } cases[] = {
+      {bent_co2(0.0), {0.0, ib, ib}, 0.0},
+      {bent_co2(delta), {small, ib, ib + small}, small},
+      {{{1, 0, 0, 0}}, {0.0, 0.0, 0.0}, 0.0},
+  };
+  for (const auto& c : cases) {
+    x2qtest::TempCwd cwd;
+    const auto run = pelvorantest::run_pelvoran(pelvorantest::dat_text("mol", c.atoms));
+    ASSERT_EQ(run.status, 0) << run.err;
+    x2qtest::write_file("mol.coords.out", run.out_file);
+    const auto m = x2q::extractdatapelvoran("mol.log");
+    const std::array<double, 3> got{m.first, m.second, m.third};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.moments[k], 1e-9 * ib) << "moment " << k;
+    const auto rotors = x2q::calcrotor(m.first, m.second, m.third);
+    EXPECT_NEAR(rotors.krotor, c.krotor, 1e-9 * c.krotor);
+    EXPECT_NEAR(rotors.rotor2d, std::sqrt(c.moments[1] * c.moments[2]), 1e-9 * ib);
+  }
 }
 
 }  // namespace
