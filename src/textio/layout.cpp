@@ -1,7 +1,10 @@
 #include "textio/layout.hpp"
 
 #include <cctype>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace x2q {
 
@@ -11,11 +14,10 @@ namespace {
   throw std::invalid_argument("bad layout \"" + std::string(notation) + "\": " + why);
 }
 
-}  // namespace
-
-// Parsed once into a flat list of fields; repeat counts are expanded so that
+// Parsed into a flat list of fields; repeat counts are expanded so that
 // writing and reading walk the list without further interpretation.
-Layout::Layout(std::string_view notation) : notation_(notation) {
+std::vector<Field> parse_layout(std::string_view notation) {
+  std::vector<Field> fields_;
   std::size_t i = 0;
   const std::size_t n = notation.size();
   auto skip_blanks = [&] {
@@ -117,6 +119,36 @@ Layout::Layout(std::string_view notation) : notation_(notation) {
   }
   skip_blanks();
   if (i != n) bad_notation(notation, "text after ')'");
+  return fields_;
+}
+
+struct NotationHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+Layout::Layout(std::string_view notation) : notation_(notation) {
+  // Layouts are few and written in the code, so the cache stays small; a
+  // program that makes notations at run time stops filling it at the cap.
+  using Cache = std::unordered_map<std::string, std::shared_ptr<const std::vector<Field>>, NotationHash,
+                                   std::equal_to<>>;
+  static Cache cache;
+  static std::mutex guard;
+  constexpr std::size_t kCap = 4096;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    const auto it = cache.find(notation);
+    if (it != cache.end()) {
+      fields_ = it->second;
+      return;
+    }
+  }
+  auto parsed = std::make_shared<const std::vector<Field>>(parse_layout(notation));
+  std::lock_guard<std::mutex> lock(guard);
+  if (cache.size() < kCap) cache.emplace(notation_, parsed);
+  fields_ = std::move(parsed);
 }
 
 }  // namespace x2q

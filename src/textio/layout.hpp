@@ -4,6 +4,7 @@
 // repeat count before a data field (3F12.6). Kinds are case-insensitive (1x).
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,17 +37,18 @@ struct Field {
   std::string text;   // Literal
 };
 
-// A parsed layout. Construct once (static const) where a line is hot.
+// A parsed layout. Parses are cached by notation, so a layout written in place
+// at a call ("(A7)") costs a lookup; a static const Layout costs nothing.
 class Layout {
  public:
   Layout(std::string_view notation);  // throws std::invalid_argument on bad notation
   Layout(const char* notation) : Layout(std::string_view(notation)) {}
-  const std::vector<Field>& fields() const { return fields_; }
+  const std::vector<Field>& fields() const { return *fields_; }
   const std::string& notation() const { return notation_; }
 
  private:
   std::string notation_;
-  std::vector<Field> fields_;  // repeat counts expanded
+  std::shared_ptr<const std::vector<Field>> fields_;  // repeat counts expanded
 };
 
 // Field writers, exposed for tests and for callers that need one field.

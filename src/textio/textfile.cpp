@@ -121,6 +121,7 @@ struct TextFile::Impl {
   // Makes sure a byte is buffered at beg; false at end of input.
   bool fill() {
     if (beg < end) return true;
+    if (kind == Kind::ConsoleIn) std::fflush(stdout);  // a prompt shows before the wait for its answer
     if (buf.empty()) buf.resize(kBufferSize);
     buf_off += end;
     beg = end = 0;
@@ -410,24 +411,26 @@ std::unique_ptr<TextFile> TextFile::try_open(std::string name, OpenMode mode) {
   }
 }
 
+TextFile::TextFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+// The console is read and written through the C streams' descriptors, never
+// closed; the objects live until the process ends.
 TextFile& TextFile::console_in() {
   static TextFile* f = [] {
-    auto* t = new TextFile(std::cin, "standard input");
-    t->impl_->kind = Impl::Kind::ConsoleIn;
-    t->impl_->in = nullptr;
-    t->impl_->fd = 0;
-    t->impl_->seekable = false;
-    return t;
+    auto impl = std::make_unique<Impl>(Impl::Kind::ConsoleIn, "standard input");
+    impl->fd = 0;
+    impl->can_read = true;
+    return new TextFile(std::move(impl));
   }();
   return *f;
 }
 
 TextFile& TextFile::console_out() {
   static TextFile* f = [] {
-    auto* t = new TextFile(std::cout, "standard output", "\n");
-    t->impl_->kind = Impl::Kind::ConsoleOut;
-    t->impl_->out = nullptr;
-    return t;
+    auto impl = std::make_unique<Impl>(Impl::Kind::ConsoleOut, "standard output");
+    impl->can_write = true;
+    impl->eol = "\n";
+    return new TextFile(std::move(impl));
   }();
   return *f;
 }

@@ -60,6 +60,7 @@ class TextFile {
   struct Impl;
 
  private:
+  explicit TextFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 
