@@ -238,9 +238,13 @@ TEST_F(Run, ConfigurationStops) {
     EXPECT_EQ(r.status, 1);
     for (const auto& s : c.done) EXPECT_TRUE(fs::exists(s + ".therm.out")) << s;
     EXPECT_EQ(fs::exists("pelvoran.dat"), !c.done.empty());
-    if (!c.template_head_only) EXPECT_FALSE(fs::exists("h.coords"));
+    if (!c.template_head_only) {
+      EXPECT_FALSE(fs::exists("h.coords"));
+    }
     EXPECT_EQ(fs::exists("quindarol.dat"), c.template_head_only);
-    if (c.template_head_only) EXPECT_EQ(lines_of(read_file("quindarol.dat")).size(), 6u);
+    if (c.template_head_only) {
+      EXPECT_EQ(lines_of(read_file("quindarol.dat")).size(), 6u);
+    }
   }
 }
 
@@ -318,12 +322,26 @@ TEST_F(Run, FailingOrMissingCompanionLeavesNoStaleCopy) {
   EXPECT_TRUE(fs::exists("quindarol.dat"));
 }
 
-TEST_F(Run, BaseNameLongerThan46IsNeverCut) {
-  const std::string base = "hydrogen_fluoride_" + std::string(30, 'x');  // 48 characters
-  fixture_logs({{base + ".log", "hf"}});
-  const auto r = run({base + ".log"}, "");
+TEST_F(Run, LongNamesAreNeverCut) {
+  // 48 characters: cut at 72, command 4 would copy onto the .coords copy.
+  const std::string base = "hydrogen_fluoride_" + std::string(30, 'x');
+  fixture_logs({{base + ".log", "hf"}, {"h.log", "hatom"}});
+  cfg({"1 " + base + ".log WELL", "2 h.log PROD"});
+  auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  expect_copies_of_last(base);
-  EXPECT_EQ(lines_of(read_file("kortal.dat")).at(1), " " + base);
+  EXPECT_EQ(r.out, kKeep + progress(base) + progress("h") + kClosing);
+  EXPECT_EQ(progress(base), "   Processing file  hydrogen_fluoride_xx\n");
+  for (const char* end : {".coords", ".coords.out", ".vibs", ".therm", ".therm.out"})
+    EXPECT_TRUE(fs::exists(base + end)) << end;
+  EXPECT_NE(read_file(base + ".coords.out").find("PRINCIP"), std::string::npos);
+  EXPECT_NE(read_file("quindarol.dat").find(" 1 'hydroge'  "), std::string::npos);
+
+  // Beyond 72 characters on the command line.
+  const std::string longer = std::string(76, 'f');
+  fixture_logs({{longer + ".log", "hf"}});
+  r = run({longer + ".log"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  expect_copies_of_last(longer);
+  EXPECT_EQ(lines_of(read_file("kortal.dat")).at(1), " " + longer);
 }
