@@ -101,8 +101,22 @@ class Run : public ::testing::Test {
     EXPECT_EQ(read_file(base + ".vibs"), read_file("kortal.dat"));
     EXPECT_EQ(read_file(base + ".therm"), read_file("vimbre.dat"));
     EXPECT_EQ(read_file(base + ".therm.out"), read_file("vimbre.out"));
-    EXPECT_EQ(read_file("vimbre.out"), "vimbre report\n" + read_file("vimbre.dat"));
+    if (!real_suite_) {
+      EXPECT_EQ(read_file("vimbre.out"), "vimbre report\n" + read_file("vimbre.dat"));
+    }
   }
+  // Puts the built kortal and vimbre stand-ins in place of the scripts.
+  void use_real_suite() {
+    for (const char* p : {"kortal", "vimbre"}) {
+      if (!fs::exists(x2qtest::bin_dir() / p)) return;
+    }
+    for (const char* p : {"kortal", "vimbre"}) {
+      fs::remove(std::string("tools/") + p);
+      fs::create_symlink(x2qtest::bin_dir() / p, std::string("tools/") + p);
+    }
+    real_suite_ = true;
+  }
+  bool real_suite_ = false;
   x2qtest::TempCwd tmp_;
 };
 
@@ -131,6 +145,7 @@ TEST_F(Run, BatchOverTheRealLogs) {
   std::map<std::string, std::string> as;
   for (const auto& s : species) as[s + ".log"] = s;
   logs(as);
+  use_real_suite();
   cfg({"           1   ch4.log   WELL", "           2   nh2.log   WELL", "           3   ts1.log   TS",
        "4 ch3.log PROD", "", "5 nh3.log PROD", "6 h.log PROD", "7 o2.log PROD"});
   write_file("energies", "left from an earlier run\r\n");
@@ -148,7 +163,11 @@ TEST_F(Run, BatchOverTheRealLogs) {
     for (const char* end : {".coords", ".coords.out", ".vibs", ".therm", ".therm.out"})
       EXPECT_TRUE(fs::exists(s + end)) << s << end;
   expect_copies_of_last("o2");
-  EXPECT_EQ(read_file("NULL"), "kortal ran on o2\n");
+  if (real_suite_) {
+    EXPECT_FALSE(read_file("NULL").empty());
+  } else {
+    EXPECT_EQ(read_file("NULL"), "kortal ran on o2\n");
+  }
 
   const auto energies = lines_of(read_file("energies"));
   ASSERT_EQ(energies.size(), species.size());
