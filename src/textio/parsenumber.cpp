@@ -1,8 +1,10 @@
 #include "textio/parsenumber.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace x2q {
 
@@ -55,9 +57,16 @@ bool parse_real(std::string_view s, double& out, int implied_decimals, bool word
     return false;
   }
 
-  // Mantissa digits without the point; `scale` counts the digits after it.
-  std::string digits;
-  digits.reserve(s.size() + 24);
+  // Mantissa digits without the point or leading zeros; `scale` counts the
+  // digits after the point. Kept on the stack for all but absurd lengths.
+  char small[128];
+  std::string large;
+  char* digits = small;
+  if (s.size() + 24 > sizeof small) {
+    large.resize(s.size() + 24);
+    digits = large.data();
+  }
+  std::size_t nd = 0;
   bool point = false;
   std::int64_t scale = 0;
   std::size_t ndigits = 0;
@@ -65,12 +74,9 @@ bool parse_real(std::string_view s, double& out, int implied_decimals, bool word
     const char c = s[i];
     if (is_digit(c)) {
       ++ndigits;
-      if (digits.empty() && c == '0') {  // leading zeros carry no value
-        if (point) ++scale;
-        continue;
-      }
-      digits += c;
       if (point) ++scale;
+      if (nd == 0 && c == '0') continue;  // leading zeros carry no value
+      digits[nd++] = c;
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -95,17 +101,23 @@ bool parse_real(std::string_view s, double& out, int implied_decimals, bool word
   }
   if (!point) scale = implied_decimals;
 
-  if (digits.empty()) {
+  if (nd == 0) {
     out = neg ? -0.0 : 0.0;
     return true;
   }
-  std::string text;
-  text.reserve(digits.size() + 24);
-  if (neg) text += '-';
-  text += digits;
-  text += 'e';
-  text += std::to_string(exponent - scale);
-  out = std::strtod(text.c_str(), nullptr);
+  // digits e (exponent - scale), converted with correct rounding.
+  char* p = digits + nd;
+  *p++ = 'e';
+  const auto r = std::to_chars(p, digits + nd + 24, exponent - scale);
+  double v = 0.0;
+  const auto got = std::from_chars(digits, r.ptr, v);
+  if (got.ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: strtod gives the infinity, or the nearest
+    // subnormal or zero, as the value deserves.
+    *r.ptr = '\0';
+    v = std::strtod(digits, nullptr);
+  }
+  out = neg ? -v : v;
   return true;
 }
 

@@ -169,6 +169,28 @@ TEST(TextFile, StepBackAcrossBufferBoundaries) {
   }
 }
 
+TEST(TextFile, LineEndSplitByTheReadBuffer) {
+  TempCwd tmp;
+  // A CR LF or lone CR falling on either side of a 64 KiB read boundary.
+  for (std::size_t n = 65533; n <= 65537; ++n) {
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+      const std::string first(n, 'a');
+      write_file("edge", first + end + "b\rc");
+      TextFile f("edge", OpenMode::MustExist);
+      ASSERT_EQ(all_lines(f), (std::vector<std::string>{first, "b", "c"})) << n;
+      f.step_back();
+      f.step_back();
+      std::string line;
+      f.read_line(line);
+      EXPECT_EQ(line, "b") << n;
+      f.step_back();
+      f.step_back();
+      f.read_line(line);
+      EXPECT_EQ(line, first) << n;
+    }
+  }
+}
+
 TEST(TextFile, FreeReadTakesWholeLines) {
   TempCwd tmp;
   write_file("sorvantelic.cfg", "KCAL\n 2\n 298.0 300.0 ! note\n\nnext\n");
