@@ -9,6 +9,9 @@
 //   and the Q exponent letter, which gfortran takes and we do not: no such
 //   tokens are generated (the unit tests cover them);
 // - the sign and payload of a NaN read: only NaN-ness is compared.
+// Over the rest, free-form writes included (the 25-column real, Infinity and
+// NaN right-aligned in 25 columns, the separators around texts), no
+// difference is known: every generated line is compared as it stands.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -370,6 +373,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
       const int d = gen.pick(0, std::min(w - 1, 16));
       double v = gen.real();
       if (gen.chance(0.01)) v = gen.chance(0.5) ? INFINITY : -INFINITY;
+      if (gen.chance(0.005)) v = std::nan("");
       if (is_exact_tie(v, d, true)) continue;
       fs_cases.push_back({w, d, v});
       char buf[64];
@@ -392,6 +396,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
                                                                             : gen.pick(2, 5);
       double v = gen.real();
       if (gen.chance(0.002)) v = gen.chance(0.5) ? INFINITY : -INFINITY;
+      if (gen.chance(0.001)) v = std::nan("");
       if (is_exact_tie(v, 17, false)) continue;
       reals += pattern != 1;
       ws.push_back({pattern, v, gen.integer()});
