@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "companions/hostcommand.hpp"
@@ -68,7 +69,12 @@ int runend(int argc, const char* const* argv) {
     return 1;
   } catch (const IoFailure& failure) {
     flush_quietly();
-    std::cerr << "x2quindarol: " << failure.what() << '\n' << std::flush;
+    // The report always names the file, whatever the failing routine said.
+    const std::string what = failure.what();
+    std::cerr << "x2quindarol: ";
+    if (!failure.file().empty() && what.find(failure.file()) == std::string::npos)
+      std::cerr << "'" << failure.file() << "': ";
+    std::cerr << what << '\n' << std::flush;
     return 2;
   } catch (const std::exception& e) {
     // A fault of the program itself; still keep what was written so far.

@@ -364,3 +364,28 @@ TEST_F(Run, LongNamesAreNeverCut) {
   expect_copies_of_last(longer);
   EXPECT_EQ(lines_of(read_file("kortal.dat")).at(1), " " + longer);
 }
+
+TEST_F(Run, UnreadableFilesEndTheRunWithAReportNamingThem) {
+  std::string log = read_file(x2qtest::fixture_dir() / "driver" / "hf.log");
+  const std::string good = " Rotational symmetry number  1.";
+  log.replace(log.find(good), good.size(), " Rotational symmetry number  x.");
+  write_file("bad.log", log);
+  auto r = run({"bad.log"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("x2quindarol: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("bad.log"), std::string::npos) << r.err;
+
+  r = run({"missing.log"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("'missing.log'"), std::string::npos) << r.err;
+
+  // A configuration header with a word where a count belongs.
+  fixture_logs({{"hf.log", "hf"}});
+  write_file("sorvantelic.cfg", crlf({" KCAL", " many", " 298", " BAR", " 1", " 1", " 10 400 900 50000",
+                                      " 1 hf.log WELL"}));
+  r = run();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, kKeep);
+  EXPECT_NE(r.err.find("sorvantelic.cfg"), std::string::npos) << r.err;
+}
