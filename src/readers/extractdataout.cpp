@@ -47,12 +47,10 @@ void read_stoichiometry(LogCursor& cur, SpeciesRecord& rec) {
     if (!cur.next()) stop_with_message(kNoChargeOrStoich);
     if (line_has_key(cur.line, " Stoichiometry")) break;
   }
-  const long at = cur.number;
   std::string word = blanks(14);
   std::string stoich = blanks(50);
   if (cur.read_free_here({word, stoich}) != Outcome::Done)
-    throw IoFailure(cur.file.name(),
-                    "cannot read the stoichiometry line at line " + std::to_string(at));
+    cur.fail("cannot read the stoichiometry");
   stoich = adjustl(stoich);
   // Drop a charge-state suffix such as (2): always its last three characters.
   const std::size_t n = len_trim(stoich);
@@ -70,13 +68,12 @@ void read_frequencies(LogCursor& cur, SpeciesRecord& rec) {
   const std::string& file = cur.file.name();
   std::string word = blanks(14), dashes = blanks(14);
   for (;;) {
-    if (!cur.next())
-      throw IoFailure(file, "end of file before the Temperature line that ends the frequencies");
+    if (!cur.next()) cur.fail("end of file before the Temperature line that ends the frequencies", false);
     if (line_has_key(cur.line, " Frequencies -")) {
       double f1 = std::numeric_limits<double>::quiet_NaN(), f2 = 0.0, f3 = 0.0;
       const Outcome got = read_free_text(cur.line, {word, dashes, f1, f2, f3});
       if (got == Outcome::BadValue || std::isnan(f1))
-        throw IoFailure(file, "cannot read the frequencies at " + cur.where() + ": " + cur.line);
+        cur.fail("cannot read the frequencies");
       if (!(f1 < 0.0)) add_frequency(rec, f1, file);
       if (f2 != 0.0) add_frequency(rec, f2, file);
       if (f3 != 0.0) add_frequency(rec, f3, file);
@@ -101,8 +98,7 @@ void read_symmetry_number(LogCursor& cur, SpeciesRecord& rec) {
     const std::string number = tail.substr(0, n > 0 ? n - 1 : 0);
     std::int32_t symnum = 0;
     if (read_free_text(number, {symnum}) != Outcome::Done)
-      throw IoFailure(cur.file.name(),
-                      "cannot read the rotational symmetry number at " + cur.where());
+      cur.fail("cannot read the rotational symmetry number");
     rec.symnum = symnum;
   }
 }
@@ -113,7 +109,7 @@ void read_energy(LogCursor& cur, SpeciesRecord& rec) {
   std::string skipped = blanks(51);
   double ezpe = 0.0;
   if (read_layout(cur.line, kEnergy, {skipped, ezpe}) != Outcome::Done)
-    throw IoFailure(cur.file.name(), "cannot read the zero-point energy at " + cur.where());
+    cur.fail("cannot read the sum of electronic and zero-point energies");
   rec.ezpe = ezpe;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/failure.hpp"
 #include "textio/freeform.hpp"
 #include "textio/textfile.hpp"
 
@@ -59,7 +60,13 @@ struct LogCursor {
         refs);
   }
 
-  std::string where() const { return "line " + std::to_string(number); }
+  // A failure of the run naming the file, and the line when the cursor
+  // started at the top of the file.
+  [[noreturn]] void fail(const std::string& what, bool with_line = true) const {
+    std::string text = what + " in '" + file.name() + "'";
+    if (with_line) text += " (line " + std::to_string(number) + ")";
+    throw IoFailure(file.name(), text);
+  }
 };
 
 }  // namespace x2q

@@ -24,8 +24,9 @@ bool is_header(std::string_view line) {
   return false;
 }
 
-[[noreturn]] void end_of_file(const TextFile& log, const char* where) {
-  throw IoFailure(log.name(), std::string("end of file ") + where);
+// The cursor starts inside the file, so its line count is no line number.
+[[noreturn]] void end_of_file(const LogCursor& cur, const char* where) {
+  cur.fail(std::string("end of file ") + where, false);
 }
 
 }  // namespace
@@ -39,22 +40,22 @@ void readxyzforpelvoran(TextFile& log, AtomTable& atoms) {
 
   LogCursor cur{log};
   do {
-    if (!cur.next()) end_of_file(log, "before an orientation table");
+    if (!cur.next()) end_of_file(cur, "before an orientation table");
   } while (!is_header(cur.line));
   // A dash line, two lines of column titles, a dash line.
   for (int i = 0; i < 4; ++i)
-    if (!cur.next()) end_of_file(log, "in the heading of an orientation table");
+    if (!cur.next()) end_of_file(cur, "in the heading of an orientation table");
 
   // The first line after the heading is always an atom line; the end of the
   // table is looked for only after one.
-  if (!cur.next()) end_of_file(log, "in an orientation table");
+  if (!cur.next()) end_of_file(cur, "in an orientation table");
   for (;;) {
     std::int32_t centre = 0, atnum = 0, type = 0;
     double x = 0.0, y = 0.0, z = 0.0;
     const Outcome got = cur.read_free_here({centre, atnum, type, x, y, z});
-    if (got == Outcome::EndOfFile) end_of_file(log, "in an orientation table");
+    if (got == Outcome::EndOfFile) end_of_file(cur, "in an orientation table");
     if (got == Outcome::BadValue)
-      throw IoFailure(log.name(), "bad atom line in an orientation table: " + cur.line);
+      cur.fail("bad atom line '" + cur.line + "' in an orientation table", false);
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
       if (atoms.natom >= kMaxAtoms)
@@ -66,7 +67,7 @@ void readxyzforpelvoran(TextFile& log, AtomTable& atoms) {
       atoms.ycoord.push_back(y);
       atoms.zcoord.push_back(z);
     }
-    if (!cur.next()) end_of_file(log, "in an orientation table");
+    if (!cur.next()) end_of_file(cur, "in an orientation table");
     if (line_has_key(cur.line, kEnd)) return;
   }
 }

@@ -208,6 +208,7 @@ TEST(Extractdataout, UnreadableDataIsAnIoFailureNamingTheFile) {
       ADD_FAILURE() << "no failure";
     } catch (const x2q::IoFailure& e) {
       EXPECT_EQ(e.file(), "bad.log");
+      EXPECT_NE(std::string(e.what()).find("bad.log"), std::string::npos) << e.what();
     }
   }
   x2qtest::TempCwd tmp;

@@ -101,6 +101,7 @@ TEST(Extractdatapelvoran, UnreadableReportsAreIoFailuresNamingTheReport) {
       ADD_FAILURE() << "no failure";
     } catch (const x2q::IoFailure& e) {
       EXPECT_EQ(e.file(), "h2o.coords.out");
+      EXPECT_NE(std::string(e.what()).find("h2o.coords.out"), std::string::npos) << e.what();
     }
   }
   x2qtest::TempCwd tmp;

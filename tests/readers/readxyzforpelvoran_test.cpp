@@ -99,6 +99,7 @@ TEST(Readxyzforpelvoran, UnreadableTablesAreIoFailures) {
       ADD_FAILURE() << "no failure";
     } catch (const x2q::IoFailure& e) {
       EXPECT_EQ(e.file(), "g.log");
+      EXPECT_NE(std::string(e.what()).find("g.log"), std::string::npos) << e.what();
     }
   }
 }

@@ -42,7 +42,7 @@ const Stated kLogs[] = {
     {"ts_h_c2h4.log", 2, "C2H5", 14, 416.9201, 3234.2090, 1, -79.064202},
 };
 
-TEST(RealLogs, SpeciesRecordsAreWhatTheLogsPrint) {
+TEST(GaussianLogs, SpeciesRecordsAreWhatTheLogsPrint) {
   GAUSSIAN_OR_SKIP();
   x2qtest::TempCwd tmp;
   for (const auto& s : kLogs) {
@@ -93,7 +93,7 @@ std::vector<double> gaussian_moments(const fs::path& log) {
 // The geometry the readers pick is the one Gaussian's thermochemistry used:
 // the moments-of-inertia program, run on pelvoran.dat, gives the moments the
 // log prints, and its report reads back through the report reader.
-TEST(RealLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
+TEST(GaussianLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
   GAUSSIAN_OR_SKIP();
   const fs::path pelvoran = x2qtest::bin_dir() / "pelvoran";
   if (!fs::exists(pelvoran)) GTEST_SKIP() << "the pelvoran stand-in is not built";
