@@ -9,7 +9,6 @@
 Exits 1 when a check fails."""
 
 import json
-import math
 import os
 import subprocess
 import sys

@@ -162,10 +162,11 @@ def harmonic_analysis(xyz, masses, hessian, linear=False):
         norm2 = dot(lcart, lcart)
         mu = 1.0 / norm2
         nu = to_cm(vals[j])
-        k_mdyne = (2 * math.pi * C_LIGHT * nu) ** 2 * mu * AMU / 100.0 * math.copysign(1.0, nu)
+        # Gaussian prints the magnitude for imaginary modes too
+        k_mdyne = (2 * math.pi * C_LIGHT * nu) ** 2 * mu * AMU / 100.0
         freqs.append(nu)
         redm.append(mu)
-        frc.append(abs(k_mdyne) if nu > 0 else abs(k_mdyne))
+        frc.append(k_mdyne)
         modes.append([x * math.sqrt(mu) for x in lcart])
     return freqs, redm, frc, modes, low_raw
 
@@ -239,11 +240,6 @@ def fmt_d(x):
         mant /= 10
         e += 1
     return '%.6fD%s%02d' % (mant, '+' if e >= 0 else '-', abs(e))
-
-
-def fmt_d12(x):
-    s = fmt_d(x)
-    return s.rjust(12)
 
 
 def orientation_table(title, atoms, xyz):
