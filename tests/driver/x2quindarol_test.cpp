@@ -205,18 +205,23 @@ TEST_F(Run, BatchOverTheRealLogs) {
 }
 
 TEST_F(Run, FirstWellAfterATransitionStateIsTheReference) {
-  GAUSSIAN_OR_SKIP();
-  logs({{"ts1.log", "ts1"}, {"nh2.log", "nh2"}, {"ch4.log", "ch4"}});
-  cfg({"1 ts1.log TS", "2 nh2.log WELL", "3 ch4.log PROD"});
+  fixture_logs({{"h2o.log", "h2o"}, {"hf.log", "hf"}, {"h.log", "hatom"}});
+  cfg({"1 h2o.log TS", "2 hf.log WELL", "3 h.log PROD"});
   const auto r = run();
-  EXPECT_EQ(r.out, kKeep + progress("ts1") + progress("nh2") + progress("ch4") + kClosing);
+  EXPECT_EQ(r.out, kKeep + progress("h2o") + progress("hf") + progress("h") + kClosing);
   EXPECT_EQ(r.status, 0);
-  const double eref = ezpe_of(x2qtest::gaussian_dir() / "nh2.log");
-  EXPECT_EQ(therm_line("nh2", 5), "none          nh2      0.000000");
-  for (const char* s : {"ts1", "ch4"}) {
-    const double e = (ezpe_of(x2qtest::gaussian_dir() / (std::string(s) + ".log")) - eref) * 627.510009765625;
-    EXPECT_NEAR(std::stod(therm_line(s, 5).substr(18)), e, 6e-7) << s;
+  const fs::path dir = x2qtest::fixture_dir() / "driver";
+  const double eref = ezpe_of(dir / "hf.log");
+  EXPECT_EQ(therm_line("hf", 5), "none           hf      0.000000");
+  for (const auto& [base, log] : {std::pair{"h2o", "h2o"}, std::pair{"h", "hatom"}}) {
+    const double e = (ezpe_of(dir / (std::string(log) + ".log")) - eref) * 627.510009765625;
+    EXPECT_NEAR(std::stod(therm_line(base, 5).substr(18)), e, 6e-7) << base;
   }
+  const auto dat = lines_of(read_file("quindarol.dat"));
+  EXPECT_EQ(dat.at(6), "  1    1");
+  EXPECT_EQ(dat.at(7).substr(0, 12), " 1      'hf'");
+  EXPECT_EQ(dat.at(8).substr(0, 12), " 2       'h'");
+  EXPECT_EQ(dat.at(dat.size() - 6).substr(0, 12), "X  Y  'h2o' ");
 }
 
 TEST_F(Run, ConfigurationStops) {
