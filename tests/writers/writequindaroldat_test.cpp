@@ -51,11 +51,10 @@ void write_therm(const std::string& base, const std::string& energy, int symnum,
 const std::string kVib1 = "  1   vib      1306.0000  0.0    1";
 const std::string kKrot2 = "  2   qrot    5.4321      1.0    1      ! K-rotor";
 
+// Writes the template with the clock fixed at `seconds`; returns its bytes.
 std::string run_template(std::int64_t seconds) {
-  return [&] {
-    writequindaroldat([seconds] { return seconds; });
-    return read_file("quindarol.dat");
-  }();
+  writequindaroldat([seconds] { return seconds; });
+  return read_file("quindarol.dat");
 }
 
 const std::string kCollider =
