@@ -394,3 +394,19 @@ TEST_F(Run, UnreadableFilesEndTheRunWithAReportNamingThem) {
   EXPECT_EQ(r.out, kKeep);
   EXPECT_NE(r.err.find("sorvantelic.cfg"), std::string::npos) << r.err;
 }
+
+TEST_F(Run, MissingPelvoranNeverPassesOffAnOldReport) {
+  fixture_logs({{"hf.log", "hf"}});
+  fs::remove("tools/pelvoran");
+  write_file("pelvoran.out", "PRINCIP report of another species\r\n");
+  write_file("hf.coords.out", "PRINCIP stale copy\r\n");
+  const auto r = run({"hf.log"}, "");
+  // The warnings come first; the failure to read the report keeps its own status.
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cannot start 'pelvoran'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'pelvoran.out' is missing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("hf.coords.out"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("pelvoran.out"));
+  EXPECT_FALSE(fs::exists("hf.coords.out"));
+  EXPECT_FALSE(fs::exists("kortal.dat"));
+}
