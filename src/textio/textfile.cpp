@@ -308,6 +308,7 @@ struct TextFile::Impl {
   void close() {
     if (!open) return;
     flush();
+    if (kind == Kind::ConsoleIn || kind == Kind::ConsoleOut) return;  // the console stays usable
     open = false;
     if (kind == Kind::File && fd >= 0) {
       const int r = ::close(fd);
