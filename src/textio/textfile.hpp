@@ -19,7 +19,10 @@ enum class OpenMode { MustExist, MustNotExist, CreateOrReplace, Append };
 
 class TextFile {
  public:
-  // Opens a file on disk; throws IoFailure when the open fails.
+  // Opens a file on disk; throws IoFailure when the open fails. Every mode can
+  // read and write: a write makes its line the file's last (what followed the
+  // position goes), so a file opened at its first line is replaced by what is
+  // written, and an appended one grows.
   TextFile(std::string name, OpenMode mode);
   // Opens, or returns nothing when the open fails (for the one branch on an open).
   static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
@@ -36,23 +39,29 @@ class TextFile {
 
   const std::string& name() const;
 
-  // Reading. Each consumes lines as the rules say.
+  // Reading. Each consumes lines as the rules say. read_line gives the line's
+  // text as it stands, without its line end (no blank padding).
   Outcome try_read_line(std::string& line);
   Outcome try_read_layout(const Layout& layout, const std::vector<Ref>& refs);
   Outcome try_read_free(const std::vector<Ref>& refs);
   void read_line(std::string& line);
   void read_layout(const Layout& layout, const std::vector<Ref>& refs);
   void read_free(const std::vector<Ref>& refs);
-  void step_back();  // the next read takes the line before again
-  void rewind();     // the next read takes the first line
+  // The position moves to the start of the line before it (after a read that
+  // met the end of the file: to the last line); at the first line it stays.
+  void step_back();
+  void rewind();  // the next read takes the first line
 
-  // Writing: one line each.
+  // Writing: one line each, handed to the system at once, so a failure such as
+  // a full disk is reported by the write itself.
   void write_line(std::string_view text);
   void write_layout(const Layout& layout, const std::vector<Item>& items);
   void write_free(const std::vector<Item>& items);
 
   void flush();
-  void close();  // flushes; throws IoFailure when the data cannot be written
+  // Flushes and closes; throws IoFailure when the data cannot be written. Any
+  // later use throws IoFailure. Closing the console only flushes it.
+  void close();
 
   // Flushes every open file and the console (before a host command runs).
   static void flush_all();
