@@ -191,6 +191,32 @@ TEST(TextFile, LineEndSplitByTheReadBuffer) {
   }
 }
 
+TEST(TextFile, RealLogsReadTheSameWithEveryLineEnd) {
+  GAUSSIAN_OR_SKIP();
+  TempCwd tmp;
+  for (const char* log : {"ch4.log", "dvb.log", "ts_h_c2h4.log"}) {
+    const std::string bytes = read_file(x2qtest::gaussian_dir() / log);
+    std::vector<std::string> expect;
+    std::istringstream split(bytes);
+    for (std::string l; std::getline(split, l);) expect.push_back(l);
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      std::string converted;
+      for (const auto& l : expect) converted += l + end;
+      write_file("copy.log", converted);
+      TextFile f("copy.log", OpenMode::MustExist);
+      ASSERT_EQ(all_lines(f), expect) << log;
+      // Back from the end, one line at a time, to the first.
+      std::string line;
+      for (std::size_t k = expect.size(); k-- > 0;) {
+        f.step_back();
+        f.read_line(line);
+        ASSERT_EQ(line, expect[k]) << log << " line " << k + 1;
+        f.step_back();
+      }
+    }
+  }
+}
+
 TEST(TextFile, FreeReadTakesWholeLines) {
   TempCwd tmp;
   write_file("sorvantelic.cfg", "KCAL\n 2\n 298.0 300.0 ! note\n\nnext\n");
