@@ -251,16 +251,17 @@ class Generator {
     return s;
   }
 
-  std::string real_token() {
+  // A real as a free-form read may meet it; with `bad`, now and then one it must refuse.
+  std::string real_token(bool bad = true) {
     std::string t;
     if (chance(0.3)) t += chance(0.5) ? '-' : '+';
     if (chance(0.06)) {
       static const char* words[] = {"inf", "Inf", "INF", "infinity", "Infinity", "INFINITY", "nan", "NaN", "NAN"};
       return t + words[pick(0, 8)];
     }
-    if (chance(0.05)) {
-      static const char* bad[] = {"1.2.3", "e5", "abc", "1e", "1e+", "--1", "1x", ".", "+", "1.5f", "0x10", "1,5e"};
-      return bad[pick(0, 11)];
+    if (bad && chance(0.05)) {
+      static const char* wrong[] = {"1.2.3", "e5", "abc", "1e", "1e+", "--1", "1x", ".", "+", "1.5f", "0x10"};
+      return wrong[pick(0, 10)];
     }
     switch (pick(0, 3)) {
       case 0: t += digits(pick(1, 20)); break;
@@ -423,11 +424,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
       const int n = gen.pick(0, 5);
       for (int i = 0; i < n; ++i) {
         if (i > 0) s += gen.chance(0.8) ? " " : ", ";
-        std::string t;
-        do t = gen.real_token();
-        while (t.find_first_of("abcx.,+f") == 0 || t == "-" || t == "--1" || t == "e5" || t == "1e" ||
-               t == "1e+" || t == "1.2.3" || t == "1x" || t == "1.5f" || t == "0x10" || t == "1,5e");
-        s += t;
+        s += gen.real_token(false);
       }
       if (gen.chance(0.03)) s += " / 7";
       out << s << '\n';
@@ -438,7 +435,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
   ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
 
   Mismatches bad;
-  int compared_i = 0, compared_f = 0, compared_wr = 0, compared_wi = 0, compared_r = 0;
+  int compared_i = 0, compared_f = 0, compared_wr = 0, compared_wi = 0, compared_r = 0, compared_x = 0;
 
   const auto i_out = lines_of("i_out.txt");
   ASSERT_EQ(i_out.size(), ints.size());
@@ -535,6 +532,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
     const auto x_out = lines_of("x_out.txt");
     TextFile in("x_in.txt", OpenMode::MustExist);
     for (const auto& expect : x_out) {
+      ++compared_x;
       double a = -1.5, b = -2.5, c = -3.5;
       const int our_code = outcome_code(in.try_read_free({a, b, c}));
       std::istringstream theirs(expect);
@@ -556,6 +554,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
   EXPECT_GE(compared_wi, 10000);
   EXPECT_GE(compared_wr, 10000);
   EXPECT_GE(compared_r, 10000);
+  EXPECT_GE(compared_x, 1000);  // reads over the file, up to its end
   EXPECT_EQ(bad.count, 0) << bad.shown;
 }
 
