@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "textio/fixedtext.hpp"
+#include "textio/freeform.hpp"
 #include "textio/textfile.hpp"
 
 namespace x2q {
@@ -39,7 +40,17 @@ void read_therm(TemplateRow& row) {
   std::string word = blanks(72);
   std::string word2 = blanks(72);
   for (int i = 0; i < 4; ++i) therm.read_free({});
-  therm.read_free({word, word2, row.energy});
+  // The species line is "none", the base name and the energy. The energy is
+  // taken as the last item, so that a base name holding a blank, comma or
+  // semicolon is not mistaken for it.
+  std::string line;
+  therm.read_line(line);
+  const std::string_view text = trimmed(line);
+  const std::size_t cut = text.find_last_of(" \t");
+  const std::string_view last = cut == std::string_view::npos ? text : text.substr(cut + 1);
+  if (!text.starts_with("none") || cut == std::string_view::npos ||
+      read_free_text(last, {row.energy}) != Outcome::Done)
+    throw IoFailure(therm.name(), "no relative energy on line 5 of '" + therm.name() + "': " + line);
   for (int i = 0; i < 4; ++i) therm.read_free({});
   therm.read_free({row.symnum});
   therm.read_free({word, row.mult});

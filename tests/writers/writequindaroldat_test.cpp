@@ -158,6 +158,30 @@ TEST(WriteQuindarolDat, PressureUnitAsConfiguredAndUnreadableEntryEndsList) {
   EXPECT_EQ(dat.find("w2"), std::string::npos);
 }
 
+TEST(WriteQuindarolDat, NamesWithSeparatorsReadBackTheirOwnEnergy) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 'my mol.log' WELL", "2 'a;b,c.log' PROD", "3 'x 1.log' PROD"});
+  write_therm("my mol", "0.000000", 1, 1, {kVib1});
+  write_therm("a;b,c", "-2.500000", 1, 1, {kVib1});
+  write_therm("x 1", "-7.250000", 1, 1, {kVib1});
+  const std::string dat = run_template(1);
+  EXPECT_NE(dat.find("\r\n 1  'my mol'                0.0000 1306.0000"), std::string::npos) << dat;
+  EXPECT_NE(dat.find("\r\n 2   'a;b,c'                -2.5000\r\n"), std::string::npos) << dat;
+  EXPECT_NE(dat.find("\r\n 3     'x 1'                -7.2500\r\n"), std::string::npos) << dat;
+}
+
+TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 w1.log WELL"});
+  write_therm("w1", "*************", 1, 1, {kVib1});
+  try {
+    writequindaroldat([] { return std::int64_t{1}; });
+    ADD_FAILURE() << "no failure";
+  } catch (const IoFailure& f) {
+    EXPECT_EQ(f.file(), "w1.therm");
+  }
+}
+
 TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"});
