@@ -33,12 +33,22 @@ void enter_private_folder() {
   std::filesystem::current_path(folder());
   std::atexit(remove_folder);
 
+  if (verbose()) return;
   std::fflush(stdout);
   const int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) {
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
   }
+}
+
+bool verbose() {
+  static const bool v = std::getenv("X2Q_FUZZ_VERBOSE") != nullptr;
+  return v;
+}
+
+void report_end(const char* how, const std::string& detail) {
+  if (verbose()) std::fprintf(stderr, "[%s] %s\n", how, detail.c_str());
 }
 
 void write_file(const std::string& name, std::string_view bytes) {

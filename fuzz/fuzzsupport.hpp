@@ -16,6 +16,11 @@ namespace x2qfuzz {
 // so that the readers' message lines do not flood the fuzzer's log.
 void enter_private_folder();
 
+// With X2Q_FUZZ_VERBOSE set, standard output is kept and clean_run tells how
+// each run ended (for looking into one input by hand).
+bool verbose();
+void report_end(const char* how, const std::string& detail);
+
 // Replaces the file `name` in the working directory with `bytes`.
 void write_file(const std::string& name, std::string_view bytes);
 
@@ -30,8 +35,11 @@ template <class F>
 void clean_run(F&& f) {
   try {
     f();
-  } catch (const x2q::Stop&) {
-  } catch (const x2q::IoFailure&) {
+    report_end("result", "");
+  } catch (const x2q::Stop& s) {
+    report_end("stop", s.text.value_or(""));
+  } catch (const x2q::IoFailure& e) {
+    report_end("file failure", e.file() + ": " + e.what());
   }
   try {
     x2q::TextFile::flush_all();

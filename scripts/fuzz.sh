@@ -26,7 +26,7 @@ for t in $targets; do
   fi
 done
 
-# Fixture files by what reads them.
+# Fixture files by what reads them (the examples count as fixtures too).
 fixtures() {
   [ -d "$src/tests/fixtures" ] || return 0
   find "$src/tests/fixtures" -type f -size -64k "$@"
@@ -62,12 +62,16 @@ generate_seeds() {
     done
   fi
   fixtures -name '*.log' -exec cp {} "$d/" \;
+  for f in "$src"/examples/*.log; do
+    [ -f "$f" ] && cp "$f" "$d/example-$(basename "$f")"
+  done
 
   d=$(seed_dir fuzz_report)
   fixtures \( -name '*.out' -o -name '*.coords.out' \) -exec cp {} "$d/" \;
 
   d=$(seed_dir fuzz_config)
   fixtures \( -name '*.cfg' -o -name 'sorvantelic*' \) -exec cp {} "$d/" \;
+  [ -f "$src/examples/sorvantelic.cfg" ] && cp "$src/examples/sorvantelic.cfg" "$d/example.cfg"
 
   # Configuration fixtures read free-form as an integer, a text and a 4-character text.
   d=$(seed_dir fuzz_readfree)
