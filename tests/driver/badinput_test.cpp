@@ -74,7 +74,8 @@ class BadInput : public ::testing::Test {
       if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
     tools_ = fs::absolute("tools");
     fs::create_directory(tools_);
-    for (const char* p : {"pelvoran", "kortal", "vimbre"}) fs::create_symlink(x2qtest::bin_dir() / p, tools_ / p);
+    for (const char* p : {"pelvoran", "kortal", "vimbre"})
+      fs::create_symlink(x2qtest::bin_dir() / p, tools_ / p);
     // Commands a shell would find in the injected names; each leaves a mark.
     for (const char* p : {"a", "b", "x"}) {
       const fs::path s = tools_ / p;
@@ -132,10 +133,12 @@ TEST_F(BadInput, SingleFileCatalogue) {
       {"empty file", log(""), {"w.log"}, kNoCharge, "", 1, false},
       {"binary garbage", log(garbage(4096)), {"w.log"}, kNoCharge, "", 1, false},
       {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, "", 1, false},
-      {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge, "", 1, false},
+      {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge, "", 1,
+       false},
       {"cut inside an orientation table", log(cut_at(good, "Input orientation:", 6)), {"w.log"}, kNoCharge,
        "", 1, false},
-      {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2, false},
+      {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2,
+       false},
       {"cut before the energy line", log(cut_at(good, " Sum of electronic")), {"w.log"}, kNoEnergy, "", 1,
        false},
       {"optimisation only", log(fixture("optonly.log")), {"w.log"}, "", eof_freq, 2, false},
@@ -219,8 +222,8 @@ TEST_F(BadInput, BatchCatalogue) {
 
   const std::string w = progress("w");
   std::vector<Case> cases = {
-      {"optimisation only", batch("opt.log", fixture("optonly.log")), {}, w + progress("opt") + kNotFreq, "", 1,
-       true},
+      {"optimisation only", batch("opt.log", fixture("optonly.log")), {}, w + progress("opt") + kNotFreq, "",
+       1, true},
       {"cut before the zero-point line", batch("cut.log", cut_at(good, " Zero-point correction")), {},
        w + progress("cut") + kNotFreq, "", 1, true},
       {"cut inside an orientation table", batch("cut.log", cut_at(good, "Input orientation:", 6)), {},
@@ -229,6 +232,12 @@ TEST_F(BadInput, BatchCatalogue) {
        "x2quindarol: cannot open 'a;b$(x).log' for reading: No such file or directory\n", 2, true},
       {"a 2,000-character name", cfg(lf(long_entry)), {}, w + progress(std::string(2000, 'y')),
        "x2quindarol: cannot open '" + long_name + "' for reading: File name too long\n", 2, true},
+      {"a directory in place of the configuration",
+       [good] {
+         write_file("w.log", good);
+         fs::create_directory("sorvantelic.cfg");
+       },
+       {}, "", "x2quindarol: cannot open 'sorvantelic.cfg' for reading: Is a directory\n", 2, false},
       {"empty configuration", cfg(""), {}, "",
        "x2quindarol: end of file reading 'sorvantelic.cfg' (line 1)\n", 2, false},
       {"binary garbage as configuration", cfg(kGarbageCfg), {}, "",
@@ -254,7 +263,7 @@ TEST_F(BadInput, BatchCatalogue) {
     x2qtest::TempCwd cwd;
     c.make();
     auto had = seed_user_files(false);
-    had["sorvantelic.cfg"] = read_file("sorvantelic.cfg");
+    if (fs::is_regular_file("sorvantelic.cfg")) had["sorvantelic.cfg"] = read_file("sorvantelic.cfg");
     const auto r = run(c.args, "n\n");
     EXPECT_EQ(r.out, kKeep + c.out);
     EXPECT_EQ(r.err, c.err);
@@ -313,7 +322,8 @@ TEST_F(ShellNames, ReachTheTemplate) {
   const std::string dat = read_file("quindarol.dat");
   // The same log three times: every relative energy is zero.
   for (const char* line : {"\r\n 1 'a;b$(x)'                0.0000    1.4308   2  1  1  \r\n",
-                           "\r\n 2  'my mol'                 0.0000\r\n", "\r\n 3 'q;`x`|b'                 0.0000\r\n"})
+                           "\r\n 2  'my mol'                 0.0000\r\n",
+                           "\r\n 3 'q;`x`|b'                 0.0000\r\n"})
     EXPECT_NE(dat.find(line), std::string::npos) << line << dat;
 }
 

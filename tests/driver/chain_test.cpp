@@ -28,9 +28,9 @@ constexpr double kLight = 299792458.0;
 constexpr double kAvogadro = 6.02214076e23;
 constexpr double kGas = 8.314462618;  // J/mol/K
 constexpr double kCalorie = 4.184;
-constexpr double kRcal = kGas / kCalorie;                                          // cal/mol/K
+constexpr double kRcal = kGas / kCalorie;                                                 // cal/mol/K
 constexpr double kCmToKcal = kAvogadro * kPlanck * kLight * 100.0 / (1000.0 * kCalorie);  // per cm-1
-constexpr double kRotorB = 16.857629;        // cm-1 * amu * A^2: B of a rotor with moment I is kRotorB / I
+constexpr double kRotorB = 16.857629;          // cm-1 * amu * A^2: B of a rotor with moment I is kRotorB / I
 constexpr double kGaussianHartree = 627.5095;  // Gaussian's own kcal/mol per hartree
 constexpr double kConverterHartree = 627.510009765625;
 constexpr double kT = 298.15;
@@ -103,7 +103,8 @@ struct Entry {
 void write_cfg(const std::vector<Entry>& entries) {
   std::string s = " KCAL\r\n 1\r\n 298.15\r\n ATM\r\n 1\r\n 1\r\n 10    400     900     50000\r\n";
   int i = 1;
-  for (const Entry& e : entries) s += " " + std::to_string(i++) + " " + e.base + ".log " + e.type + "\r\n";
+  for (const Entry& e : entries)
+    s.append(" ").append(std::to_string(i++)).append(" " + e.base + ".log " + e.type + "\r\n");
   write_file("sorvantelic.cfg", s);
 }
 
