@@ -56,13 +56,24 @@ struct TextFile::Impl {
   std::uint64_t last_start = 0;
   long line_no = 0;  // lines consumed before the position
   std::string line;  // reused for each line read
+  // Lines written to a regular file wait here, to go out in few system calls;
+  // they stand at file offset wbuf_at. Any read, seek or flush sends them first.
+  std::string wbuf;
+  std::uint64_t wbuf_at = 0;
   std::string bad;   // text of the last bad value
 
   Impl(Kind k, std::string n) : kind(k), name(std::move(n)) { registry().push_back(this); }
   ~Impl() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    if (fd >= 0 && kind == Kind::File) ::close(fd);
+    if (fd >= 0 && kind == Kind::File) {
+      // Unwinding after a failure: keep the lines written so far, never throw.
+      try {
+        flush_writes();
+      } catch (...) {
+      }
+      ::close(fd);
+    }
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -87,6 +98,7 @@ struct TextFile::Impl {
     switch (kind) {
       case Kind::File:
       case Kind::ConsoleIn:
+        flush_writes();
         for (;;) {
           const ssize_t got = seekable ? ::pread(fd, dst, n, static_cast<off_t>(off)) : ::read(fd, dst, n);
           if (got >= 0) {
@@ -253,22 +265,19 @@ struct TextFile::Impl {
         rec.append(text);
         rec.append(eol);
         std::uint64_t at = pos();
+        if (!wbuf.empty() && at != wbuf_at + wbuf.size()) flush_writes();
         // What is written becomes the last line: anything after it goes.
         if (regular && at < file_end) {
           if (::ftruncate(fd, static_cast<off_t>(at)) != 0)
             fail("cannot write " + quoted(name) + ": " + errno_text(errno));
           file_end = at;
         }
-        std::size_t done = 0;
-        while (done < rec.size()) {
-          const ssize_t n = seekable ? ::pwrite(fd, rec.data() + done, rec.size() - done, static_cast<off_t>(at + done))
-                                     : ::write(fd, rec.data() + done, rec.size() - done);
-          if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write " + quoted(name) + ": " + errno_text(errno));
-          }
-          if (n == 0) fail("cannot write " + quoted(name) + ": nothing written");
-          done += static_cast<std::size_t>(n);
+        if (regular) {
+          if (wbuf.empty()) wbuf_at = at;
+          wbuf.append(rec);
+          if (wbuf.size() >= kBufferSize) flush_writes();
+        } else {
+          write_all(at, rec);  // devices and pipes see each line at once
         }
         at += rec.size();
         if (regular) file_end = std::max(file_end, at);
@@ -294,8 +303,30 @@ struct TextFile::Impl {
     }
   }
 
+  void write_all(std::uint64_t at, std::string_view rec) {
+    std::size_t done = 0;
+    while (done < rec.size()) {
+      const ssize_t n = seekable ? ::pwrite(fd, rec.data() + done, rec.size() - done, static_cast<off_t>(at + done))
+                                 : ::write(fd, rec.data() + done, rec.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail("cannot write " + quoted(name) + ": " + errno_text(errno));
+      }
+      if (n == 0) fail("cannot write " + quoted(name) + ": nothing written");
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  void flush_writes() {
+    if (wbuf.empty()) return;
+    std::string pending;
+    pending.swap(wbuf);  // a failed write is reported once, not again on close
+    write_all(wbuf_at, pending);
+  }
+
   void flush() {
     if (!open) return;
+    if (kind == Kind::File) flush_writes();
     if (kind == Kind::OutStream) {
       out->flush();
       if (!*out) fail("cannot write " + quoted(name));

@@ -88,6 +88,33 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("fresh"), "z\r\n");
 }
 
+// Lines written to a regular file are held back for speed; every read, a
+// flush before a host command, and unwinding after a failure must send them.
+TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
+  TempCwd tmp;
+  TextFile f("held.dat", OpenMode::CreateOrReplace);
+  f.write_line("a");
+  f.write_line("b");
+  TextFile::flush_all();
+  EXPECT_EQ(read_file("held.dat"), "a\r\nb\r\n");
+  f.write_line("c");
+  f.rewind();
+  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c"}));
+  f.rewind();
+  std::string line;
+  f.read_line(line);
+  f.write_line("B");  // writing after the first line replaces what followed it
+  f.close();
+  EXPECT_EQ(read_file("held.dat"), "a\r\nB\r\n");
+  try {
+    TextFile g("unwound.dat", OpenMode::CreateOrReplace);
+    g.write_line("kept");
+    throw std::runtime_error("a failure elsewhere");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(read_file("unwound.dat"), "kept\r\n");
+}
+
 TEST(TextFile, OpenFailuresNameTheFile) {
   TempCwd tmp;
   expect_failure([] { TextFile("ch4.coords.out", OpenMode::MustExist); }, "ch4.coords.out",
