@@ -164,6 +164,15 @@ TEST_F(BadInput, SingleFileCatalogue) {
                      },
                      {"w.log"}, "", "x2quindarol: cannot write 'kortal.dat': No space left on device\n", 2,
                      true});
+    // A copy that cannot be written is a warning: the run goes on to the end.
+    cases.push_back({"full disk on a copy",
+                     [good] {
+                       write_file("w.log", good);
+                       fs::create_symlink("/dev/full", "w.vibs");
+                     },
+                     {"w.log"}, "",
+                     "x2quindarol: warning: cannot copy 'kortal.dat' to 'w.vibs': cannot write 'w.vibs'\n", 1,
+                     true});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,8 +191,12 @@ TEST_F(BadInput, SingleFileCatalogue) {
     if (fs::is_regular_file("w.log")) {
       EXPECT_EQ(read_file("w.log"), input) << "the log itself changed";
     }
-    if (fs::is_symlink("kortal.dat")) {
-      EXPECT_EQ(fs::read_symlink("kortal.dat"), "/dev/full");
+    for (const char* link : {"kortal.dat", "w.vibs"})
+      if (fs::is_symlink(link)) {
+        EXPECT_EQ(fs::read_symlink(link), "/dev/full");
+      }
+    if (c.status == 1 && c.companions_written) {
+      EXPECT_TRUE(fs::exists("w.therm.out")) << "the run went on after the warning";
     }
   }
 }
