@@ -17,7 +17,7 @@ build=$(cd "$build" && pwd) || exit 2
 src=$(cd "$(dirname "$0")/.." && pwd)
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 work=$build/fuzz-run
-targets="fuzz_readfree fuzz_readlayout fuzz_gaussian fuzz_report fuzz_config"
+targets="fuzz_readfree fuzz_readlayout fuzz_gaussian fuzz_report fuzz_species fuzz_config"
 
 for t in $targets; do
   if [ ! -x "$build/bin/$t" ]; then
@@ -64,6 +64,13 @@ generate_seeds() {
   fixtures -name '*.log' -exec cp {} "$d/" \;
   for f in "$src"/examples/*.log; do
     [ -f "$f" ] && cp "$f" "$d/example-$(basename "$f")"
+  done
+
+  # A report, a line %%, then each of those logs.
+  g=$d
+  d=$(seed_dir fuzz_species)
+  for f in "$g"/*; do
+    [ -f "$f" ] && { cat "$src/fuzz/corpus/report/report"; echo '%%'; cat "$f"; } > "$d/$(basename "$f")"
   done
 
   d=$(seed_dir fuzz_report)
