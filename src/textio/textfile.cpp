@@ -283,6 +283,7 @@ struct TextFile::Impl {
         if (regular) file_end = std::max(file_end, at);
         buf_off = at;
         beg = end = 0;
+        back_len = 0;  // bytes read back before the write may since have been replaced
         have_last = false;
         ++line_no;
         return;

@@ -115,6 +115,30 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   EXPECT_EQ(read_file("unwound.dat"), "kept\r\n");
 }
 
+// A step back after a write must see the lines as they now stand, not bytes
+// that were read back before the write replaced them.
+TEST(TextFile, StepBackAfterAWriteSeesTheNewLines) {
+  TempCwd tmp;
+  TextFile f("moved.dat", OpenMode::CreateOrReplace);
+  std::string line;
+  f.write_line("AAAAA");
+  f.write_line("B");
+  f.step_back();  // held-back lines go out before the file is read
+  f.read_line(line);
+  EXPECT_EQ(line, "B");
+  f.step_back();
+  f.step_back();
+  f.write_line("CCCCCCC");  // replaces both lines
+  f.step_back();
+  f.read_line(line);
+  EXPECT_EQ(line, "CCCCCCC");
+  f.write_line("D");
+  f.rewind();
+  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"CCCCCCC", "D"}));
+  f.close();
+  EXPECT_EQ(read_file("moved.dat"), "CCCCCCC\r\nD\r\n");
+}
+
 TEST(TextFile, OpenFailuresNameTheFile) {
   TempCwd tmp;
   expect_failure([] { TextFile("ch4.coords.out", OpenMode::MustExist); }, "ch4.coords.out",
