@@ -52,8 +52,11 @@ class TextFile {
   void step_back();
   void rewind();  // the next read takes the first line
 
-  // Writing: one line each, handed to the system at once, so a failure such as
-  // a full disk is reported by the write itself.
+  // Writing: one line each. Devices and pipes get each line at once. Lines to
+  // a regular file are held back until the next read or step back of this
+  // file, flush, flush_all or close, so a failure such as a full disk is
+  // reported there; when the object goes without close, they are sent but a
+  // failure is not reported (close is what reports it).
   void write_line(std::string_view text);
   void write_layout(const Layout& layout, const std::vector<Item>& items);
   void write_free(const std::vector<Item>& items);
