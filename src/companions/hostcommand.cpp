@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "textio/fixedtext.hpp"
@@ -31,17 +30,40 @@ std::string strip(std::string_view s) {
   return std::string(trimmed(s.substr(b)));
 }
 
+// The source's bytes, or why they cannot be had ("" when read).
+std::string read_source(const std::string& name, std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return "'" + name + "' is missing";
+    return "cannot read '" + name + "': " + std::strerror(errno);
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got > 0) {
+      bytes.append(buf, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const std::string why = "cannot read '" + name + "': " + std::strerror(errno);
+      ::close(fd);
+      return why;
+    }
+  }
+  ::close(fd);
+  return {};
+}
+
 void do_copy(const HostCommand& cmd) {
-  std::ifstream in(cmd.source, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  const std::string why = read_source(cmd.source, bytes);
+  if (!why.empty()) {
     // Leaving the old target would pass an earlier species' file off as this one's.
     std::error_code ec;
     std::filesystem::remove(cmd.target, ec);
-    warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': '" + cmd.source +
-         "' is missing");
+    warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + why);
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream out(cmd.target, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

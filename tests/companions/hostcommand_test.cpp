@@ -82,6 +82,22 @@ TEST(HostCopy, MissingSourceRemovesOldTargetAndWarns) {
   EXPECT_FALSE(fs::exists("w1.coords.out"));
 }
 
+// A source that is there but cannot be read (a directory a companion left
+// under its report's name) is a warning like a missing one, not a crash.
+TEST(HostCopy, UnreadableSourceRemovesOldTargetAndWarns) {
+  x2qtest::TempCwd tmp;
+  fs::create_directory("vimbre.out");
+  write_file("vimbre.out/inside", "x\r\n");
+  write_file("w1.therm.out", "stale report of an earlier species\r\n");
+  std::string err;
+  EXPECT_NO_THROW(err = run_capturing(copy_command("cp   ", " vimbre.out ", "w1", ".therm.out")));
+  EXPECT_TRUE(warnings_given());
+  EXPECT_EQ(err.rfind("x2quindarol: warning: ", 0), 0u) << err;
+  EXPECT_NE(err.find("'vimbre.out'"), std::string::npos) << err;
+  EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("w1.therm.out"));
+}
+
 TEST(HostCopy, NamesWithBlanksAndShellCharactersAreTakenLiterally) {
   x2qtest::TempCwd tmp;
   write_file("kortal.dat", "k\r\n");
