@@ -174,17 +174,18 @@ int main(int argc, char** argv) {
                 1e3 * own / static_cast<double>(n), su, ss);
     std::printf("  children's CPU:    %.3f s (%.2f ms per species)\n", children, 1e3 * children / static_cast<double>(n));
     std::printf("  converter's share of the CPU: %.1f%% (goal < 10%%)\n", 100.0 * own / (own + children));
-    // The children's peak is not shown: a child started with posix_spawn shares
-    // the converter's memory until it runs its program, so it repeats this one.
-    std::printf("  converter peak RSS: %ld kB\n", srss);
+    // wait4's peak is the largest of the process and its children; a child
+    // started with posix_spawn counts the converter's pages until it runs its
+    // program, so the converter's own figure is the one to compare.
+    std::printf("  converter peak RSS: %ld kB (wait4 of the run: %ld kB)\n", srss, r.tree.ru_maxrss);
 
     if (binary) {
       const fs::path bdir = fs::path(top) / "binary";
       populate(bdir, logs, n);
       const Run b = run_in(bdir, bin_dir, {bin_dir + "/x2quindarol"});
       std::printf("  built x2quindarol, same batch: exit status %d, wall %.2f s, CPU of the whole tree %.3f s "
-                  "(wrapper's tree: %.3f s); %s\n",
-                  b.status, b.wall, cpu(b.tree), own + children, completeness(bdir, n).c_str());
+                  "(wrapper's tree: %.3f s), wait4 peak RSS %ld kB; %s\n",
+                  b.status, b.wall, cpu(b.tree), own + children, b.tree.ru_maxrss, completeness(bdir, n).c_str());
       if (b.status != 0) rc = 1;
     }
     std::printf("RESULT species=%zu own_cpu=%.6f children_cpu=%.6f share=%.6f own_maxrss_kb=%ld status=%d\n", n, own,

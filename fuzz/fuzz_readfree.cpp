@@ -25,12 +25,12 @@ struct Vars {
 };
 
 // Storage is sized first so that the references stay valid.
-void make_vars(Vars& v, const std::uint8_t* spec, std::size_t n) {
+void make_vars(Vars& v, const std::uint8_t* shape, std::size_t n) {
   v.ints.reserve(n);
   v.reals.reserve(n);
   v.texts.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const int kind = spec[i] % 3;
+    const int kind = shape[i] % 3;
     v.kinds.push_back(kind);
     if (kind == 0) {
       v.ints.push_back(-7);
@@ -39,7 +39,7 @@ void make_vars(Vars& v, const std::uint8_t* spec, std::size_t n) {
       v.reals.push_back(-7.5);
       v.refs.emplace_back(v.reals.back());
     } else {
-      v.texts.push_back(x2q::blanks((spec[i] / 3) % 24));
+      v.texts.push_back(x2q::blanks((shape[i] / 3) % 24));
       v.refs.emplace_back(v.texts.back());
     }
   }
@@ -68,10 +68,10 @@ void check_round_trip(const Vars& v) {
     if (!same_real(reals[k], v.reals[k])) x2qfuzz::broken("real changed on a free-form round trip");
 }
 
-void check_text_lengths(const Vars& v, const std::uint8_t* spec) {
+void check_text_lengths(const Vars& v, const std::uint8_t* shape) {
   std::size_t t = 0;
   for (std::size_t i = 0; i < v.kinds.size(); ++i)
-    if (v.kinds[i] == 2 && v.texts[t++].size() != static_cast<std::size_t>((spec[i] / 3) % 24))
+    if (v.kinds[i] == 2 && v.texts[t++].size() != static_cast<std::size_t>((shape[i] / 3) % 24))
       x2qfuzz::broken("a text variable changed its declared length");
 }
 
@@ -82,15 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t nvars = data[0] & 7u;
   const bool step_back = (data[0] & 8u) != 0;
   if (size < 1 + nvars) return 0;
-  const std::uint8_t* spec = data + 1;
+  const std::uint8_t* shape = data + 1;
   const std::string_view body = x2qfuzz::as_text(data + 1 + nvars, size - 1 - nvars);
 
   Vars v;
-  make_vars(v, spec, nvars);
+  make_vars(v, shape, nvars);
 
   // One text standing for a file: the whole body is one line.
   (void)x2q::read_free_text(body, v.refs);
-  check_text_lengths(v, spec);
+  check_text_lengths(v, shape);
 
   // Lines handed over one at a time, split at LF only.
   std::size_t at = 0;
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bad;
   while (at <= body.size())
     if (x2q::read_free(next, v.refs, &bad) == x2q::Outcome::EndOfFile) break;
-  check_text_lengths(v, spec);
+  check_text_lengths(v, shape);
 
   // A file of lines, read to its end.
   std::istringstream in{std::string(body)};
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   x2qfuzz::clean_run([&] {
     for (int reads = 0; reads < 256; ++reads) {
       const x2q::Outcome got = file.try_read_free(v.refs);
-      check_text_lengths(v, spec);
+      check_text_lengths(v, shape);
       if (got == x2q::Outcome::EndOfFile) break;
       if (got == x2q::Outcome::Done) {
         check_round_trip(v);
