@@ -94,6 +94,10 @@ TEST(ParkMiller, OneStepOfTheMinimalStandardGenerator) {
   EXPECT_EQ(parkmiller(282475249), 1622650073);
   EXPECT_EQ(parkmiller(1622650073), 984943658);
   EXPECT_EQ(parkmiller(2147483647), 0);
+  // The clock is taken as a 32-bit integer: it wraps, and a negative seed
+  // still gives a residue in 0 .. 2147483646 (2^31 is 1 modulo 2^31 - 1).
+  EXPECT_EQ(parkmiller((std::int64_t{1} << 32) + 1), 16807);
+  EXPECT_EQ(parkmiller(std::int64_t{1} << 31), 2147483647 - 16807);
 }
 
 TEST(WriteQuindarolDat, WellsProductAndTransitionState) {
