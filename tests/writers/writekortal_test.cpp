@@ -79,6 +79,17 @@ TEST(Writekortal, EnergiesGrowInProcessingOrderAndEmptyBaseNames) {
   EXPECT_NE(kortal.find("    100.0000"), std::string::npos);
 }
 
+TEST(Writekortal, LongBaseNameIsWholeInTitleAndEnergies) {
+  x2qtest::TempCwd tmp;
+  const std::string base = std::string(50, 'k') + "-" + std::string(20, 'z');
+  species(base + ".log", {300.0}, -2.25, "IA = 1 IB = 2 IC = 3");
+  x2q::writekortal(x2q::fixed(base + ".log", 80), kGrain);
+  const std::string kortal = x2qtest::read_file("kortal.dat");
+  EXPECT_EQ(kortal.substr(0, kortal.find("\r\n", 8) + 2), x2qtest::crlf({" Title", " " + base}));
+  EXPECT_EQ(x2qtest::read_file("energies"),
+            x2qtest::crlf({" " + base + "    -2.2500000000000000     "}));
+}
+
 TEST(Writekortal, FailingSpeciesLeavesEarlierFilesAlone) {
   x2qtest::TempCwd tmp;
   x2qtest::write_file("kortal.dat", "old\r\n");
