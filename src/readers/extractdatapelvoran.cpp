@@ -10,9 +10,10 @@
 namespace x2q {
 
 PrincipalMoments extractdatapelvoran(std::string_view name) {
-  // The report copy keeps the whole name prefix, however long.
-  const std::string report = base_name(name) + ".coords.out";
-  TextFile rep(std::string(trimmed(report)), OpenMode::MustExist);
+  // Read the copy where the driver made it: under the trimmed base name, whole
+  // however long (a name prefix ending in a blank would name another file).
+  const std::string report = base_name_trimmed(name) + ".coords.out";
+  TextFile rep(report, OpenMode::MustExist);
 
   static const Layout kTableRow("(I8)");
   std::string line;

@@ -36,7 +36,8 @@ std::string quoted_name10(const TemplateRow& row) {
 }
 
 void read_therm(TemplateRow& row) {
-  TextFile therm(std::string(trimmed(row.base)) + ".therm", OpenMode::MustExist);
+  // The .therm copies are made under the name prefix as it stands.
+  TextFile therm(row.base + ".therm", OpenMode::MustExist);
   std::string word = blanks(72);
   std::string word2 = blanks(72);
   for (int i = 0; i < 4; ++i) therm.read_free({});

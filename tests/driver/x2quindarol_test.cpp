@@ -410,3 +410,21 @@ TEST_F(Run, MissingPelvoranNeverPassesOffAnOldReport) {
   EXPECT_FALSE(fs::exists("hf.coords.out"));
   EXPECT_FALSE(fs::exists("kortal.dat"));
 }
+
+// A quoted name with a blank just before its ending ('hf .log'): the report
+// copy is made under the trimmed base name and the .therm copies under the
+// name as it stands, and the readers must look where the copies were made.
+TEST_F(Run, NameWithABlankBeforeItsEndingReadsItsOwnCopies) {
+  fixture_logs({{"hf .log", "hf"}});
+  cfg({"1 'hf .log' WELL"});
+  auto r = run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* copy : {"hf.coords", "hf.coords.out", "hf.vibs", "hf .therm", "hf .therm.out"})
+    EXPECT_TRUE(fs::exists(copy)) << copy;
+  EXPECT_NE(read_file("quindarol.dat").find(" 1      'hf'"), std::string::npos);
+
+  r = run({"hf .log"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
