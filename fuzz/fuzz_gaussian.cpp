@@ -5,7 +5,7 @@
 
 #include "fuzzsupport.hpp"
 #include "readers/extractdataout.hpp"
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"
 

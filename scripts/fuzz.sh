@@ -17,7 +17,7 @@ build=$(cd "$build" && pwd) || exit 2
 src=$(cd "$(dirname "$0")/.." && pwd)
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 work=$build/fuzz-run
-targets="fuzz_readfree fuzz_readlayout fuzz_gaussian fuzz_report fuzz_species fuzz_config"
+targets="fuzz_readfree fuzz_readlayout fuzz_gaussian fuzz_report fuzz_inputwriters fuzz_config"
 
 for t in $targets; do
   if [ ! -x "$build/bin/$t" ]; then
@@ -68,7 +68,7 @@ generate_seeds() {
 
   # A report, a line %%, then each of those logs.
   g=$d
-  d=$(seed_dir fuzz_species)
+  d=$(seed_dir fuzz_inputwriters)
   for f in "$g"/*; do
     [ -f "$f" ] && { cat "$src/fuzz/corpus/report/report"; echo '%%'; cat "$f"; } > "$d/$(basename "$f")"
   done

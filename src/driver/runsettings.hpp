@@ -28,11 +28,11 @@ std::string species_name(std::string_view raw);
 
 // The copy commands of one species (numbers 3, 4, 6, 8 and 9). In single-file
 // mode the two moments-of-inertia copies have one blank after the copy word.
-HostCommand speciescopy(int number, std::string_view copyword, std::string_view name,
+HostCommand copycommand(int number, std::string_view copyword, std::string_view name,
                         bool single_file);
 
 // Steps from writepelvoran to the last copy, for one species.
-void speciespipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
+void runpipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
                      double eref, bool single_file);
 
 }  // namespace x2q

@@ -14,7 +14,7 @@ void singlefile(std::string_view name, std::string_view copyword) {
   settings.templist = fixed("298", 72);
   settings.punit = "ATM ";
   settings.grainline = fixed("10    400     500     50000", 72);
-  speciespipeline(name, copyword, settings, rec.ezpe, true);
+  runpipeline(name, copyword, settings, rec.ezpe, true);
 }
 
 }  // namespace x2q

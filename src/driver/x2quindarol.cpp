@@ -71,7 +71,7 @@ void batch(std::string_view copyword) {
     }
     const std::string name = species_name(raw);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
-    speciespipeline(name, copyword, s, eref, false);
+    runpipeline(name, copyword, s, eref, false);
   }
   cfg.close();
   writequindaroldat();

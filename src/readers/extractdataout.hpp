@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 
 namespace x2q {
 // Fills `rec` from the Gaussian output file named by `name` (blank-padded text;

@@ -1,5 +1,5 @@
 #pragma once
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 #include "textio/textfile.hpp"
 
 namespace x2q {

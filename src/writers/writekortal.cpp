@@ -5,7 +5,7 @@
 #include "readers/calcrotor.hpp"
 #include "readers/extractdataout.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/layout.hpp"
 #include "textio/textfile.hpp"

@@ -4,7 +4,7 @@
 
 #include "readers/checkfreqlog.hpp"
 #include "readers/readxyzforpelvoran.hpp"
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/layout.hpp"
 #include "writers/atomtype.hpp"

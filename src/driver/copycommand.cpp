@@ -9,7 +9,7 @@ std::string species_name(std::string_view raw) {
   return fixed(t, t.size() > 72 ? t.size() : 72);
 }
 
-HostCommand speciescopy(int number, std::string_view copyword, std::string_view name,
+HostCommand copycommand(int number, std::string_view copyword, std::string_view name,
                         bool single_file) {
   const std::string base = base_name_trimmed(name);
   const std::string prefix = base_name(name);

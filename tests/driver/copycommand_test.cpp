@@ -9,7 +9,7 @@ using namespace x2q;
 
 namespace {
 std::string cmdline(int number, const std::string& file, bool single) {
-  return std::string(trimmed(speciescopy(number, "cp   ", species_name(file), single).text));
+  return std::string(trimmed(copycommand(number, "cp   ", species_name(file), single).text));
 }
 }  // namespace
 
@@ -35,7 +35,7 @@ TEST(SpeciesCopy, CommandsForCh4InBothModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + (c.single ? " single" : " batch"));
-    const HostCommand cmd = speciescopy(c.number, "cp   ", species_name("ch4.log"), c.single);
+    const HostCommand cmd = copycommand(c.number, "cp   ", species_name("ch4.log"), c.single);
     EXPECT_EQ(cmd.kind, HostCommand::Copy);
     EXPECT_EQ(cmd.text, fixed(c.text, 72));
     EXPECT_EQ(cmd.source, c.source);
@@ -46,29 +46,29 @@ TEST(SpeciesCopy, CommandsForCh4InBothModes) {
 TEST(SpeciesCopy, ThermCopiesUseNamePrefixOthersTrimmedBaseName) {
   // The character before the four-character ending is a blank.
   const std::string name = fixed("ab .log", 72);
-  EXPECT_EQ(speciescopy(6, "cp   ", name, false).target, "ab.vibs");
-  EXPECT_EQ(speciescopy(8, "cp   ", name, false).target, "ab .therm");
-  EXPECT_EQ(speciescopy(9, "cp   ", name, false).target, "ab .therm.out");
+  EXPECT_EQ(copycommand(6, "cp   ", name, false).target, "ab.vibs");
+  EXPECT_EQ(copycommand(8, "cp   ", name, false).target, "ab .therm");
+  EXPECT_EQ(copycommand(9, "cp   ", name, false).target, "ab .therm.out");
 }
 
 TEST(SpeciesCopy, LongBaseNamesAreNeverCut) {
   const std::string b42(42, 'a');
-  EXPECT_EQ(speciescopy(4, "cp   ", species_name(b42 + ".log"), false).text.size(), 72u);
+  EXPECT_EQ(copycommand(4, "cp   ", species_name(b42 + ".log"), false).text.size(), 72u);
   EXPECT_EQ(cmdline(4, b42 + ".log", false), "cp    pelvoran.out " + b42 + ".coords.out");
 
   // At 46 characters a cut command 4 would name the .coords copy.
   const std::string b46(46, 'b');
   for (int number : {3, 4, 6, 8, 9}) {
-    const HostCommand cmd = speciescopy(number, "cp   ", species_name(b46 + ".log"), false);
+    const HostCommand cmd = copycommand(number, "cp   ", species_name(b46 + ".log"), false);
     EXPECT_EQ(cmd.target.substr(0, 46), b46);
     EXPECT_GE(cmd.target.size(), 46u + 5);
   }
-  EXPECT_EQ(speciescopy(4, "cp   ", species_name(b46 + ".log"), false).target, b46 + ".coords.out");
+  EXPECT_EQ(copycommand(4, "cp   ", species_name(b46 + ".log"), false).target, b46 + ".coords.out");
   const std::string b80(80, 'c');
-  EXPECT_EQ(speciescopy(9, "cp   ", species_name(b80 + ".log"), true).target, b80 + ".therm.out");
+  EXPECT_EQ(copycommand(9, "cp   ", species_name(b80 + ".log"), true).target, b80 + ".therm.out");
 }
 
 TEST(SpeciesCopy, ShortNameGivesEmptyBaseName) {
-  EXPECT_EQ(speciescopy(8, "cp   ", species_name(".log"), false).target, ".therm");
-  EXPECT_EQ(speciescopy(3, "cp   ", species_name("ab"), false).target, ".coords");
+  EXPECT_EQ(copycommand(8, "cp   ", species_name(".log"), false).target, ".therm");
+  EXPECT_EQ(copycommand(3, "cp   ", species_name("ab"), false).target, ".coords");
 }
