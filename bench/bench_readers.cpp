@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "readers/extractdataout.hpp"
-#include "readers/species.hpp"
+#include "readers/records.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"
