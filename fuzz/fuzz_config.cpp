@@ -57,14 +57,7 @@ constexpr const char* kTherm =
 void batch_reads() {
   x2q::TextFile cfg("sorvantelic.cfg", x2q::OpenMode::MustExist);
   (void)x2q::find1stwell(cfg);
-  x2q::RunSettings s;
-  cfg.read_free({s.eunit});
-  cfg.read_free({s.ntemp});
-  cfg.read_layout("(A72)", {s.templist});
-  cfg.read_free({s.punit});
-  cfg.read_free({});
-  cfg.read_free({});
-  cfg.read_layout("(A72)", {s.grainline});
+  (void)x2q::readrunsettings(cfg);
   for (;;) {
     std::int32_t index = 0;
     std::string raw = x2q::blanks(x2q::kNameRoom);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "companions/hostcommand.hpp"
+#include "textio/textfile.hpp"
 #include "textio/fixedtext.hpp"
 
 namespace x2q {
@@ -18,6 +19,9 @@ struct RunSettings {
   std::string punit = blanks(4);
   std::string grainline = blanks(72);
 };
+
+// The header of the open configuration file, read from its first line.
+RunSettings readrunsettings(TextFile& cfg);
 
 // Room for a species file name as read; names are never cut to 72.
 inline constexpr std::size_t kNameRoom = 4096;

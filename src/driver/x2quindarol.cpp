@@ -43,11 +43,10 @@ void closing_lines() {
   }
 }
 
-void batch(std::string_view copyword) {
-  writecfg();
-  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  const double eref = find1stwell(cfg);
+}  // namespace
 
+RunSettings readrunsettings(TextFile& cfg) {
+  // Lines 5 and 6 (the pressures) are only the template's.
   RunSettings s;
   cfg.read_free({s.eunit});
   cfg.read_free({s.ntemp});
@@ -56,6 +55,17 @@ void batch(std::string_view copyword) {
   cfg.read_free({});
   cfg.read_free({});
   cfg.read_layout("(A72)", {s.grainline});
+  return s;
+}
+
+namespace {
+
+void batch(std::string_view copyword) {
+  writecfg();
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  const double eref = find1stwell(cfg);
+
+  const RunSettings s = readrunsettings(cfg);
 
   static const Layout progress("(A19,T21,A20)");
   for (;;) {
