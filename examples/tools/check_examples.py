@@ -64,7 +64,7 @@ def converter_view(lines):
         if starts(lines[i], ' Rotational sy') or starts(lines[i], ' ROTATIONAL SY'):
             symnum = int(lines[i].ljust(31)[27:31].rstrip()[:-1])
         i += 1
-    ezpe = float(lines[i].ljust(64)[51:64])
+    ezpe = float(lines[i].ljust(65)[51:65])
     return dict(mult=mult, stoich=stoich, freqs=freqs, symnum=symnum, ezpe=ezpe)
 
 
@@ -147,7 +147,7 @@ def check_log(sp):
     check(abs(ezpe - (scf + zpe)) < 1.1e-6, name + ': E + ZPE')
     check(len([ln for ln in lines if ln.startswith(' Sum of electronic and zero-point')][-1]) == 65,
           name + ': E + ZPE ends in column 65')
-    check(abs(view['ezpe'] - ezpe) < 1e-5, name + ': converter reads E + ZPE')
+    check(abs(view['ezpe'] - ezpe) < 5e-7, name + ': converter reads E + ZPE')
     for corr, total in (('Energy', 'Energies'), ('Enthalpy', 'Enthalpies'),
                         ('Gibbs Free Energy', 'Free Energies')):
         c = value_after(lines, ' Thermal correction to %s=' % corr)
