@@ -12,7 +12,6 @@ namespace x2q {
 namespace {
 
 constexpr const char* kCfg = "sorvantelic.cfg";
-constexpr std::size_t kRoom = 4096;  // names and types as typed, never cut to 72
 
 bool is_one_of(const std::string& answer, const std::array<const char*, 5>& words) {
   for (const char* w : words)
@@ -99,11 +98,11 @@ void writecfg(TextFile& in, TextFile& out) {
 
   for (std::int32_t entry = 1;; ++entry) {
     say(out, "full name of Gaussian output file (type 0 to finish):");
-    std::string name = blanks(kRoom);
+    std::string name = blanks(kNameRoom);
     in.read_free({name});
     if (trimmed(name) == "0") break;
     say(out, "Type of structure : (PROD, TS, WELL)");
-    std::string type = blanks(kRoom);
+    std::string type = blanks(kNameRoom);
     in.read_free({type});
     cfg->write_free({entry, std::string("  "), std::string(trimmed(name)), std::string("   "),
                      std::string(trimmed(type))});

@@ -23,8 +23,6 @@ struct RunSettings {
 // The header of the open configuration file, read from its first line.
 RunSettings readrunsettings(TextFile& cfg);
 
-// Room for a species file name as read; names are never cut to 72.
-inline constexpr std::size_t kNameRoom = 4096;
 
 // A species file name as the readers take it: blank-padded to 72 characters,
 // or as long as it is when longer.

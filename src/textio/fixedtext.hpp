@@ -28,4 +28,7 @@ std::string base_name(std::string_view species_file_name);
 // base_name without its trailing blanks.
 std::string base_name_trimmed(std::string_view species_file_name);
 
+// Room for a file name read from a line: names are never cut to 72 characters.
+inline constexpr std::size_t kNameRoom = 4096;
+
 }  // namespace x2q

@@ -12,7 +12,6 @@ namespace x2q {
 
 namespace {
 
-constexpr std::size_t kNameRoom = 4096;  // entry names are never cut to 72
 
 struct TemplateRow {
   std::string base;  // the file name less its last four characters

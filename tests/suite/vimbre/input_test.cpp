@@ -12,15 +12,7 @@ namespace {
 using namespace vimbretest;
 
 std::vector<std::string> written_lines() {
-  DatSpecies sp;
-  sp.name = "nh2";
-  sp.stoich = "H2N";
-  sp.mult = 2;
-  sp.symnum = 2;
-  sp.freqs = {1543.1799, 3377.0186, 3473.4366};
-  sp.k_rotor = 0.7117;
-  sp.rotor_2d = 1.6228;
-  std::string text = vimbre_dat(sp);
+  std::string text = vimbre_dat(nh2());
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find("\r\n", at);

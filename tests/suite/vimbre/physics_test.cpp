@@ -18,17 +18,6 @@ namespace k = suite::constants;
 const double kRcal = k::gas_constant / k::calorie;  // cal/mol/K
 const double kCmKcal = k::avogadro * k::planck * k::light_speed * 100.0 / (1000.0 * k::calorie);
 
-DatSpecies nh2() {
-  DatSpecies sp;
-  sp.name = "nh2";
-  sp.stoich = "H2N";
-  sp.mult = 2;
-  sp.symnum = 2;
-  sp.freqs = {1543.1799, 3377.0186, 3473.4366};
-  sp.k_rotor = 0.7117;
-  sp.rotor_2d = 1.6228;
-  return sp;
-}
 
 std::vector<vimbre::ThermRow> rows_of(const std::string& dat) {
   VimbreRun run = run_vimbre(dat);

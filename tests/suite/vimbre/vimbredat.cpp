@@ -144,3 +144,19 @@ VimbreRun run_vimbre(const std::string& dat) {
 }
 
 }  // namespace vimbretest
+
+namespace vimbretest {
+
+DatSpecies nh2() {
+  DatSpecies sp;
+  sp.name = "nh2";
+  sp.stoich = "H2N";
+  sp.mult = 2;
+  sp.symnum = 2;
+  sp.freqs = {1543.1799, 3377.0186, 3473.4366};
+  sp.k_rotor = 0.7117;
+  sp.rotor_2d = 1.6228;
+  return sp;
+}
+
+}  // namespace vimbretest

@@ -29,6 +29,9 @@ struct DatSpecies {
 // The file text, CR LF lines, columns as the converter writes them.
 std::string vimbre_dat(const DatSpecies& sp);
 
+// NH2 as the converter writes it: three vibrations, both rotors quantised.
+DatSpecies nh2();
+
 // The two rotor moments from three principal moments, as the converter
 // reduces them: the two closest in relative terms form the 2-D rotor.
 void reduce_moments(const std::array<double, 3>& i, double& k_rotor, double& rotor_2d);
