@@ -144,9 +144,8 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
   // its own as the well.
   std::vector<Entry> main_batch = {{"ch4", "WELL"}};
   std::vector<Entry> own_batch;
-  for (const auto& f : fs::directory_iterator(gdir)) {
-    if (f.path().extension() != ".log") continue;
-    const std::string base = f.path().stem().string();
+  for (const auto& f : x2qtest::frequency_logs()) {
+    const std::string base = f.stem().string();
     if (base == "ch4") continue;
     if (base == "dvb") {
       own_batch.push_back({base, "WELL"});
@@ -203,11 +202,13 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
       // thermal-functions input, 4 in the template (wells and products).
       const double rel = (g.ezpe - eref) * kConverterHartree;
       EXPECT_NEAR(tables[0].relative_energy, rel, 0.5e-6 + 1e-9);
+      // The template quotes the first seven characters of a base name.
+      const std::string shown = e.base.substr(0, 7);
       if (e.type != "TS") {
-        ASSERT_EQ(tpl.count(e.base), 1u);
-        EXPECT_NEAR(tpl.at(e.base), rel, 0.5e-4 + 0.5e-6 + 1e-9);
+        ASSERT_EQ(tpl.count(shown), 1u);
+        EXPECT_NEAR(tpl.at(shown), rel, 0.5e-4 + 0.5e-6 + 1e-9);
       } else {
-        EXPECT_EQ(tpl.count(e.base), 0u);
+        EXPECT_EQ(tpl.count(shown), 0u);
         EXPECT_NE(read_file("quindarol.dat").find("X  Y  '" + e.base + "'"), std::string::npos);
       }
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "support/testdirs.hpp"
 
 #include <fcntl.h>
@@ -61,6 +62,27 @@ fs::path gaussian_dir() {
   fs::path p = env && *env ? fs::path(env) : fs::path(X2Q_GAUSSIAN_DIR_DEFAULT);
   std::error_code ec;
   if (fs::is_directory(p, ec) && fs::exists(p / "ch4.log", ec)) return fs::absolute(p);
+  return {};
+}
+
+std::vector<fs::path> frequency_logs() {
+  std::vector<fs::path> logs;
+  const fs::path dir = gaussian_dir();
+  if (dir.empty()) return logs;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".log") continue;
+    if (read_file(e.path()).find("Zero-point correction=") == std::string::npos) continue;
+    logs.push_back(e.path());
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+fs::path qm_dir() {
+  const char* env = std::getenv("X2Q_QM_DIR");
+  fs::path p = env && *env ? fs::path(env) : fs::path(X2Q_QM_DIR_DEFAULT);
+  std::error_code ec;
+  if (fs::is_directory(p, ec) && fs::exists(p / "SOURCES.md", ec)) return fs::absolute(p);
   return {};
 }
 

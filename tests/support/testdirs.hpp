@@ -30,6 +30,12 @@ std::string crlf(const std::vector<std::string>& lines);
 // The folder of real Gaussian logs (X2Q_GAUSSIAN_DIR in the environment, else the
 // configured default); empty when absent. Use GAUSSIAN_OR_SKIP() in tests.
 std::filesystem::path gaussian_dir();
+// The frequency-calculation logs of that folder (those that print a zero-point
+// correction), sorted by name; scans and other jobs beside them are left out.
+std::vector<std::filesystem::path> frequency_logs();
+// The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
+// the environment, else the configured default); empty when absent. Use QM_OR_SKIP().
+std::filesystem::path qm_dir();
 std::filesystem::path fixture_dir();
 std::filesystem::path bin_dir();
 
@@ -49,4 +55,10 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
   do {                                                                            \
     if (x2qtest::gaussian_dir().empty())                                          \
       GTEST_SKIP() << "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)"; \
+  } while (0)
+
+#define QM_OR_SKIP()                                                                  \
+  do {                                                                                \
+    if (x2qtest::qm_dir().empty())                                                    \
+      GTEST_SKIP() << "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)"; \
   } while (0)

@@ -57,13 +57,12 @@ TEST(PelvoranGaussian, MomentsAgreeWithEveryRealLog) {
   GAUSSIAN_OR_SKIP();
   const double bohr2 = 0.529177210903 * 0.529177210903;
   int logs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(x2qtest::gaussian_dir())) {
-    if (entry.path().extension() != ".log") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    const LogData d = read_log(entry.path());
+  for (const auto& path : x2qtest::frequency_logs()) {
+    SCOPED_TRACE(path.filename().string());
+    const LogData d = read_log(path);
     ASSERT_FALSE(d.atoms.empty());
     x2qtest::TempCwd cwd;
-    const auto run = pelvorantest::run_pelvoran(pelvorantest::dat_text(entry.path().stem().string(), d.atoms));
+    const auto run = pelvorantest::run_pelvoran(pelvorantest::dat_text(path.stem().string(), d.atoms));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = pelvorantest::parse_report(run.out_file);
     EXPECT_EQ(report.table_rows, static_cast<int>(d.atoms.size()));
