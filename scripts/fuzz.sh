@@ -17,7 +17,8 @@ build=$(cd "$build" && pwd) || exit 2
 src=$(cd "$(dirname "$0")/.." && pwd)
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 work=$build/fuzz-run
-targets="fuzz_readfree fuzz_readlayout fuzz_gaussian fuzz_report fuzz_inputwriters fuzz_config"
+# Every fuzz/fuzz_<name>.cpp is a target; its committed seeds are in fuzz/corpus/<name>/.
+targets=$(cd "$src/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 
 for t in $targets; do
   if [ ! -x "$build/bin/$t" ]; then
@@ -55,6 +56,7 @@ seed_dir() {
 }
 
 generate_seeds() {
+  for t in $targets; do seed_dir "$t" > /dev/null; done
   d=$(seed_dir fuzz_gaussian)
   if [ -d "$gaussian" ]; then
     for f in "$gaussian"/*.log; do
@@ -106,8 +108,10 @@ for t in $targets; do
   artifacts=$work/$t/artifacts
   mkdir -p "$corpus" "$artifacts"
   log=$work/$t/log
+  committed=$src/fuzz/corpus/${t#fuzz_}
+  [ -d "$committed" ] || committed=$work/$t/seeds
   "$build/bin/$t" $limit -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" "$src/fuzz/corpus/${t#fuzz_}" "$work/$t/seeds" \
+    -artifact_prefix="$artifacts/" "$corpus" "$committed" "$work/$t/seeds" \
     > "$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

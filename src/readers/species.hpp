@@ -1,0 +1,56 @@
+#pragma once
+// What a species is to the rest of the program, whichever quantum-chemistry
+// program computed it: each program's reader fills one of these from a
+// frequency-calculation output, and the writers, the template and the check
+// report take it from there.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace x2q {
+
+struct Atom {
+  int atnum = 0;               // atomic number (>= 1)
+  double x = 0, y = 0, z = 0;  // angstrom, in the program's printed orientation
+};
+
+// One normal mode: its frequency (negative for an imaginary one) and the
+// Cartesian displacement of each atom, in the geometry's atom order, as printed
+// (not mass-weighted); empty when the output prints no displacements.
+struct NormalMode {
+  double freq = 0.0;  // cm-1
+  std::vector<double> disp;  // 3 per atom: dx, dy, dz
+};
+
+// A composite method's own 0 K energy (e.g. "CBS-QB3 (0 K)").
+struct CompositeEnergy {
+  std::string method;  // as the output names it: "CBS-QB3", "G4", "W1BD", ...
+  double e0 = 0.0;     // hartree
+};
+
+struct Species {
+  std::string file;     // the file name as opened
+  std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem"
+  std::string version;  // as printed, e.g. "5.0.3", "16 Revision C.01"
+  std::string route;    // the route or input keywords that set the job, as printed (may be empty)
+  std::string level;    // level of theory, e.g. "B3LYP/6-31G(d)" (may be empty)
+
+  int charge = 0;
+  int mult = 0;
+  std::string stoich;   // Hill order as Gaussian writes it, without a charge suffix: "C2H4", "H2O", "CHBrClF"
+
+  std::vector<Atom> atoms;          // the geometry of the frequency calculation
+  std::vector<double> freqs;        // real frequencies, cm-1, file order
+  std::vector<double> imag;         // imaginary frequencies, cm-1, as positive magnitudes, file order
+  std::vector<NormalMode> modes;    // every mode with its displacements, when printed
+
+  std::optional<int> symnum;        // rotational symmetry number the program printed (or assumed)
+  std::string point_group;          // the program's point group as printed (may be empty)
+
+  double ezpe = 0.0;                // E + ZPE, hartree: the program's own sum when it prints one
+  std::optional<double> eelec;      // electronic energy of that geometry, hartree
+  std::optional<double> zpe;        // zero-point energy, hartree
+  std::vector<CompositeEnergy> composite;  // composite 0 K energies, in file order
+};
+
+}  // namespace x2q
