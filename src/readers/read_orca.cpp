@@ -86,7 +86,7 @@ Species read_orca(const std::string& file) {
       const std::string text = trim(std::string_view(l).substr(gt + 2));
       if (text.empty() || text[0] != '!') continue;
       sp.route += (sp.route.empty() ? "" : " ") + text;
-      for (auto w : split_words(std::string_view(text).substr(1))) keywords.push_back(lower(std::string(w)));
+      for (auto w : split_words(std::string_view(text).substr(1))) keywords.push_back(w);
     }
   }
 
@@ -158,19 +158,21 @@ Species read_orca(const std::string& file) {
     std::string basis;
     if (auto b = out.find("Your calculation utilizes the basis:", 0, *fsp))
       basis = text_after(out[*b], "Your calculation utilizes the basis:");
+    // The method upper-cased as Gaussian writes it; the basis as ORCA names it
+    // or, where it does not (ORCA 4), as typed.
     std::string method;
     for (const std::string& k : keywords)
-      if (!is_job_keyword(k) && lower(basis) != k) {
+      if (!is_job_keyword(lower(k)) && lower(basis) != lower(k)) {
         method = k;
         break;
       }
-    if (basis.empty())  // ORCA 4 does not name it: the keyword after the method
+    if (basis.empty())
       for (const std::string& k : keywords)
-        if (!is_job_keyword(k) && k != method) {
+        if (!is_job_keyword(lower(k)) && k != method) {
           basis = k;
           break;
         }
-    if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + upper(basis));
+    if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
   }
 
   // Frequencies: "   6:        45.66 cm**-1" (imaginary ones negative, with a

@@ -128,7 +128,12 @@ Species read_qchem(const std::string& file) {
       if (key == "basis") basis = value;
     }
   }
-  if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + upper(basis));
+  // The method upper-cased as Gaussian writes it; the basis as Q-Chem names it.
+  if (auto b = out.find("Requested basis set is", i, std::min(*vib, i + 30)))
+    basis = text_after(out[*b], "Requested basis set is");
+  else
+    basis = upper(basis);
+  if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
   {
     bool found = false;
     std::size_t to = *geo;

@@ -95,6 +95,13 @@ TEST(ReadOrca, ImaginaryModeIsAMagnitudeInImag) {
   EXPECT_DOUBLE_EQ(sp.modes[0].freq, -1860.10);
 }
 
+TEST(ReadOrca, LevelFromTheKeywordsWhereOrcaNamesNoBasis) {
+  // ORCA 4 prints no "utilizes the basis" line: the keyword after the method.
+  x2qtest::TempCwd cwd;
+  write_file("o4.out", replaced(fixture(), "Your calculation utilizes the basis: STO-3G\n", ""));
+  EXPECT_EQ(x2q::read_orca("o4.out").level, "B3LYP/sto-3g");
+}
+
 TEST(ReadOrca, NumericalHessianKeepsTheReferenceGeometry) {
   // A displaced geometry with its own coordinates and energy after the reference.
   x2qtest::TempCwd cwd;
