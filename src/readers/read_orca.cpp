@@ -56,10 +56,6 @@ bool is_job_keyword(const std::string& k) {
          k.rfind("alpb", 0) == 0 || k.rfind("pal", 0) == 0;
 }
 
-struct Section {
-  std::size_t begin = 0, end = 0;  // [begin, end) line indices
-};
-
 }  // namespace
 
 Species read_orca(const std::string& file) {

@@ -163,7 +163,10 @@ Species read_qchem(const std::string& file) {
   const std::size_t next_geo = out.find("Standard Nuclear Orientation", i, *vib).value_or(*vib);
   if (auto bad = out.find("SCF failed to converge", *geo, next_geo))
     out.fail_at(*bad, "SCF not converged at the reference geometry");
-  const auto scf = out.find("Total energy in the final basis set", *geo, next_geo);
+  // Failing the long form, a line "Total energy = ..." (a shorter SCF summary).
+  auto scf = out.find("Total energy in the final basis set", *geo, next_geo);
+  for (std::size_t k = *geo; !scf && k < next_geo; ++k)
+    if (trim(out[k]).rfind("Total energy =", 0) == 0) scf = k;
   if (!scf) out.fail_at(*geo, "no SCF energy (Total energy in the final basis set) for the reference geometry");
   sp.eelec = value_after_equals(out[*scf]);
   if (!sp.eelec) out.fail_at(*scf, "unreadable SCF energy");
