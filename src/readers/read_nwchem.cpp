@@ -279,13 +279,16 @@ class NwchemReader {
     else
       sp_.mult = 1;  // the SCF module prints no multiplicity for a closed shell
 
+    // The translations and rotations: the modes of smallest magnitude (a
+    // transition state's imaginary mode lies below them in file order). The
+    // table may show fewer than 3N modes (a cut); a missing end of the output
+    // is caught above.
     const std::size_t n3 = 3 * sp_.atoms.size();
-    if (cols.size() != n3) fail(freq_line_, "normal modes are not 3 per atom of the geometry");
+    const std::size_t ntr = sp_.atoms.size() == 1 ? 3 : linear() ? 5 : 6;
+    if (cols.size() > n3 || cols.size() < ntr)
+      fail(freq_line_, "normal modes do not fit the geometry's " + std::to_string(sp_.atoms.size()) + " atoms");
     for (const Column& c : cols)
       if (c.disp.size() != n3) fail(freq_line_, "normal modes do not have 3 components per atom");
-    // The translations and rotations: the modes of smallest magnitude (a
-    // transition state's imaginary mode lies below them in file order).
-    const std::size_t ntr = sp_.atoms.size() == 1 ? 3 : linear() ? 5 : 6;
     std::vector<std::size_t> order(cols.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

@@ -146,6 +146,9 @@ class Psi4Reader {
         continue;
       }
       if (t.substr(0, 4) == "freq" || t.substr(0, 7) == "hessian") call_method_ = first_quoted(t);
+      const auto w = words(t);
+      if (w.size() >= 2 && (w[0] == "basis" || (w.size() >= 3 && w[0] == "set" && w[1] == "basis")))
+        echo_basis_ = std::string(w.back());
       if (!sp_.route.empty()) sp_.route += ' ';
       sp_.route += std::string(t);
     }
@@ -314,7 +317,8 @@ class Psi4Reader {
 
     const std::string method =
         !schema_method_.empty() ? schema_method_ : !call_method_.empty() ? call_method_ : functional_;
-    const std::string basis = !schema_basis_.empty() ? schema_basis_ : primary_basis_;
+    const std::string basis =
+        !schema_basis_.empty() ? schema_basis_ : !echo_basis_.empty() ? echo_basis_ : primary_basis_;
     // A method may name its basis itself ('mp2/cc-pvdz').
     if (method.find('/') != std::string::npos || basis.empty())
       sp_.level = method;
@@ -327,7 +331,7 @@ class Psi4Reader {
   Species sp_;
   std::vector<Geometry> geoms_;
   std::string point_group_;
-  std::string schema_method_, schema_basis_, call_method_, functional_, primary_basis_;
+  std::string schema_method_, schema_basis_, call_method_, functional_, primary_basis_, echo_basis_;
   long unconverged_line_ = 0;
   long analysis_line_ = 0;
   std::size_t analysis_geoms_ = 0;  // geometries printed before the analysis
