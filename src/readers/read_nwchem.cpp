@@ -121,7 +121,8 @@ class NwchemReader {
   // The geometry table: its nuclear charges name the elements of the later tables.
   void output_coordinates() {
     const long header = src_.number();
-    std::vector<int> z;
+    const double scale = src_.line().find("in a.u.") != std::string::npos ? kBohrAngstrom : 1.0;
+    std::vector<Atom> g;
     bool table = false;
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
@@ -132,10 +133,18 @@ class NwchemReader {
       }
       if (w.empty()) break;
       const auto charge = w.size() >= 6 ? scan::real(w[2]) : std::nullopt;
-      if (!charge) fail(src_.number(), "cannot read a geometry row");
-      z.push_back(static_cast<int>(std::lround(*charge)));
+      const auto x = w.size() >= 6 ? scan::real(w[3]) : std::nullopt;
+      const auto y = w.size() >= 6 ? scan::real(w[4]) : std::nullopt;
+      const auto zc = w.size() >= 6 ? scan::real(w[5]) : std::nullopt;
+      if (!charge || !x || !y || !zc || std::fabs(*charge) > 200) fail(src_.number(), "cannot read a geometry row");
+      Atom a;
+      a.atnum = static_cast<int>(std::lround(*charge));
+      a.x = *x * scale;
+      a.y = *y * scale;
+      a.z = *zc * scale;
+      g.push_back(a);
     }
-    geometry_z_ = std::move(z);
+    geometry_ = std::move(g);
   }
 
   void basis_summary() {
@@ -264,9 +273,19 @@ class NwchemReader {
     if (!ended_) fail(0, "ends before NWChem's closing timing line: cut short");
     if (energies_.empty()) fail(freq_line_, "no energy for the frequency analysis' geometry");
 
+    // The analysis prints eight digits of bohr; the geometry table, when it
+    // is that geometry, has eight decimals of angstrom and the nuclear charges.
     sp_.atoms = atoms_;
-    if (geometry_z_.size() == atoms_.size())
-      for (std::size_t i = 0; i < atoms_.size(); ++i) sp_.atoms[i].atnum = geometry_z_[i];
+    if (geometry_.size() == atoms_.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < atoms_.size(); ++i)
+        same = same && std::fabs(geometry_[i].x - atoms_[i].x) < 1e-6 && std::fabs(geometry_[i].y - atoms_[i].y) < 1e-6 &&
+               std::fabs(geometry_[i].z - atoms_[i].z) < 1e-6;
+      for (std::size_t i = 0; i < atoms_.size(); ++i) {
+        sp_.atoms[i].atnum = geometry_[i].atnum;
+        if (same) sp_.atoms[i] = geometry_[i];
+      }
+    }
     for (const Atom& a : sp_.atoms)
       if (a.atnum < 1) fail(freq_line_, "an atom of the frequency analysis is no element");
     sp_.stoich = scan::hill_formula(sp_.atoms);
@@ -320,7 +339,7 @@ class NwchemReader {
 
   LineSource src_;
   Species sp_;
-  std::vector<int> geometry_z_;
+  std::vector<Atom> geometry_;  // the last geometry table
   std::string point_group_, method_, correlated_;
   std::vector<std::string> basis_;
   std::optional<int> charge_, mult_, alpha_, beta_;
