@@ -1,7 +1,7 @@
 #include "readers/read_nwchem.hpp"
 
-#include <Eigen/Dense>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <numeric>
@@ -252,15 +252,25 @@ class NwchemReader {
     }
   }
 
-  // Whether the atoms lie on one line (5 rotations and translations, not 6).
+  // Whether the atoms lie on one line (5 rotations and translations, not 6):
+  // every atom within 1e-4 A of the line through the first and the farthest.
   bool linear() const {
     if (atoms_.size() < 3) return true;
-    Eigen::MatrixXd p(static_cast<Eigen::Index>(atoms_.size()), 3);
-    for (std::size_t i = 0; i < atoms_.size(); ++i)
-      p.row(static_cast<Eigen::Index>(i)) << atoms_[i].x, atoms_[i].y, atoms_[i].z;
-    const Eigen::MatrixXd c = p.rowwise() - p.colwise().mean();
-    const Eigen::Vector3d s = Eigen::JacobiSVD<Eigen::MatrixXd>(c).singularValues();
-    return s(1) <= 1e-4 * std::max(s(0), 1.0);
+    auto diff = [](const Atom& a, const Atom& b) { return std::array<double, 3>{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto norm = [](const std::array<double, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+    const Atom& o = atoms_[0];
+    std::array<double, 3> axis{};
+    for (const Atom& a : atoms_)
+      if (norm(diff(a, o)) > norm(axis)) axis = diff(a, o);
+    const double len = norm(axis);
+    if (len == 0) return true;
+    for (const Atom& a : atoms_) {
+      const auto d = diff(a, o);
+      const std::array<double, 3> c{d[1] * axis[2] - d[2] * axis[1], d[2] * axis[0] - d[0] * axis[2],
+                                    d[0] * axis[1] - d[1] * axis[0]};
+      if (norm(c) / len > 1e-4) return false;
+    }
+    return true;
   }
 
   Species finish() {
