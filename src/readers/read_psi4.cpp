@@ -115,6 +115,7 @@ class Psi4Reader {
       fail(src_.number(), "Psi4 stopped with an error");
     } else if (l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
       analysis_line_ = src_.number();
+      previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();
       modes_.clear();
       e0_.reset();
@@ -287,13 +288,17 @@ class Psi4Reader {
       fail(0, "no thermochemistry (E0, zero-point energy) after the vibrational analysis: cut short");
     if (!exited_) fail(0, "ends before Psi4's closing line: cut short");
 
+    // Of the geometries since the previous analysis, the one whose energy is
+    // nearest E0 within its printed digits: a displaced geometry of a very
+    // soft mode may come within them too, the reference lies nearer.
     const Geometry* ref = nullptr;
-    for (std::size_t i = analysis_geoms_; i-- > 0 && !ref;)
+    double best = kE0Match;
+    for (std::size_t i = previous_geoms_; i < analysis_geoms_; ++i)
       for (double e : geoms_[i].energies)
-        if (std::fabs(e - *e0_) <= kE0Match) {
+        if (std::fabs(e - *e0_) <= best) {
+          best = std::fabs(e - *e0_);
           ref = &geoms_[i];
           sp_.eelec = e;
-          break;
         }
     if (!ref) fail(analysis_line_, "no printed geometry has the analysis' electronic energy E0");
 
@@ -335,6 +340,7 @@ class Psi4Reader {
   long unconverged_line_ = 0;
   long analysis_line_ = 0;
   std::size_t analysis_geoms_ = 0;  // geometries printed before the analysis
+  std::size_t previous_geoms_ = 0;  // and before the analysis before it
   std::vector<NormalMode> modes_;
   std::optional<double> e0_, zpe_, ezpe_;
   std::optional<int> symnum_;
