@@ -91,7 +91,10 @@ class NwchemReader {
                scan::starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
       energy(l);
     } else if (l.find("failed to converge") != std::string::npos) {
-      if (unconverged_line_ == 0) unconverged_line_ = src_.number();
+      if (unconverged_line_ == 0) {
+        unconverged_line_ = src_.number();
+        unconverged_ = std::string(scan::trim(l));
+      }
     } else if (l.find("NWChem Nuclear Hessian and Frequency Analysis") != std::string::npos) {
       freq_line_ = src_.number();
       energies_before_ = energies_.size();
@@ -275,7 +278,7 @@ class NwchemReader {
 
   Species finish() {
     if (sp_.version.empty()) fail(0, "no NWChem banner: not an NWChem output");
-    if (unconverged_line_ > 0) fail(unconverged_line_, "SCF did not converge");
+    if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
     if (freq_line_ == 0) fail(0, "no frequency analysis: not a frequency calculation, or cut short");
     const std::vector<Column>& cols = projected_.empty() ? unprojected_ : projected_;
     if (atoms_.empty() || cols.empty()) fail(freq_line_, "frequency analysis without its normal modes: cut short");
@@ -356,6 +359,7 @@ class NwchemReader {
   std::vector<Energy> energies_;
   std::size_t energies_before_ = 0;
   long unconverged_line_ = 0;
+  std::string unconverged_;  // the line that says so
   long freq_line_ = 0;
   std::vector<Atom> atoms_;
   std::vector<Column> projected_, unprojected_;

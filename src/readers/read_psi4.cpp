@@ -101,7 +101,8 @@ class Psi4Reader {
       }
     } else if (l.find("==> Primary Basis <==") != std::string::npos) {
       primary_basis();
-    } else if (l.find("Full point group:") != std::string::npos) {
+    } else if (l.find("point group:") != std::string::npos) {
+      // "Molecular point group: c2h", then (1.1 on) "Full point group: C2h".
       const auto w = words(std::string_view(l).substr(l.find(':') + 1));
       point_group_ = w.empty() ? std::string() : std::string(w[0]);
     } else if (l.find("Geometry (in ") != std::string::npos && l.find("charge =") != std::string::npos) {
@@ -110,7 +111,10 @@ class Psi4Reader {
     } else if (l.find("nergy") != std::string::npos && !geoms_.empty()) {
       energy();
     } else if (l.find("Could not converge") != std::string::npos) {
-      if (unconverged_line_ == 0) unconverged_line_ = src_.number();
+      if (unconverged_line_ == 0) {
+        unconverged_line_ = src_.number();
+        unconverged_ = std::string(scan::trim(l));
+      }
     } else if (l.find("Psi4 encountered an error") != std::string::npos) {
       fail(src_.number(), "Psi4 stopped with an error");
     } else if (l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
@@ -226,6 +230,9 @@ class Psi4Reader {
     } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
       symnum_ = scan::integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    } else if (l.find("otational symmetry number") != std::string::npos) {
+      symnum_ = scan::integer_after(l, "symmetry number");
+      if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
     } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
       e0_ = before_unit(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
@@ -281,7 +288,7 @@ class Psi4Reader {
   Species finish() {
     const std::string& f = src_.file();
     if (sp_.version.empty()) fail(0, "no Psi4 banner: not a Psi4 output");
-    if (unconverged_line_ > 0) fail(unconverged_line_, "SCF did not converge");
+    if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
     if (analysis_line_ == 0) fail(0, "no harmonic vibrational analysis: not a frequency calculation, or cut short");
     if (modes_.empty() && !e0_) fail(analysis_line_, "vibrational analysis without vibrations: cut short");
     if (!e0_ || !zpe_ || !ezpe_)
@@ -338,6 +345,7 @@ class Psi4Reader {
   std::string point_group_;
   std::string schema_method_, schema_basis_, call_method_, functional_, primary_basis_, echo_basis_;
   long unconverged_line_ = 0;
+  std::string unconverged_;  // the line that says so
   long analysis_line_ = 0;
   std::size_t analysis_geoms_ = 0;  // geometries printed before the analysis
   std::size_t previous_geoms_ = 0;  // and before the analysis before it

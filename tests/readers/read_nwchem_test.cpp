@@ -197,7 +197,7 @@ const Failure kFailures[] = {
        l.insert(l.begin() + qmcheck::line_of(l, "Total DFT energy"), "          Calculation failed to converge");
        return l;
      },
-     "SCF did not converge", "failed to converge"},
+     "did not converge: Calculation failed to converge", "failed to converge"},
     {"normal-mode row short of a column", [](Lines l) { return replace_in(l, "          17  ", "0.04180", ""); },
      "normal-mode row does not match its modes", "          17  "},
     {"no NWChem banner", [](Lines l) { return replace_in(l, "(NWChem) 7.0.2", "(NWChem)", "(NW)"); },

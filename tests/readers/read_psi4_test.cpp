@@ -121,7 +121,7 @@ const Failure kFailures[] = {
                 "  Could not converge SCF iterations in 100 iterations.");
        return l;
      },
-     "SCF did not converge", "Could not converge"},
+     "did not converge: Could not converge SCF iterations", "Could not converge"},
     {"run ended in an error",
      [](Lines l) {
        return replace_in(l, "Psi4 exiting", "exiting successfully. Buy a developer a beer!",
