@@ -107,9 +107,6 @@ class Psi4Reader {
       point_group_ = w.empty() ? std::string() : std::string(w[0]);
     } else if (l.find("Geometry (in ") != std::string::npos && l.find("charge =") != std::string::npos) {
       geometry();
-    } else if (analysis_line_ > 0 && analysis_part(l)) {
-    } else if (l.find("nergy") != std::string::npos && !geoms_.empty()) {
-      energy();
     } else if (l.find("Could not converge") != std::string::npos) {
       if (unconverged_line_ == 0) {
         unconverged_line_ = src_.number();
@@ -117,6 +114,10 @@ class Psi4Reader {
       }
     } else if (l.find("Psi4 encountered an error") != std::string::npos) {
       fail(src_.number(), "Psi4 stopped with an error");
+    } else if (analysis_line_ > 0 && analysis_part(l)) {
+      // a vibration table or a thermochemistry line, taken
+    } else if (l.find("nergy") != std::string::npos && !geoms_.empty()) {
+      energy();
     } else if (l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
       analysis_line_ = src_.number();
       previous_geoms_ = analysis_geoms_;
@@ -152,7 +153,9 @@ class Psi4Reader {
       }
       if (t.substr(0, 4) == "freq" || t.substr(0, 7) == "hessian") call_method_ = first_quoted(t);
       const auto w = words(t);
-      if (w.size() >= 2 && (w[0] == "basis" || (w.size() >= 3 && w[0] == "set" && w[1] == "basis")))
+      // "basis sto-3g" in a set block, or "set basis sto-3g"; not a basis block.
+      if (w.size() >= 2 && (w[0] == "basis" || (w.size() >= 3 && w[0] == "set" && w[1] == "basis")) &&
+          w.back().find_first_of("{}") == std::string_view::npos)
         echo_basis_ = std::string(w.back());
       if (!sp_.route.empty()) sp_.route += ' ';
       sp_.route += std::string(t);
@@ -286,11 +289,9 @@ class Psi4Reader {
   }
 
   Species finish() {
-    const std::string& f = src_.file();
     if (sp_.version.empty()) fail(0, "no Psi4 banner: not a Psi4 output");
     if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
     if (analysis_line_ == 0) fail(0, "no harmonic vibrational analysis: not a frequency calculation, or cut short");
-    if (modes_.empty() && !e0_) fail(analysis_line_, "vibrational analysis without vibrations: cut short");
     if (!e0_ || !zpe_ || !ezpe_)
       fail(0, "no thermochemistry (E0, zero-point energy) after the vibrational analysis: cut short");
     if (!exited_) fail(0, "ends before Psi4's closing line: cut short");
@@ -316,7 +317,7 @@ class Psi4Reader {
     sp_.stoich = scan::hill_formula(sp_.atoms);
     for (const NormalMode& m : modes_) {
       if (m.disp.size() != 3 * sp_.atoms.size())
-        throw InputError(f, analysis_line_, "normal modes do not have one row per atom of the geometry");
+        fail(analysis_line_, "normal modes do not have one row per atom of the geometry");
       if (m.freq < 0)
         sp_.imag.push_back(-m.freq);
       else
