@@ -98,6 +98,7 @@ class NwchemReader {
     } else if (l.find("NWChem Nuclear Hessian and Frequency Analysis") != std::string::npos) {
       freq_line_ = src_.number();
       energies_before_ = energies_.size();
+      correlated_.clear();  // a correlated energy of an earlier task is not this task's method
       atoms_.clear();
       projected_.clear();
       unprojected_.clear();
@@ -153,9 +154,10 @@ class NwchemReader {
   void basis_summary() {
     basis_.clear();
     bool table = false;
-    while (src_.next()) {
+    for (int heading = 0; src_.next();) {
       const auto w = words(src_.line());
       if (!table) {
+        if (++heading > 6) return;  // not the table this heading announces
         // The column rule under the heading, not the one under the title.
         table = w.size() >= 2 && std::all_of(w.begin(), w.end(), [](std::string_view x) {
                   return x.find_first_not_of('-') == std::string_view::npos;
