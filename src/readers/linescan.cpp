@@ -49,9 +49,7 @@ std::string_view trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-bool starts_with_word(std::string_view line, std::string_view key) {
-  return trim(line).substr(0, key.size()) == key;
-}
+bool starts_with_word(std::string_view line, std::string_view key) { return trim(line).substr(0, key.size()) == key; }
 
 std::optional<double> real(std::string_view word) {
   if (word.empty() || word.size() > 64) return std::nullopt;
@@ -86,13 +84,7 @@ std::string_view word_after(std::string_view line, std::string_view key) {
 }
 }  // namespace
 
-std::optional<double> real_after(std::string_view line, std::string_view key) {
-  return real(word_after(line, key));
-}
-
-std::optional<int> integer_after(std::string_view line, std::string_view key) {
-  return integer(word_after(line, key));
-}
+std::optional<int> integer_after(std::string_view line, std::string_view key) { return integer(word_after(line, key)); }
 
 int atomic_number(std::string_view symbol) {
   if (symbol.empty() || symbol.size() > 2) return 0;

@@ -40,9 +40,8 @@ bool starts_with_word(std::string_view line, std::string_view key);  // after le
 // A whole word as a real: "1.5", "-2.3E-01", Fortran's "4.47D-01"; nothing otherwise.
 std::optional<double> real(std::string_view word);
 std::optional<int> integer(std::string_view word);
-// The first real or integer after `key` on the line (words separated by blanks,
-// '=' and ':' allowed between); nothing when the key or a number is missing.
-std::optional<double> real_after(std::string_view line, std::string_view key);
+// The integer after `key` on the line (blanks, '=' and ':' allowed between; it
+// ends at a blank, ',', ')' or ':'); nothing when the key or the number is missing.
 std::optional<int> integer_after(std::string_view line, std::string_view key);
 
 // Atomic number of a symbol ("C", "cl", "CL"); 0 when it is no element.

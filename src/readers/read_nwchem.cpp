@@ -173,7 +173,8 @@ class NwchemReader {
 
   void energy(const std::string& l) {
     const auto at = l.find('=');
-    const auto w = at == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(at + 1));
+    const auto w =
+        at == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(at + 1));
     const auto e = w.empty() ? std::nullopt : scan::real(w[0]);
     if (!e) fail(src_.number(), "cannot read an energy");
     if (l.find("MP2") != std::string::npos) correlated_ = "MP2";
@@ -192,7 +193,8 @@ class NwchemReader {
       mode_group(w);
     } else if (scan::starts_with_word(l, "Zero-Point correction to Energy")) {
       const auto open = l.find('(');
-      const auto v = open == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(open + 1));
+      const auto v =
+          open == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(open + 1));
       zpe_ = v.empty() ? std::nullopt : scan::real(v[0]);
       if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
     } else if (l.find("(symmetry #") != std::string::npos) {
@@ -294,8 +296,8 @@ class NwchemReader {
     if (geometry_.size() == atoms_.size()) {
       bool same = true;
       for (std::size_t i = 0; i < atoms_.size(); ++i)
-        same = same && std::fabs(geometry_[i].x - atoms_[i].x) < 1e-6 && std::fabs(geometry_[i].y - atoms_[i].y) < 1e-6 &&
-               std::fabs(geometry_[i].z - atoms_[i].z) < 1e-6;
+        same = same && std::fabs(geometry_[i].x - atoms_[i].x) < 1e-6 &&
+               std::fabs(geometry_[i].y - atoms_[i].y) < 1e-6 && std::fabs(geometry_[i].z - atoms_[i].z) < 1e-6;
       for (std::size_t i = 0; i < atoms_.size(); ++i) {
         sp_.atoms[i].atnum = geometry_[i].atnum;
         if (same) sp_.atoms[i] = geometry_[i];
@@ -325,8 +327,9 @@ class NwchemReader {
       if (c.disp.size() != n3) fail(freq_line_, "normal modes do not have 3 components per atom");
     std::vector<std::size_t> order(cols.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&cols](std::size_t a, std::size_t b) { return std::fabs(cols[a].freq) < std::fabs(cols[b].freq); });
+    std::stable_sort(order.begin(), order.end(), [&cols](std::size_t a, std::size_t b) {
+      return std::fabs(cols[a].freq) < std::fabs(cols[b].freq);
+    });
     std::vector<bool> rigid(cols.size(), false);
     for (std::size_t i = 0; i < ntr && i < order.size(); ++i) rigid[order[i]] = true;
     for (std::size_t i = 0; i < cols.size(); ++i) {

@@ -72,7 +72,10 @@ bool is_dashes(std::string_view line) {
 
 class Psi4Reader {
  public:
-  explicit Psi4Reader(const std::string& file) : src_(file) { sp_.file = file; sp_.program = "Psi4"; }
+  explicit Psi4Reader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "Psi4";
+  }
 
   Species read() {
     while (src_.next()) line();
@@ -180,7 +183,8 @@ class Psi4Reader {
     g.line = header;
     const std::string& h = src_.line();
     const bool bohr = h.find("(in Bohr)") != std::string::npos;
-    if (!bohr && h.find("(in Angstrom)") == std::string::npos) fail(header, "geometry in a unit other than Bohr or Angstrom");
+    if (!bohr && h.find("(in Angstrom)") == std::string::npos)
+      fail(header, "geometry in a unit other than Bohr or Angstrom");
     const auto charge = scan::integer_after(h, "charge =");
     const auto mult = scan::integer_after(h, "multiplicity =");
     if (!charge || !mult || *mult < 1) fail(header, "cannot read the charge and multiplicity of the geometry");
@@ -328,10 +332,12 @@ class Psi4Reader {
     sp_.zpe = zpe_;
     sp_.ezpe = *ezpe_;
 
-    const std::string method =
-        !schema_method_.empty() ? schema_method_ : !call_method_.empty() ? call_method_ : functional_;
-    const std::string basis =
-        !schema_basis_.empty() ? schema_basis_ : !echo_basis_.empty() ? echo_basis_ : primary_basis_;
+    const std::string method = !schema_method_.empty() ? schema_method_
+                               : !call_method_.empty() ? call_method_
+                                                       : functional_;
+    const std::string basis = !schema_basis_.empty() ? schema_basis_
+                              : !echo_basis_.empty() ? echo_basis_
+                                                     : primary_basis_;
     // A method may name its basis itself ('mp2/cc-pvdz').
     if (method.find('/') != std::string::npos || basis.empty())
       sp_.level = method;

@@ -96,8 +96,11 @@ inline std::string vimbre_dat(const x2q::Species& sp, const std::array<double, 3
     s.resize(n, ' ');
     return s;
   };
-  std::vector<std::string> l{" KCAL  " + pad(punit, 4), fmt(" %11d", 1), " " + pad(temperatures, 72),
-                             fmt(" %11d", 1), "none  " + std::string(11 - 7, ' ') + "species" + fmt(" %13.6f", 0.0),
+  std::vector<std::string> l{" KCAL  " + pad(punit, 4),
+                             fmt(" %11d", 1),
+                             " " + pad(temperatures, 72),
+                             fmt(" %11d", 1),
+                             "none  " + std::string(11 - 7, ' ') + "species" + fmt(" %13.6f", 0.0),
                              " " + pad(sp.stoich, 50)};
   for (int i = 0; i < 3; ++i) l.push_back("  Comment line...");
   l.push_back(fmt("%3d", sp.symnum.value_or(1)) + "   1   1 ");

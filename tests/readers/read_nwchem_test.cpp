@@ -2,6 +2,8 @@
 // cuts and edits of it, and on the real output, whose own printed results
 // (geometry in angstrom, infrared table, moments, rotational constants,
 // thermochemistry) are the oracles.
+#include "readers/read_nwchem.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "readers/inputerror.hpp"
 #include "readers/qmsuitecheck.hpp"
-#include "readers/read_nwchem.hpp"
 #include "support/testdirs.hpp"
 
 namespace {
@@ -130,23 +131,32 @@ struct Variant {
 const Variant kVariants[] = {
     {"imaginary mode among the vibrations",
      [](Lines l) { return replace_in(l, "P.Frequency       49.01", " 49.01", "-49.01"); },
-     {81.56, 151.70, 181.04, 265.73, 300.97}, {49.01}, ""},
+     {81.56, 151.70, 181.04, 265.73, 300.97},
+     {49.01},
+     ""},
     {"imaginary mode below the translations and rotations",
      [](Lines l) {
        l = replace_in(l, "P.Frequency       -0.00", "  -0.00", "-512.3");
        return replace_in(l, "P.Frequency       49.01", "49.01", "0.00 ");
      },
-     {81.56, 151.70, 181.04, 265.73, 300.97}, {512.3}, ""},
+     {81.56, 151.70, 181.04, 265.73, 300.97},
+     {512.3},
+     ""},
     {"echoed input deck",
      [](Lines l) {
        const Lines echo{"============================== echo of input deck ==============================",
-                        "title \"Divinylbenzene in STO-3G basis set\"", "geometry", "  C 0.0 0.0 0.0", "end",
+                        "title \"Divinylbenzene in STO-3G basis set\"",
+                        "geometry",
+                        "  C 0.0 0.0 0.0",
+                        "end",
                         "task dft freq",
                         "================================================================================"};
        l.insert(l.begin() + 1, echo.begin(), echo.end());
        return l;
      },
-     {49.01, 81.56, 151.70, 181.04, 265.73, 300.97}, {}, "task dft freq"},
+     {49.01, 81.56, 151.70, 181.04, 265.73, 300.97},
+     {},
+     "task dft freq"},
 };
 
 TEST(NwchemReader, VibrationsAreTheModesThatAreNotTranslationsOrRotations) {
@@ -295,8 +305,8 @@ TEST(NwchemReader, RealOutputMomentsAreTheProgramsRotationalConstants) {
   // its A (0.154036) 8e-6 above that of its own printed moment (0.1540347):
   // the constants agree within 1e-5 relative and their six printed decimals.
   const auto rc = static_cast<std::size_t>(qmcheck::line_of(lines, "Rotational Constants"));
-  const double b = 6.62607015e-34 / (8 * std::numbers::pi * std::numbers::pi * 299792458.0 * 100.0) /
-                   (1.66053906660e-27 * 1e-20);
+  const double b =
+      6.62607015e-34 / (8 * std::numbers::pi * std::numbers::pi * 299792458.0 * 100.0) / (1.66053906660e-27 * 1e-20);
   for (std::size_t k = 0; k < 3; ++k) {
     const std::string& l = lines[rc + 1 + k];
     const double constant = numbers_in(l.substr(l.find('=') + 1)).at(0);

@@ -2,6 +2,8 @@
 // cuts and edits of it, and on the real output, whose own printed results
 // (frequency list, input geometry, rotational constants, thermochemistry) are
 // the oracles.
+#include "readers/read_psi4.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "readers/inputerror.hpp"
 #include "readers/qmsuitecheck.hpp"
-#include "readers/read_psi4.hpp"
 #include "support/testdirs.hpp"
 
 namespace {
@@ -109,8 +110,8 @@ const Failure kFailures[] = {
      "geometry table cut short", "Geometry (in Bohr)"},
     {"cut before the vibrational analysis", [](Lines l) { return cut_before(l, "Harmonic Vibrational Analysis"); },
      "no harmonic vibrational analysis", nullptr},
-    {"cut inside the vibration table", [](Lines l) { return cut_after(l, "     10   H"); },
-     "vibration table cut short", "  Vibration  "},
+    {"cut inside the vibration table", [](Lines l) { return cut_after(l, "     10   H"); }, "vibration table cut short",
+     "  Vibration  "},
     {"cut before the thermochemistry", [](Lines l) { return cut_before(l, "Thermochemistry Components"); },
      "no thermochemistry", nullptr},
     {"cut before Psi4's closing line", [](Lines l) { return cut_before(l, "Psi4 exiting successfully"); },
