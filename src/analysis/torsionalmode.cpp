@@ -127,4 +127,50 @@ TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<d
   return best;
 }
 
+std::vector<TorsionalMode> torsional_modes(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes,
+                                           const std::vector<Rotor>& rotors) {
+  const std::vector<double> masses = masses_of(atoms);
+  std::vector<std::vector<double>> overlaps;
+  std::vector<TorsionalMode> alone;
+  for (const Rotor& r : rotors) {
+    overlaps.push_back(torsion_overlaps(atoms, masses, modes, r));
+    alone.push_back(torsional_mode(atoms, masses, modes, r));
+  }
+  const auto usable = [&](std::size_t k) { return modes[k].freq >= 0 && !modes[k].disp.empty(); };
+
+  std::vector<TorsionalMode> out(rotors.size());
+  std::vector<char> rotor_done(rotors.size(), 0), mode_used(modes.size(), 0);
+  for (std::size_t round = 0; round < rotors.size(); ++round) {
+    std::size_t br = rotors.size(), bk = modes.size();
+    for (std::size_t r = 0; r < rotors.size(); ++r) {
+      if (rotor_done[r]) continue;
+      for (std::size_t k = 0; k < modes.size(); ++k)
+        if (usable(k) && !mode_used[k] && (bk == modes.size() || overlaps[r][k] > overlaps[br][bk])) {
+          br = r;
+          bk = k;
+        }
+    }
+    if (bk == modes.size()) break;  // fewer modes than rotors
+    rotor_done[br] = 1;
+    mode_used[bk] = 1;
+    TorsionalMode& t = out[br];
+    t.mode = static_cast<int>(bk) + 1;
+    t.freq = modes[bk].freq;
+    t.overlap = overlaps[br][bk];
+  }
+  for (std::size_t r = 0; r < rotors.size(); ++r) {
+    TorsionalMode& t = out[r];
+    for (std::size_t k = 0; k < modes.size(); ++k)
+      if (usable(k) && static_cast<int>(k) + 1 != t.mode && (t.next_mode == 0 || overlaps[r][k] > t.next_overlap)) {
+        t.next_mode = static_cast<int>(k) + 1;
+        t.next_overlap = overlaps[r][k];
+      }
+    t.weak = t.overlap < kClearTorsionOverlap;
+    for (std::size_t q = 0; q < rotors.size(); ++q)
+      if (q != r && alone[q].mode != 0 && alone[q].mode == alone[r].mode) t.shared = true;
+    if (t.mode != alone[r].mode) t.shared = true;
+  }
+  return out;
+}
+
 }  // namespace x2q

@@ -19,6 +19,7 @@ struct TorsionalMode {
   int next_mode = 0;       // the runner-up (1-based; 0 when none)
   double next_overlap = 0;
   bool weak = false;       // overlap < kClearTorsionOverlap: report the assignment as shared or weak
+  bool shared = false;     // (torsional_modes) another rotor has the same best mode: their torsions mix
 };
 
 // The overlap of every mode with the rotor's torsion, in the modes' order; 0
@@ -35,5 +36,12 @@ std::vector<double> torsion_overlaps(const std::vector<Atom>& atoms, const std::
 TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes, const Rotor& rotor);
 TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<double>& masses,
                              const std::vector<NormalMode>& modes, const Rotor& rotor);
+
+// One mode for each rotor and no mode for two, as the rotors replace them in
+// the vibrations: the rotor-mode pairs of largest overlap are taken first, so
+// a rotor whose best mode went to another gets its best free one, marked shared
+// (and most often weak).
+std::vector<TorsionalMode> torsional_modes(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes,
+                                           const std::vector<Rotor>& rotors);
 
 }  // namespace x2q

@@ -116,6 +116,12 @@ TEST(TorsionalMode, Butadiene12MethylIsTheFirstMode) {
   double sum = 0;
   for (double o : x2q::torsion_overlaps(atoms, modes, rotors[0])) sum += o * o;
   EXPECT_NEAR(sum, 1.0, 0.03);
+  // Alone among the rotors, the same answer, not shared.
+  const auto all = x2q::torsional_modes(atoms, modes, rotors);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].mode, 1);
+  EXPECT_EQ(all[0].overlap, t.overlap);
+  EXPECT_FALSE(all[0].shared);
 }
 
 TEST(TorsionalMode, DivinylbenzeneVinylsShareTheirModes) {
@@ -137,6 +143,37 @@ TEST(TorsionalMode, DivinylbenzeneVinylsShareTheirModes) {
   EXPECT_NEAR(a.overlap, b.overlap, 0.01);
   EXPECT_NEAR(a.next_overlap, b.next_overlap, 0.01);
   EXPECT_GT(a.overlap * a.overlap + a.next_overlap * a.next_overlap, 0.8);
+  // Taken together, each rotor gets one of the pair, both marked shared.
+  const auto both = x2q::torsional_modes(atoms, modes, rotors);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(std::min(both[0].mode, both[1].mode), std::min(a.mode, a.next_mode));
+  EXPECT_EQ(std::max(both[0].mode, both[1].mode), std::max(a.mode, a.next_mode));
+  for (const auto& t : both) {
+    EXPECT_TRUE(t.shared);
+    EXPECT_TRUE(t.weak);
+  }
+}
+
+TEST(TorsionalMode, TwoRotorsOnOneMotionKeepOneMode) {
+  GAUSSIAN_OR_SKIP();
+  // The CH3...H...NH2 saddle point: NH2 turning about N-H5 and CH3 about C-H5
+  // are, with H5 near the line N...C, one motion (mode 2, 41 cm-1). The methyl
+  // keeps it; the amino rotor is left with no mode of its own, and says so.
+  const auto log = x2qtest::gaussian_dir() / "ts1.log";
+  const auto atoms = x2qtest::last_orientation(log);
+  const auto modes = x2q::read_gaussian_modes(log.string());
+  const auto rotors = x2q::find_rotors(atoms);
+  ASSERT_EQ(rotors.size(), 2u);
+  ASSERT_EQ(rotors[1].sigma, 3);
+  for (const auto& r : rotors) EXPECT_EQ(x2q::torsional_mode(atoms, modes, r).mode, 2);
+  const auto both = x2q::torsional_modes(atoms, modes, rotors);
+  EXPECT_EQ(both[1].mode, 2);
+  EXPECT_GT(both[1].overlap, 0.95);
+  EXPECT_NE(both[0].mode, 2);
+  EXPECT_TRUE(both[0].shared);
+  EXPECT_TRUE(both[0].weak);
+  EXPECT_EQ(both[0].next_mode, 2);
+  EXPECT_GT(both[0].next_overlap, 0.95);
 }
 
 TEST(TorsionalMode, RefusesModesOfAnotherGeometry) {
