@@ -138,7 +138,8 @@ std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms, const std::vector
       // plain sp3-sp2 C-C of 1.50 angstrom comes out near 1.1).
       const int zi = atoms[static_cast<std::size_t>(i)].atnum, zj = atoms[static_cast<std::size_t>(j)].atnum;
       const double d = (pos(atoms, i) - pos(atoms, j)).norm();
-      const double order = std::pow(10.0, (*covalent_radius(zi) + *covalent_radius(zj) - d) / 0.6);
+      const auto ri = covalent_radius(zi), rj = covalent_radius(zj);
+      const double order = ri && rj ? std::pow(10.0, (*ri + *rj - d) / 0.6) : 1.0;
       const auto unsaturated = [](int z, std::size_t degree) { return degree < static_cast<std::size_t>(usual_valence(z)); };
       const bool both_unsaturated = unsaturated(zi, ni.size()) && unsaturated(zj, nj.size());
       if (both_unsaturated && order >= kDoubleBondOrder) continue;

@@ -30,6 +30,7 @@ inline constexpr double kPartialDoubleOrder = 1.2; // at or above: flagged parti
 inline constexpr double kPartialBondOrder = 0.7;   // below: flagged partial_bond
 inline constexpr double kSymmetryTolerance = 0.1;  // angstrom, for the symmetry number
 
+// Throws std::out_of_range for an element beyond the radius or mass tables.
 std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms);
 // The same with the bonds given (0-based adjacency as from bond_adjacency()).
 std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms, const std::vector<std::vector<int>>& adjacency);
