@@ -164,6 +164,29 @@ TEST(Rotors, ZMatrixBuilderPlacesWhatItIsGiven) {
   for (int k = 2; k < 8; ++k) EXPECT_NEAR((m.at(k) - m.at(k < 5 ? 0 : 1)).norm(), 1.09, 1e-12) << k;
 }
 
+TEST(Rotors, SymmetryNumberToleranceBothSides) {
+  // Ethane's near methyl (atoms 1, 3, 4, 5 0-based 0, 2, 3, 4) about the C-C
+  // axis, with hydrogen 3 moved along the axis: within 0.1 angstrom the
+  // methyl still counts three rotations, beyond it one.
+  struct Case {
+    double shift;
+    int sigma;
+  };
+  for (const auto& c : {Case{0.0, 3}, Case{0.05, 3}, Case{0.095, 3}, Case{0.105, 1}, Case{0.3, 1}}) {
+    ZMatrix m = ethane();
+    auto atoms = m.atoms();
+    atoms[2].z += c.shift;  // the C-C bond lies along z
+    EXPECT_EQ(x2q::axial_symmetry_number(atoms, {0, 2, 3, 4}, 0, 1), c.sigma) << c.shift;
+  }
+  // An amino group bent out of the ring plane has no twofold axis.
+  ZMatrix m = phenyl_with(7, 1.40);
+  m.add(1, 11, 1.01, 0, 115.0, 1, 30.0).add(1, 11, 1.01, 0, 115.0, 1, 150.0);
+  const auto rotors = x2q::find_rotors(m.atoms());
+  ASSERT_EQ(rotors.size(), 1u);
+  EXPECT_EQ(rotors[0].sigma, 1);
+  EXPECT_EQ(rotors[0].frame_sigma, 2);
+}
+
 TEST(Rotors, HandBuiltMolecules) {
   for (const auto& c : cases()) {
     SCOPED_TRACE(c.name);

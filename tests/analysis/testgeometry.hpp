@@ -49,7 +49,7 @@ class ZMatrix {
   ZMatrix& first(int z) { return put(z, Eigen::Vector3d::Zero()); }
   ZMatrix& second(int z, int a, double r) { return put(z, at(a) + Eigen::Vector3d(0, 0, r)); }
   ZMatrix& third(int z, int a, double r, int b, double theta) {
-    // In the xz plane, on the side of +x.
+    // In a plane through the a-b line, towards +x where that is defined.
     const Eigen::Vector3d u = (at(b) - at(a)).normalized();
     const Eigen::Vector3d p = std::fabs(u.x()) < 0.9 ? Eigen::Vector3d(Eigen::Vector3d::UnitX() - u * u.x()).normalized()
                                                      : u.unitOrthogonal();
