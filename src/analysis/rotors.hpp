@@ -1,6 +1,6 @@
 #pragma once
 // Internal rotors found from the geometry alone: the bonds about which one
-// part of the molecule (the top) can turn against the rest.
+// piece of the molecule (the top) can turn against the rest.
 #include <array>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct Rotor {
   bool partial_bond = false;    // much longer than a single bond: a bond forming or breaking (transition states)
 };
 
-// A bond is a rotor when it is in no ring, is not part of a linear chain (no
+// A bond is a rotor when it is in no ring, does not lie in a linear chain (no
 // angle at either end above kLinearAngle), both its atoms have another
 // neighbour, and it is single: one end saturated (as many neighbours as its
 // usual valence) or, with both ends unsaturated, an estimated order below

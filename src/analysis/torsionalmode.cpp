@@ -47,7 +47,7 @@ Eigen::MatrixXd external_motions(const std::vector<Atom>& atoms, const std::vect
   return svd.matrixU().leftCols(rank);
 }
 
-// Unit vector of the mass-weighted displacement with the external part taken out; zero when nothing is left.
+// Unit vector of the mass-weighted displacement with the external motion taken out; zero when nothing is left.
 Eigen::VectorXd internal_unit(Eigen::VectorXd v, const Eigen::MatrixXd& ext) {
   v -= ext * (ext.transpose() * v);
   const double norm = v.norm();
