@@ -40,7 +40,7 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// Angles other than the start's that differ from each other, modulo a turn.
+// Angles that differ from each other modulo a turn, the start's included.
 int distinct_angles(const std::vector<double>& phi) {
   std::vector<double> r;
   for (const double p : phi) {
@@ -50,7 +50,7 @@ int distinct_angles(const std::vector<double>& phi) {
   }
   const double tol = 0.5 * std::numbers::pi / 180.0;  // half a degree
   std::sort(r.begin(), r.end());
-  int n = 0;
+  int n = 1;
   double last = 0.0;  // the start
   for (const double m : r) {
     if (m - last > tol && kTwoPi - m > tol) {
@@ -64,12 +64,14 @@ int distinct_angles(const std::vector<double>& phi) {
 struct Trial {
   Eigen::VectorXd x;  // a_1..a_K, b_1..b_K
   double rss = 0.0;
-  bool full_rank = false;
+  int parameters = 0;  // free parameters the points determine
 };
 
 // Least squares for K terms under sum k b_k = 0: the unknowns live in the null
 // space of that constraint, spanned by the last 2K - 1 columns of Q in the QR
-// factorisation of the constraint vector.
+// factorisation of the constraint vector. A combination the points cannot see
+// (sin K phi on a grid of K per half turn) gets no weight: the minimum-norm
+// solution, with the rank as the number of free parameters.
 Trial fit_terms(const std::vector<double>& phi, const std::vector<double>& v, int K) {
   const Eigen::Index n = static_cast<Eigen::Index>(phi.size());
   Eigen::MatrixXd A(n, 2 * K);
@@ -87,11 +89,11 @@ Trial fit_terms(const std::vector<double>& phi, const std::vector<double>& v, in
   const Eigen::MatrixXd Q = cqr.householderQ() * Eigen::MatrixXd::Identity(2 * K, 2 * K);
   const Eigen::MatrixXd N = Q.rightCols(2 * K - 1);
   const Eigen::MatrixXd AN = A * N;
-  Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(AN);
-  qr.setThreshold(1e-10);
+  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> cod(AN);
+  cod.setThreshold(1e-9);
   Trial t;
-  t.full_rank = qr.rank() == AN.cols();
-  t.x = N * qr.solve(y);
+  t.parameters = static_cast<int>(cod.rank());
+  t.x = N * cod.solve(y);
   t.rss = (A * t.x - y).squaredNorm();
   return t;
 }
@@ -131,15 +133,16 @@ TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<d
 
   // Fourier series: the start's point fits exactly by construction, so the
   // degrees of freedom are the other points.
+  // Up to the highest harmonic that distinct angles can show (half their number).
   const int distinct = distinct_angles(fit.phi);
-  const double dof_points = static_cast<double>(n - 1);
+  const int dof_points = static_cast<int>(n) - 1;
   Trial best;
   int best_k = 0;
   double best_se = 0.0;
-  for (int K = 1; 2 * K - 1 <= distinct - 1; ++K) {
+  for (int K = 1; 2 * K <= distinct; ++K) {
     Trial t = fit_terms(fit.phi, fit.energy, K);
-    if (!t.full_rank) break;
-    const double se = std::sqrt(t.rss / (dof_points - (2 * K - 1)));
+    if (t.parameters >= dof_points) break;
+    const double se = std::sqrt(t.rss / (dof_points - t.parameters));
     fit.fourier.std_error_by_terms.push_back(se);
     if (best_k == 0 || se < kFourierGain * best_se) {
       best = std::move(t);
@@ -149,7 +152,7 @@ TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<d
     if (best_se <= kFourierFloor) break;
   }
   if (best_k == 0)
-    throw TorsionFitError("the scan has too few distinct angles for a Fourier fit (" + std::to_string(distinct + 1) + ")");
+    throw TorsionFitError("the scan has too few distinct angles for a Fourier fit (" + std::to_string(distinct) + ")");
   FourierFit& f = fit.fourier;
   f.terms = best_k;
   f.std_error = best_se;

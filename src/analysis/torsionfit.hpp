@@ -33,7 +33,7 @@ struct FourierFit {
   TorsionPotential potential;  // c0 = -sum a_k
   int terms = 0;               // K chosen
   double rms = 0.0;            // root-mean-square residual over the points, kJ/mol
-  double std_error = 0.0;      // sqrt(residual sum of squares / (points - free parameters)), kJ/mol
+  double std_error = 0.0;      // sqrt(residual sum of squares / (points but the start - free parameters)), kJ/mol
   double barrier = 0.0;        // highest V over a turn (above the start), kJ/mol
   double barrier_at = 0.0;     // where, degrees from the start
   double lowest = 0.0;         // lowest V over a turn (<= 0 up to the tolerance), kJ/mol
@@ -55,9 +55,9 @@ class TorsionFitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How many Fourier terms: K grows from 1 to the most the points determine
-// (2K - 1 free parameters, fewer than the distinct angles other than the
-// start's). A larger K replaces the best so far when its standard error is
+// How many Fourier terms: K grows from 1 to half the number of distinct angles
+// (the highest harmonic they can show), while the free parameters the points
+// determine stay fewer than the points other than the start. A larger K replaces the best so far when its standard error is
 // below kFourierGain times the best's; once the best's standard error is at
 // most kFourierFloor the search ends (the points are matched to well below any
 // chemical meaning). Looking past a K that does not help is what lets a methyl

@@ -87,6 +87,8 @@ class ScanReader {
         if (!k) fail("cannot read the scan point number");
         point_ = *k;
         relaxed_seen_ = true;
+      } else if (contains(l, "Berny optimization")) {
+        relaxed_seen_ = true;
       } else if (contains(l, "Optimization completed.")) {
         relaxed_seen_ = true;
         complete_point(point_ > 0 ? point_ : last_index() + 1);
@@ -187,7 +189,7 @@ class ScanReader {
   }
 
   void complete_point(int index) {
-    if (!have_scan_) fail("a scan point before the ModRedundant section names the scanned dihedral");
+    if (!have_scan_) fail("no scanned dihedral (ModRedundant D a b c d S n step) before the first scan point");
     if (!scf_ || geometry_.empty()) fail("a completed scan point without an energy or a geometry");
     if (seen_.count(index)) fail("scan point " + std::to_string(index) + " completed twice");
     if (index < 1 || index > scan_.steps + 1) fail("scan point " + std::to_string(index) + " beyond the scan");
