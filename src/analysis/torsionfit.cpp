@@ -67,6 +67,45 @@ struct Trial {
   int parameters = 0;  // free parameters the points determine
 };
 
+// Regularised incomplete beta function I_x(a, b), by its continued fraction
+// (modified Lentz), for the F distribution's tail.
+double incomplete_beta(double x, double a, double b) {
+  if (x <= 0.0) return 0.0;
+  if (x >= 1.0) return 1.0;
+  if (x > (a + 1.0) / (a + b + 2.0)) return 1.0 - incomplete_beta(1.0 - x, b, a);
+  const double front =
+      std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x)) / a;
+  constexpr double tiny = 1e-300;
+  double f = 1.0, c = 1.0, d = 0.0;
+  for (int i = 0; i <= 400; ++i) {
+    const int m = i / 2;
+    double num;
+    if (i == 0)
+      num = 1.0;
+    else if (i % 2 == 0)
+      num = m * (b - m) * x / ((a + 2.0 * m - 1.0) * (a + 2.0 * m));
+    else
+      num = -((a + m) * (a + b + m) * x) / ((a + 2.0 * m) * (a + 2.0 * m + 1.0));
+    d = 1.0 + num * d;
+    d = 1.0 / (std::abs(d) < tiny ? tiny : d);
+    c = 1.0 + num / c;
+    if (std::abs(c) < tiny) c = tiny;
+    const double cd = c * d;
+    f *= cd;
+    if (std::abs(1.0 - cd) < 1e-14) break;
+  }
+  return front * (f - 1.0);
+}
+
+// The chance that the larger of two nested fits lowers the residual this much
+// by fitting noise alone: the upper tail of F = ((rss0 - rss1) / d1) / (rss1 / d2).
+double f_test_p_value(double rss0, double rss1, int d1, int d2) {
+  if (rss1 <= 0.0) return rss0 > 0.0 ? 0.0 : 1.0;
+  if (rss0 <= rss1) return 1.0;
+  const double F = ((rss0 - rss1) / d1) / (rss1 / d2);
+  return incomplete_beta(d2 / (d2 + d1 * F), 0.5 * d2, 0.5 * d1);
+}
+
 // Least squares for K terms under sum k b_k = 0: the unknowns live in the null
 // space of that constraint, spanned by the last 2K - 1 columns of Q in the QR
 // factorisation of the constraint vector. A combination the points cannot see
@@ -89,12 +128,13 @@ Trial fit_terms(const std::vector<double>& phi, const std::vector<double>& v, in
   const Eigen::MatrixXd Q = cqr.householderQ() * Eigen::MatrixXd::Identity(2 * K, 2 * K);
   const Eigen::MatrixXd N = Q.rightCols(2 * K - 1);
   const Eigen::MatrixXd AN = A * N;
-  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> cod(AN);
-  cod.setThreshold(1e-9);
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(AN, Eigen::ComputeThinU | Eigen::ComputeThinV);
+  svd.setThreshold(1e-9);
   Trial t;
-  t.parameters = static_cast<int>(cod.rank());
-  t.x = N * cod.solve(y);
-  t.rss = (A * t.x - y).squaredNorm();
+  t.parameters = static_cast<int>(svd.rank());
+  t.x = N * svd.solve(y);
+  const Eigen::VectorXd r = y - A * t.x;
+  t.rss = r.squaredNorm();
   return t;
 }
 
@@ -138,24 +178,22 @@ TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<d
   const int dof_points = static_cast<int>(n) - 1;
   Trial best;
   int best_k = 0;
-  double best_se = 0.0;
   for (int K = 1; 2 * K <= distinct; ++K) {
     Trial t = fit_terms(fit.phi, fit.energy, K);
     if (t.parameters >= dof_points) break;
-    const double se = std::sqrt(t.rss / (dof_points - t.parameters));
-    fit.fourier.std_error_by_terms.push_back(se);
-    if (best_k == 0 || se < kFourierGain * best_se) {
+    fit.fourier.rms_by_terms.push_back(std::sqrt(t.rss / static_cast<double>(n)));
+    if (best_k == 0 || (t.parameters > best.parameters &&
+                        f_test_p_value(best.rss, t.rss, t.parameters - best.parameters, dof_points - t.parameters) <
+                            kFourierSignificance)) {
       best = std::move(t);
       best_k = K;
-      best_se = se;
     }
-    if (best_se <= kFourierFloor) break;
+    if (std::sqrt(best.rss / static_cast<double>(n)) <= kFourierFloor) break;
   }
   if (best_k == 0)
     throw TorsionFitError("the scan has too few distinct angles for a Fourier fit (" + std::to_string(distinct) + ")");
   FourierFit& f = fit.fourier;
   f.terms = best_k;
-  f.std_error = best_se;
   f.rms = std::sqrt(best.rss / static_cast<double>(n));
   f.potential.a.assign(best.x.data(), best.x.data() + best_k);
   f.potential.b.assign(best.x.data() + best_k, best.x.data() + 2 * best_k);

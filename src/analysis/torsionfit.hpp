@@ -33,11 +33,10 @@ struct FourierFit {
   TorsionPotential potential;  // c0 = -sum a_k
   int terms = 0;               // K chosen
   double rms = 0.0;            // root-mean-square residual over the points, kJ/mol
-  double std_error = 0.0;      // sqrt(residual sum of squares / (points but the start - free parameters)), kJ/mol
   double barrier = 0.0;        // highest V over a turn (above the start), kJ/mol
   double barrier_at = 0.0;     // where, degrees from the start
   double lowest = 0.0;         // lowest V over a turn (<= 0 up to the tolerance), kJ/mol
-  std::vector<double> std_error_by_terms;  // std_error for K = 1, 2, ... as tried
+  std::vector<double> rms_by_terms;  // rms for K = 1, 2, ... as tried
 };
 
 struct TorsionFit {
@@ -57,12 +56,15 @@ class TorsionFitError : public std::runtime_error {
 
 // How many Fourier terms: K grows from 1 to half the number of distinct angles
 // (the highest harmonic they can show), while the free parameters the points
-// determine stay fewer than the points other than the start. A larger K replaces the best so far when its standard error is
-// below kFourierGain times the best's; once the best's standard error is at
-// most kFourierFloor the search ends (the points are matched to well below any
-// chemical meaning). Looking past a K that does not help is what lets a methyl
-// rotor's cos 3 phi term be found after K = 1, 2 gained nothing.
-inline constexpr double kFourierGain = 0.8;
+// determine stay fewer than the points other than the start. A larger K
+// replaces the best so far when the F test of the two nested fits says its
+// lower residual is not noise (p below kFourierSignificance); once the best's
+// rms residual is at most kFourierFloor the search ends (the points are matched
+// to well below any chemical meaning). Looking past a K that does not help is
+// what lets a methyl rotor's cos 3 phi term be found after K = 1, 2 gained
+// nothing, and the F test is what keeps a scan's last few degrees of freedom
+// from being spent on its noise.
+inline constexpr double kFourierSignificance = 0.01;
 inline constexpr double kFourierFloor = 1e-3;  // kJ/mol
 // The Fourier fit is refused when its potential goes lower than the start by
 // more than this, or twice its rms residual, whichever is larger.
