@@ -89,10 +89,11 @@ class ScanReader {
         relaxed_seen_ = true;
       } else if (contains(l, "Berny optimization")) {
         relaxed_seen_ = true;
-      } else if (contains(l, "Optimization completed.")) {
+      } else if (line_has_key(l, " Optimization completed")) {
+        // "Optimization completed." or "... completed on the basis of negligible forces."
         relaxed_seen_ = true;
         complete_point(point_ > 0 ? point_ : last_index() + 1);
-      } else if (contains(l, "Optimization stopped.")) {
+      } else if (line_has_key(l, " Optimization stopped")) {
         relaxed_seen_ = true;
         drop_stopped_point();
       }

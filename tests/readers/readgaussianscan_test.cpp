@@ -127,6 +127,17 @@ TEST(ReadGaussianScan, OutputEndingEarlyListsThePointsItNeverReached) {
   EXPECT_EQ(scan.dropped[2].line, 0);
 }
 
+TEST(ReadGaussianScan, CompletionOnNegligibleForcesCompletesThePoint) {
+  x2qtest::TempCwd cwd;
+  std::string text = x2qtest::read_file(x2qtest::fixture_dir() / "scan" / "relaxed-stopped.log");
+  const auto last = text.rfind(" Optimization completed.");
+  text.replace(last, 24, " Optimization completed on the basis of negligible forces.");
+  x2qtest::write_file("negligible.log", text);
+  const auto scan = read_gaussian_scan("negligible.log");
+  ASSERT_EQ(scan.points.size(), 2u);
+  EXPECT_EQ(scan.points[1].index, 3);
+}
+
 TEST(ReadGaussianScan, DihedralSignAndRange) {
   using A = std::array<double, 3>;
   // d turned by +90 degrees from a, right-handed about b->c: +90.
