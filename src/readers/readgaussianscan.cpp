@@ -86,15 +86,15 @@ class ScanReader {
         const auto k = w.empty() ? std::nullopt : int_of(w[0]);
         if (!k) fail("cannot read the scan point number");
         point_ = *k;
-        relaxed_seen_ = true;
+        relaxed_mark();
       } else if (contains(l, "Berny optimization")) {
-        relaxed_seen_ = true;
+        relaxed_mark();
       } else if (line_has_key(l, " Optimization completed")) {
         // "Optimization completed." or "... completed on the basis of negligible forces."
-        relaxed_seen_ = true;
+        relaxed_mark();
         complete_point(point_ > 0 ? point_ : last_index() + 1);
       } else if (line_has_key(l, " Optimization stopped")) {
-        relaxed_seen_ = true;
+        relaxed_mark();
         drop_stopped_point();
       }
     }
@@ -104,6 +104,13 @@ class ScanReader {
 
  private:
   [[noreturn]] void fail(const std::string& what) const { throw InputError(scan_.file, cur_.number, what); }
+
+  // An optimiser's line: the scan is relaxed, which points already taken as
+  // those of a rigid scan contradict.
+  void relaxed_mark() {
+    if (rigid_points_) fail("optimisation lines after points taken as those of a rigid scan");
+    relaxed_seen_ = true;
+  }
 
   // " D       5       1       2       3 S  12 30.000": the one scanned
   // coordinate, which must be a dihedral.
@@ -186,6 +193,7 @@ class ScanReader {
 
   void complete_rigid_point() {
     scan_.relaxed = false;
+    rigid_points_ = true;
     complete_point(last_index() + 1);
   }
 
@@ -232,7 +240,9 @@ class ScanReader {
         if (b != std::string_view::npos) reason = std::string(r.substr(b, r.find_last_not_of(' ') - b + 1));
       }
     }
+    if (!have_scan_) fail("no scanned dihedral (ModRedundant D a b c d S n step) before the first scan point");
     if (seen_.count(index)) fail("scan point " + std::to_string(index) + " both completed and stopped");
+    if (index < 1 || index > scan_.steps + 1) fail("scan point " + std::to_string(index) + " beyond the scan");
     seen_[index] = true;
     scan_.dropped.push_back({index, at, reason});
     scf_.reset();
@@ -263,6 +273,7 @@ class ScanReader {
   bool have_scan_ = false;
   long scan_line_ = 0;
   bool relaxed_seen_ = false;
+  bool rigid_points_ = false;
   int point_ = 0;
   std::vector<Xyz> geometry_;
   long geometry_line_ = 0;

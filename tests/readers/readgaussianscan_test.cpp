@@ -112,6 +112,12 @@ TEST(ReadGaussianScan, RigidScanTakesEachGeometryWithItsSCFEnergy) {
     EXPECT_DOUBLE_EQ(scan.points[i].energy, energy[i]);
   }
   EXPECT_TRUE(scan.dropped.empty());
+  // Optimiser lines after points taken as rigid ones contradict them (a fuzzer's find).
+  x2qtest::TempCwd cwd;
+  std::string text = x2qtest::read_file(x2qtest::fixture_dir() / "scan" / "rigid.log");
+  text.replace(text.find(" Normal termination"), 0, " Optimization stopped.\n");
+  x2qtest::write_file("mixed.log", text);
+  EXPECT_THROW(read_gaussian_scan("mixed.log"), x2q::InputError);
 }
 
 TEST(ReadGaussianScan, OutputEndingEarlyListsThePointsItNeverReached) {
