@@ -59,29 +59,60 @@ RotorSpectrum rotor_levels(const HinderedRotor& rotor, double tmax, int mmax) {
   const auto K = static_cast<int>(v.a.size());
   const bool real = std::all_of(v.b.begin(), v.b.end(), [](double x) { return x == 0.0; });
 
-  // <m|H|m'> = B m^2 delta + V_{m-m'}, with V_{+-k} = (a_k -+ i b_k) / 2 and V_0 = c0.
+  // In the real basis 1, cos m phi, sin m phi (m = 1..M), a unitary change from
+  // e^{i m phi}, H is real symmetric; with no sine terms in V the cosine and
+  // sine functions do not mix, and the two blocks are solved apart.
+  // Complex elements: <m|H|m'> = B m^2 delta + V_{m-m'}, V_0 = c0, V_{+-k} = (a_k -+ i b_k) / 2.
+  auto hc = [&](int m, int mp) -> std::complex<double> {
+    std::complex<double> h = m == mp ? std::complex<double>(sp.b * m * m, 0.0) : 0.0;
+    const int d = m - mp;
+    if (d == 0) return h + v.c0 * w;
+    const int k = std::abs(d);
+    if (k > K) return h;
+    return h + std::complex<double>(0.5 * v.a[k - 1] * w, (d > 0 ? -0.5 : 0.5) * v.b[k - 1] * w);
+  };
+  // Basis function j as (m, coefficient) pairs: j = 0 the constant, 1..M cos, M+1..2M sin.
+  const double r = std::sqrt(0.5);
+  struct Term {
+    int m;
+    std::complex<double> u;
+  };
+  auto terms_of = [&](int j, Term* t) {
+    if (j == 0) {
+      t[0] = {0, 1.0};
+      return 1;
+    }
+    if (j <= M) {
+      t[0] = {j, r};
+      t[1] = {-j, r};
+    } else {
+      t[0] = {j - M, std::complex<double>(0.0, -r)};
+      t[1] = {-(j - M), std::complex<double>(0.0, r)};
+    }
+    return 2;
+  };
+  auto element = [&](int i, int j) {
+    Term ti[2], tj[2];
+    const int ni = terms_of(i, ti), nj = terms_of(j, tj);
+    std::complex<double> e = 0.0;
+    for (int p = 0; p < ni; ++p)
+      for (int q = 0; q < nj; ++q) e += std::conj(ti[p].u) * hc(ti[p].m, tj[q].m) * tj[q].u;
+    return e.real();
+  };
+  auto eigenvalues = [&](int from, int count) {
+    Eigen::MatrixXd h(count, count);
+    for (int i = 0; i < count; ++i)
+      for (int j = 0; j <= i; ++j) h(i, j) = h(j, i) = element(from + i, from + j);
+    return Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(h, Eigen::EigenvaluesOnly).eigenvalues();
+  };
   Eigen::VectorXd e;
   if (real) {
-    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(n, n);
-    for (int i = 0; i < n; ++i) {
-      const double m = i - M;
-      h(i, i) = sp.b * m * m + v.c0 * w;
-      for (int k = 1; k <= K && i + k < n; ++k) h(i + k, i) = h(i, i + k) = 0.5 * v.a[k - 1] * w;
-    }
-    e = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(h, Eigen::EigenvaluesOnly).eigenvalues();
+    const Eigen::VectorXd even = eigenvalues(0, M + 1), odd = eigenvalues(M + 1, M);
+    e.resize(n);
+    e << even, odd;
+    std::sort(e.data(), e.data() + n);
   } else {
-    Eigen::MatrixXcd h = Eigen::MatrixXcd::Zero(n, n);
-    for (int i = 0; i < n; ++i) {
-      const double m = i - M;
-      h(i, i) = sp.b * m * m + v.c0 * w;
-      for (int k = 1; k <= K && i + k < n; ++k) {
-        // row m = i - M + k, column m' = i - M: m - m' = k.
-        const std::complex<double> vk(0.5 * v.a[k - 1] * w, -0.5 * v.b[k - 1] * w);
-        h(i + k, i) = vk;
-        h(i, i + k) = std::conj(vk);
-      }
-    }
-    e = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd>(h, Eigen::EigenvaluesOnly).eigenvalues();
+    e = eigenvalues(0, n);
   }
   const double vmin = potential_range(v).first * w;
   sp.levels.resize(static_cast<std::size_t>(n));

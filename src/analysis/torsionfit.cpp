@@ -143,6 +143,9 @@ Trial fit_terms(const std::vector<double>& phi, const std::vector<double>& v, in
 TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<double>& energy_hartree, int sigma) {
   if (angle_deg.size() != energy_hartree.size()) throw std::invalid_argument("fit_torsion: angles and energies differ in number");
   if (sigma < 1) throw std::invalid_argument("fit_torsion: rotor symmetry number below 1");
+  for (std::size_t i = 0; i < angle_deg.size(); ++i)
+    if (!std::isfinite(angle_deg[i]) || !std::isfinite(energy_hartree[i]))
+      throw std::invalid_argument("fit_torsion: a scan point that is not a number");
   if (angle_deg.size() < 3) throw TorsionFitError("a torsional fit needs at least three scan points");
   TorsionFit fit;
   for (std::size_t i = 0; i < angle_deg.size(); ++i) {
