@@ -32,7 +32,7 @@ struct GaussianScan {
   bool relaxed = true;         // each point optimised (false: a rigid scan)
   // "SCF", or the method whose total the output prints after each SCF (a
   // double hybrid such as "B2PLYPD3", or "MP2"): that total is what the
-  // optimisation minimised, so it is `energy`; the SCF part alone is not.
+  // optimisation minimised, so it is `energy`; the SCF energy alone is not.
   std::string energy_kind;
   std::vector<ScanPoint> points;      // completed points in scan order
   std::vector<DroppedPoint> dropped;  // in scan order

@@ -1,6 +1,6 @@
 // The electronic levels: lookup as Gaussian writes the stoichiometry, the
 // atoms' standard entropies (CODATA key values, translation by Sackur-Tetrode
-// plus our electronic part), hand-computed values and the limits of T.
+// plus our electronic contribution), hand-computed values and the limits of T.
 #include "analysis/electroniclevels.hpp"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST(ElectronicLevels, LookupByGaussianStoichiometryAndMultiplicity) {
 }
 
 // S(298.15 K, 1 bar) of the monatomic gases: translation (Sackur-Tetrode, mean
-// atomic mass) plus the electronic part from the table's levels must give the
-// CODATA key values (Cox, Wagman and Medvedev 1989), whose electronic part
+// atomic mass) plus the electronic contribution from the table's levels must give the
+// CODATA key values (Cox, Wagman and Medvedev 1989), whose electronic contribution
 // counts the same fine-structure levels.
 TEST(ElectronicLevels, AtomicStandardEntropiesMatchTheCodataKeyValues) {
   struct Case {

@@ -67,7 +67,7 @@ TEST(ReadGaussianScan, ButadieneMethylScanAgreesWithWhatGaussianPrints) {
   ASSERT_EQ(scan.points.size(), 13u);
 
   const auto mp2 = archive_list(log, "MP2");  // the double hybrid's total
-  const auto hf = archive_list(log, "HF");    // its SCF part
+  const auto hf = archive_list(log, "HF");    // its SCF energy
   const auto dihedral = optimised_dihedrals(log);
   ASSERT_EQ(mp2.size(), 13u);
   ASSERT_EQ(hf.size(), 13u);
@@ -157,7 +157,7 @@ struct Damage {
   const char* name;
   const char* from;  // text of the fixture replaced ...
   const char* to;    // ... by this
-  const char* says;  // part of the error
+  const char* says;  // words the error must contain
 };
 
 TEST(ReadGaussianScan, DamagedScansAreInputErrorsNamingFileAndLine) {
