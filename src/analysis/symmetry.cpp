@@ -1,6 +1,7 @@
 #include "analysis/symmetry.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "analysis/isotopemass.hpp"
@@ -63,11 +64,13 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
   double total = 0.0;
   for (Eigen::Index i = 0; i < n; ++i) {
     const Atom& a = atoms[static_cast<std::size_t>(i)];
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z))
+      throw std::invalid_argument("symmetry of a geometry with a coordinate that is not a number");
     atnum[static_cast<std::size_t>(i)] = a.atnum;
     pos.col(i) = Eigen::Vector3d(a.x, a.y, a.z);
     // Beyond the table any mass does, as long as one element has one mass:
     // then the centre is still where every operation leaves it.
-    const double m = isotope_mass(a.atnum).value_or(2.5 * a.atnum);
+    const double m = isotope_mass(a.atnum).value_or(2.5 * std::max(a.atnum, 1));
     res.centre += m * pos.col(i);
     total += m;
   }

@@ -63,7 +63,8 @@ struct SymmetryResult {
   bool closed = true;  // false only when closing under products ran past any point group's size
 };
 
-// Throws std::invalid_argument for an empty geometry or a tolerance that is not positive.
+// Throws std::invalid_argument for an empty geometry, a coordinate that is not
+// finite or a tolerance that is not positive.
 SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance = kSymmetryTolerance);
 
 // The same at 0.01, 0.05 and 0.1 angstrom: a Jahn-Teller distortion such as

@@ -308,6 +308,11 @@ TEST(Symmetry, RefusesWhatHasNoAnswer) {
   EXPECT_THROW(x2q::find_symmetry({}), std::invalid_argument);
   EXPECT_THROW(x2q::find_symmetry(h2o(), 0.0), std::invalid_argument);
   EXPECT_THROW(x2q::find_symmetry(h2o(), -0.05), std::invalid_argument);
+  Geometry bad = h2o();
+  bad[1].y = std::nan("");
+  EXPECT_THROW(x2q::find_symmetry(bad), std::invalid_argument);
+  bad[1].y = HUGE_VAL;
+  EXPECT_THROW(x2q::find_symmetry(bad), std::invalid_argument);
 }
 
 }  // namespace
