@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     atoms.push_back({1 + data[i] % 10, 0.1 * static_cast<std::int8_t>(data[i + 1]),
                      0.1 * static_cast<std::int8_t>(data[i + 2]), 0.1 * static_cast<std::int8_t>(data[i + 3])});
 
-  const x2q::SymmetryResult r = x2q::find_symmetry(atoms, tol);
+  x2q::SymmetryResult r;
+  try {
+    r = x2q::find_symmetry(atoms, tol);
+  } catch (const std::invalid_argument&) {
+    return 0;  // atoms of one element on top of each other: refused, as promised
+  }
   const std::size_t n = atoms.size();
   if (r.operations.empty() || r.operations.front().kind != x2q::OperationKind::Identity)
     x2qfuzz::broken("the identity is not the first operation");

@@ -94,14 +94,17 @@ std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& cl
     const Eigen::Vector3d q = r * pos.col(static_cast<Eigen::Index>(i));
     int best = -1;
     double best_d = limit[i];
+    // The nearest atom not yet taken, so that atoms on top of each other
+    // (no molecule, but a geometry may say so) still pair off.
     for (int j : classes.members[static_cast<std::size_t>(classes.of[i])]) {
+      if (taken[static_cast<std::size_t>(j)]) continue;
       const double d = (q - pos.col(j)).norm();
-      if (d <= best_d) {
+      if (best < 0 ? d <= best_d : d < best_d) {
         best = j;
         best_d = d;
       }
     }
-    if (best < 0 || taken[static_cast<std::size_t>(best)]) return {};
+    if (best < 0) return {};
     taken[static_cast<std::size_t>(best)] = 1;
     image[i] = best;
   }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "analysis/isotopemass.hpp"
 #include "analysis/symmetrydetail.hpp"
@@ -74,6 +75,14 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
     res.centre += m * pos.col(i);
     total += m;
   }
+  // Two atoms of one element within twice the tolerance could each be the
+  // other's image: no molecule has them, and operations would be counted twice.
+  for (Eigen::Index i = 0; i < n; ++i)
+    for (Eigen::Index j = i + 1; j < n; ++j)
+      if (atnum[static_cast<std::size_t>(i)] == atnum[static_cast<std::size_t>(j)] &&
+          (pos.col(i) - pos.col(j)).norm() <= 2.0 * tolerance)
+        throw std::invalid_argument("symmetry of a geometry with atoms " + std::to_string(i + 1) + " and " +
+                                    std::to_string(j + 1) + " of one element closer than twice the tolerance");
   res.centre /= total;
   pos.colwise() -= res.centre;
 
@@ -82,20 +91,17 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
   const Eigen::Matrix3d spread = pos * pos.transpose();
   const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eig(spread);
   const Eigen::Vector3d z = eig.eigenvectors().col(2).normalized();
-  double off_axis = 0.0, farthest = 0.0;
-  for (Eigen::Index i = 0; i < n; ++i) {
-    off_axis = std::max(off_axis, (pos.col(i) - pos.col(i).dot(z) * z).norm());
-    farthest = std::max(farthest, pos.col(i).norm());
-  }
+  double off_axis = 0.0;
+  for (Eigen::Index i = 0; i < n; ++i) off_axis = std::max(off_axis, (pos.col(i) - pos.col(i).dot(z) * z).norm());
 
-  if (n == 1 || farthest <= tolerance || off_axis <= tolerance) {
+  if (n == 1 || off_axis <= tolerance) {
     // Onto the line: what is left off it is within the tolerance by now, and a
     // turn about the line would double it.
     for (Eigen::Index i = 0; i < n; ++i) pos.col(i) = pos.col(i).dot(z) * z;
     const auto classes = symmetry_detail::atom_classes(pos, atnum, tolerance);
     const Eigen::Matrix3d id = Eigen::Matrix3d::Identity();
     add_fixed_operation(res, pos, classes, id);
-    if (n == 1 || farthest <= tolerance) {
+    if (n == 1) {
       res.atom = true;
       add_fixed_operation(res, pos, classes, -id);
       res.point_group = "Kh";
@@ -134,6 +140,9 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
   }
   res.point_group = symmetry_detail::name_point_group(res.operations);
   res.gaussian_point_group = gaussian_spelling(res.point_group);
+  // With a tolerance near the size of the molecule, products of operations
+  // that each fit can make a set no point group accounts for.
+  if (symmetry_detail::point_group_order(res.point_group) != res.operations.size()) res.closed = false;
   return res;
 }
 

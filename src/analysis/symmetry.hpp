@@ -60,11 +60,16 @@ struct SymmetryResult {
   bool chiral = false;  // no improper operation
   std::string point_group;           // Schoenflies: "C1", "Cs", "C2v", "D3d", "Td", "C*v", "D*h", "Kh"
   std::string gaussian_point_group;  // as Gaussian prints it: "C1", "CS", "C2V", "D3D", "TD", "C*V", "D*H", "OH"
-  bool closed = true;  // false only when closing under products ran past any point group's size
+  // False when the operations found do not make one point group: closing
+  // them under products ran past any point group's size, or the group named
+  // does not have that many operations. The tolerance is then too loose for
+  // the geometry (atoms as close as it); the name is the best reading.
+  bool closed = true;
 };
 
 // Throws std::invalid_argument for an empty geometry, a coordinate that is not
-// finite or a tolerance that is not positive.
+// finite, a tolerance that is not positive, or two atoms of one element within
+// twice the tolerance of each other (either could be the other's image).
 SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance = kSymmetryTolerance);
 
 // The same at 0.01, 0.05 and 0.1 angstrom: a Jahn-Teller distortion such as

@@ -27,8 +27,8 @@ struct AtomClasses {
 };
 AtomClasses atom_classes(const Eigen::Matrix3Xd& pos, const std::vector<int>& atnum, double tolerance);
 
-// For each atom the nearest atom of its class to r * p_i, kept when within
-// limit[i] and no atom is taken twice; empty when that fails.
+// For each atom in turn the nearest atom of its class to r * p_i not taken
+// by an earlier one, within limit[i]; empty when some atom has none.
 std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& classes,
                               const Eigen::Matrix3d& r, const std::vector<double>& limit);
 
@@ -42,5 +42,7 @@ void describe_operation(SymmetryOperation& op);
 
 // Schoenflies name of the finite group made of `ops` (a molecule neither an atom nor linear).
 std::string name_point_group(const std::vector<SymmetryOperation>& ops);
+// Number of operations of a finite group named as name_point_group names it.
+std::size_t point_group_order(const std::string& name);
 
 }  // namespace x2q::symmetry_detail

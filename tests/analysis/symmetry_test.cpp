@@ -2,6 +2,7 @@
 // known by construction or from the textbooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -127,8 +128,8 @@ Geometry hocl() { return {atom(8, {0, 0, 0}), atom(1, {0.96, 0, 0}), atom(17, {-
 Geometry orbits(const std::vector<Matrix3d>& group, bool centre_atom = true) {
   Geometry g;
   if (centre_atom) g.push_back(atom(6, {0, 0, 0}));
-  add_orbit(g, 1, group, {1.1, 0.3, 0.45});
-  add_orbit(g, 9, group, {0.35, 1.7, -0.8});
+  add_orbit(g, 1, group, {2.2, 0.9, 0.5});
+  add_orbit(g, 9, group, {0.9, 3.4, -1.3});
   return g;
 }
 // Three pairs through a centre, not in one plane.
@@ -313,6 +314,11 @@ TEST(Symmetry, RefusesWhatHasNoAnswer) {
   EXPECT_THROW(x2q::find_symmetry(bad), std::invalid_argument);
   bad[1].y = HUGE_VAL;
   EXPECT_THROW(x2q::find_symmetry(bad), std::invalid_argument);
+  // Two F 0.08 apart: at 0.05 either could be the other's image; at 0.01 they are two atoms.
+  Geometry close = sf6();
+  close.push_back(atom(9, {1.56, 0.08, 0}));
+  EXPECT_THROW(x2q::find_symmetry(close), std::invalid_argument);
+  EXPECT_NO_THROW(x2q::find_symmetry(close, 0.01));
 }
 
 }  // namespace
