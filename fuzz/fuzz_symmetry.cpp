@@ -2,8 +2,12 @@
 // grid (so mirror planes, axes and near-misses of the tolerance come up
 // often), any tolerance of the three a report uses.
 //
-// Input: one byte choosing the tolerance, then four bytes per atom: element
-// (1 + byte % 10) and x, y, z as signed bytes in tenths of an angstrom.
+// Input: one byte choosing the tolerance (byte % 3) and a group of the cube's
+// operations (byte / 3 % 8: none, C2, mirror, inversion, C4, C3, Td, Oh)
+// whose images of every atom are added, then four bytes per atom: element
+// (1 + byte % 10) and x, y, z as signed bytes in tenths of an angstrom. The
+// cube's operations keep the grid, so high groups with a stray atom or two
+// come up as often as none.
 //
 // What must hold whatever the geometry: the identity comes first; every
 // operation is orthogonal and sends each atom to an atom of its element by a
@@ -22,6 +26,40 @@
 #include "fuzzsupport.hpp"
 
 namespace {
+
+using Grid = Eigen::Matrix3i;
+
+// Every product of the generators (signed permutation matrices: at most 48).
+std::vector<Grid> group_of(const std::vector<Grid>& gens) {
+  std::vector<Grid> g{Grid::Identity()};
+  for (std::size_t i = 0; i < g.size(); ++i)
+    for (const Grid& s : gens) {
+      const Grid m = s * g[i];
+      bool known = false;
+      for (const Grid& h : g) known = known || h == m;
+      if (!known) g.push_back(m);
+    }
+  return g;
+}
+
+std::vector<Grid> cube_group(int which) {
+  Grid c2z, mz, c4z, c3, s4z;
+  c2z << -1, 0, 0, 0, -1, 0, 0, 0, 1;
+  mz << 1, 0, 0, 0, 1, 0, 0, 0, -1;
+  c4z << 0, -1, 0, 1, 0, 0, 0, 0, 1;
+  c3 << 0, 0, 1, 1, 0, 0, 0, 1, 0;
+  s4z << 0, 1, 0, -1, 0, 0, 0, 0, -1;
+  switch (which) {
+    case 1: return group_of({c2z});
+    case 2: return group_of({mz});
+    case 3: return group_of({Grid(-Grid::Identity())});
+    case 4: return group_of({c4z});
+    case 5: return group_of({c3});
+    case 6: return group_of({s4z, c3});
+    case 7: return group_of({c4z, c3, Grid(-Grid::Identity())});
+    default: return {Grid::Identity()};
+  }
+}
 
 // Order of a finite Schoenflies group; 0 for the infinite ones.
 std::size_t order_of(const std::string& g) {
@@ -54,10 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 5 || size > 1 + 4 * 64) return 0;
   const double tolerance[] = {x2q::kSymmetryToleranceTight, x2q::kSymmetryTolerance, x2q::kSymmetryToleranceLoose};
   const double tol = tolerance[data[0] % 3];
+  const std::vector<Grid> group = cube_group(data[0] / 3 % 8);
+  std::vector<std::pair<int, Eigen::Vector3i>> points;
+  for (std::size_t i = 1; i + 4 <= size; i += 4) {
+    const Eigen::Vector3i p(static_cast<std::int8_t>(data[i + 1]), static_cast<std::int8_t>(data[i + 2]),
+                            static_cast<std::int8_t>(data[i + 3]));
+    for (const Grid& m : group) {
+      const std::pair<int, Eigen::Vector3i> atom{1 + data[i] % 10, m * p};
+      bool known = false;
+      for (const auto& q : points) known = known || (q.first == atom.first && q.second == atom.second);
+      if (!known) points.push_back(atom);
+    }
+  }
+  if (points.size() > 200) return 0;
   std::vector<x2q::Atom> atoms;
-  for (std::size_t i = 1; i + 4 <= size; i += 4)
-    atoms.push_back({1 + data[i] % 10, 0.1 * static_cast<std::int8_t>(data[i + 1]),
-                     0.1 * static_cast<std::int8_t>(data[i + 2]), 0.1 * static_cast<std::int8_t>(data[i + 3])});
+  for (const auto& [z, p] : points) atoms.push_back({z, 0.1 * p.x(), 0.1 * p.y(), 0.1 * p.z()});
 
   x2q::SymmetryResult r;
   try {
