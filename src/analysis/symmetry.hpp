@@ -8,7 +8,7 @@
 // uses). An operation is accepted when, with the orthogonal matrix fitted best
 // to the atom correspondence it implies, every atom lands within the tolerance
 // of an atom of the same element. The operations found are then closed under
-// products, so what is reported is always a group.
+// products, so what is reported is a group (see `closed` for the exception).
 #include <string>
 #include <string_view>
 #include <vector>
