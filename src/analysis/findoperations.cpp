@@ -113,7 +113,7 @@ std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& cl
 
 namespace {
 
-// Columns: unit a, unit part of b normal to a, their cross product.
+// Columns: unit a, the unit component of b normal to a, their cross product.
 Eigen::Matrix3d frame(const Eigen::Vector3d& a, const Eigen::Vector3d& b) {
   Eigen::Matrix3d f;
   f.col(0) = a.normalized();
