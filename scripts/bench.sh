@@ -16,7 +16,7 @@ bin=$build/bin
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 tmp=${TMPDIR:-/tmp}
 
-for p in bench_readers bench_batch x2q_batchrun x2quindarol pelvoran kortal vimbre; do
+for p in bench_readers bench_symmetry bench_batch x2q_batchrun x2quindarol pelvoran kortal vimbre; do
   if [ ! -x "$bin/$p" ]; then
     echo "bench.sh: $bin/$p not built (configure with -DX2Q_BENCH=ON)" >&2
     exit 2
@@ -55,6 +55,12 @@ cat "$out"
 [ $readers_ok -eq 1 ] || failed=1
 reader_ratio=$(sed -n 's/^reader\/floor ratio (cpu.*): //p' "$out")
 
+echo
+echo "== symmetry search: about 150 atoms, Ih down to C1 =="
+"$bin/bench_symmetry" 5 > "$out" 2>&1 || failed=1
+cat "$out"
+symmetry_ms=$(sed -n 's/^slowest molecule of about 150 atoms, all three tolerances: \([0-9.]*\) ms.*/\1/p' "$out")
+
 result() { sed -n 's/^RESULT //p' "$out"; }
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 percent() { awk -v s="$1" 'BEGIN { printf "%.1f%%", 100 * s }'; }
@@ -89,6 +95,7 @@ done
 echo
 echo "== summary =="
 echo "reader/floor (cpu): ${reader_ratio:-not measured}"
+echo "symmetry search, about 150 atoms, three tolerances: ${symmetry_ms:-?} ms (goal: well under 1000 ms)"
 printf 'batch, converter share of CPU: %s under %s' "$( [ -n "$share_tmp" ] && percent "$share_tmp" || echo '?')" "$tmp"
 [ -n "$share_shm" ] && printf ', %s under /dev/shm' "$(percent "$share_shm")"
 echo " (goal < 10%)"
