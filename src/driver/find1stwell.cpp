@@ -1,15 +1,16 @@
 #include "driver/find1stwell.hpp"
 
 #include "driver/runsettings.hpp"
-#include "readers/extractdataout.hpp"
+#include "readers/readspecies.hpp"
 
 namespace x2q {
 
-double find1stwell(TextFile& cfg) {
+FirstWell find1stwell(TextFile& cfg) {
   for (int i = 0; i < 7; ++i) cfg.read_free({});
   std::int32_t index = 0;
   std::string name = blanks(kNameRoom);
   std::string type = blanks(4);
+  long entry = 0;
   for (;;) {
     const Outcome got = cfg.try_read_free({index, name, type});
     if (got == Outcome::BadValue) {
@@ -23,12 +24,13 @@ double find1stwell(TextFile& cfg) {
       cfg.close();
       throw Stop{"STOP"};
     }
+    ++entry;
     if (text_equal(type, "WELL")) break;
   }
-  SpeciesRecord rec;
-  extractdataout(species_name(name), rec);
+  FirstWell well{read_species(std::string(trimmed(species_name(name)))), entry};
+  well.species.data_complaint.raise_if_any();
   cfg.rewind();
-  return rec.ezpe;
+  return well;
 }
 
 }  // namespace x2q

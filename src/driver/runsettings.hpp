@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "companions/hostcommand.hpp"
+#include "readers/species.hpp"
 #include "textio/textfile.hpp"
 #include "textio/fixedtext.hpp"
 
@@ -34,7 +35,7 @@ HostCommand copycommand(int number, std::string_view copyword, std::string_view 
                         bool single_file);
 
 // Steps from writepelvoran to the last copy, for one species.
-void runpipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
-                     double eref, bool single_file);
+void run_species_pipeline(const Species& sp, std::string_view copyword, const RunSettings& settings,
+                          double eref, bool single_file);
 
 }  // namespace x2q

@@ -1,6 +1,7 @@
 #include "driver/x2quindarol.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "companions/opsystem.hpp"
@@ -8,6 +9,7 @@
 #include "driver/find1stwell.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/singlefile.hpp"
+#include "readers/readspecies.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {
@@ -63,12 +65,13 @@ namespace {
 void batch(std::string_view copyword) {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  const double eref = find1stwell(cfg);
+  FirstWell well = find1stwell(cfg);
+  const double eref = well.species.ezpe;
 
   const RunSettings s = readrunsettings(cfg);
 
   static const Layout progress("(A19,T21,A20)");
-  for (;;) {
+  for (long entry = 1;; ++entry) {
     std::int32_t index = 0;
     std::string raw = blanks(kNameRoom);
     std::string type = blanks(4);
@@ -81,7 +84,11 @@ void batch(std::string_view copyword) {
     }
     const std::string name = species_name(raw);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
-    runpipeline(name, copyword, s, eref, false);
+    // The lookup's reading of the first WELL serves its own pipeline when no
+    // other species went before it (whose copies might have replaced the file).
+    const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species)
+                                                     : read_species(std::string(trimmed(name)));
+    run_species_pipeline(sp, copyword, s, eref, false);
   }
   cfg.close();
   writequindaroldat();
