@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/runtext.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
 
@@ -23,12 +24,6 @@ inline std::string fmt(const char* format, double v) {
 
 inline void append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-// Joined with LF, as Gaussian writes them.
-inline std::string lf(const Lines& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 inline std::string charge_line(int mult) {
   return " Charge =  0 Multiplicity = " + std::to_string(mult);

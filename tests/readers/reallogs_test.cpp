@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 
-#include "readers/extractdataout.hpp"
 #include "readers/extractdatapelvoran.hpp"
 #include "readers/fixturelog.hpp"
+#include "readers/readspecies.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"
@@ -48,18 +48,19 @@ TEST(GaussianLogs, SpeciesRecordsAreWhatTheLogsPrint) {
   for (const auto& s : kLogs) {
     SCOPED_TRACE(s.log);
     fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
-    x2q::SpeciesRecord rec;
-    x2q::extractdataout(x2q::fixed(s.log, 72), rec);
+    const x2q::Species rec = x2q::read_species(s.log);
+    EXPECT_FALSE(rec.data_complaint);
+    EXPECT_FALSE(rec.geometry_complaint);
+    EXPECT_EQ(rec.program, "Gaussian");
     EXPECT_EQ(rec.mult, s.mult);
-    EXPECT_EQ(rec.stoich, x2q::fixed(s.stoich, 50));
-    ASSERT_EQ(rec.nfreq, s.nfreq);
+    EXPECT_EQ(rec.stoich, s.stoich);
     ASSERT_EQ(rec.freqs.size(), static_cast<std::size_t>(s.nfreq));
     if (s.nfreq > 0) {
       EXPECT_DOUBLE_EQ(rec.freqs.front(), s.first_freq);
       EXPECT_DOUBLE_EQ(rec.freqs.back(), s.last_freq);
       for (double f : rec.freqs) EXPECT_GT(f, 0.0);
     }
-    EXPECT_EQ(rec.symnum, s.symnum);
+    EXPECT_EQ(rec.symnum.value_or(1), s.symnum);
     EXPECT_DOUBLE_EQ(rec.ezpe, s.ezpe);
   }
 }
@@ -102,7 +103,7 @@ TEST(GaussianLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
     SCOPED_TRACE(s.log);
     x2qtest::TempCwd tmp;
     fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
-    x2q::writepelvoran(x2q::fixed(s.log, 72));
+    x2q::writepelvoran(x2q::read_species(s.log));
 
     std::map<std::string, int> elements;
     std::ifstream dat("pelvoran.dat");

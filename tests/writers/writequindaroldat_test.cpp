@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/runtext.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
@@ -19,13 +20,12 @@ using x2qtest::write_file;
 
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+using x2qtest::pad;
 
 // sorvantelic.cfg with the dialogue's default header and the given entry lines.
 void write_cfg(const std::vector<std::string>& entries, const std::string& punit = "BAR ") {
-  std::vector<std::string> lines = {
-      " KCAL", "           1", " " + pad("298", 72), " " + punit, "           1", " " + pad("1", 72),
-      " " + pad("10    400     900     50000", 72)};
+  std::vector<std::string> lines = x2qtest::default_header();
+  lines[3] = " " + punit;
   lines.insert(lines.end(), entries.begin(), entries.end());
   write_file("sorvantelic.cfg", crlf(lines));
 }
