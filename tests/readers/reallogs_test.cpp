@@ -65,6 +65,66 @@ TEST(GaussianLogs, SpeciesRecordsAreWhatTheLogsPrint) {
   }
 }
 
+// What the reader takes beyond the batch's data, against what the log prints
+// elsewhere: the version against the citation, E(elec) + ZPE against the
+// log's own sum, the ZPE against the archive entry's.
+TEST(GaussianLogs, DetailsAgreeWithTheLogsOwnPrints) {
+  GAUSSIAN_OR_SKIP();
+  struct Details {
+    const char* log;
+    const char* level;        // the frequency job's archive entry
+    const char* point_group;  // "Full point group" of the frequency geometry
+    const char* composite;    // a composite 0 K energy line, if the job printed one
+    double e0;
+  };
+  const Details kDetails[] = {
+      {"c2h4.log", "B3LYP/CBSB7", "CS", "CBS-QB3", -78.416641},
+      {"ch3.log", "B2PLYPD3-FC/def2TZVP", "D3H", nullptr, 0},
+      {"ch4.log", "B2PLYPD3-FC/def2TZVP", "TD", nullptr, 0},
+      {"dvb.log", "B3LYP/STO-3G", "C2H", nullptr, 0},
+      {"h.log", "B3LYP/CBSB7", "OH", "CBS-QB3", -0.499818},
+      {"o2.log", "B3LYP/Gen", "D*H", nullptr, 0},
+      {"ts1.log", "B2PLYPD3-FC/def2TZVP", "C1", nullptr, 0},
+      {"ts_h_c2h4.log", "B3LYP/6-311G(d,p)", "CS", nullptr, 0},
+  };
+  for (const Details& d : kDetails) {
+    SCOPED_TRACE(d.log);
+    const fs::path log = x2qtest::gaussian_dir() / d.log;
+    const x2q::Species sp = x2q::read_species(log.string());
+    // " Gaussian 09, Revision D.01," in the citation.
+    std::string cited;
+    std::ifstream in(log);
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(" Gaussian ", 0) == 0 && l.find(", Revision ") != std::string::npos) {
+        cited = l.substr(10, 2) + " Revision " + l.substr(l.find(", Revision ") + 11, 4);
+        break;
+      }
+    EXPECT_EQ(sp.version, cited);
+    EXPECT_EQ(sp.route.substr(0, 1), "#") << sp.route;
+    EXPECT_EQ(sp.level, d.level);
+    EXPECT_EQ(sp.point_group, d.point_group);
+    EXPECT_EQ(sp.charge, 0);
+    ASSERT_TRUE(sp.eelec && sp.zpe);
+    EXPECT_NEAR(*sp.eelec + *sp.zpe, sp.ezpe, 1e-6);
+    const std::string archive_zpe = "ZeroPoint=";
+    std::string archive;
+    for (std::ifstream a(log); std::getline(a, archive);)
+      if (archive.find(archive_zpe) != std::string::npos) break;
+    // Unless the archive's line wrap cuts the number.
+    const std::size_t at = archive.find(archive_zpe);
+    if (at != std::string::npos && archive.find('\\', at) != std::string::npos) {
+      EXPECT_NEAR(*sp.zpe, std::stod(archive.substr(at + archive_zpe.size())), 6e-7);
+    }
+    if (d.composite) {
+      ASSERT_EQ(sp.composite.size(), 1u);
+      EXPECT_EQ(sp.composite[0].method, d.composite);
+      EXPECT_DOUBLE_EQ(sp.composite[0].e0, d.e0);
+    } else {
+      EXPECT_TRUE(sp.composite.empty());
+    }
+  }
+}
+
 // Element counts of a formula such as C10H10 or H3N.
 std::map<std::string, int> formula(const std::string& f) {
   std::map<std::string, int> n;
