@@ -19,10 +19,9 @@ enum class OpenMode { MustExist, MustNotExist, CreateOrReplace, Append };
 
 class TextFile {
  public:
-  // Opens a file on disk; throws IoFailure when the open fails. Every mode can
-  // read and write: a write makes its line the file's last (what followed the
-  // position goes), so a file opened at its first line is replaced by what is
-  // written, and an appended one grows.
+  // Opens a file on disk; throws IoFailure when the open fails. MustExist
+  // opens for reading; the other modes for writing: MustNotExist creates a new
+  // file, CreateOrReplace empties an existing one, Append writes after its end.
   TextFile(std::string name, OpenMode mode);
   // Opens, or returns nothing when the open fails (for the one branch on an open).
   static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
@@ -47,16 +46,12 @@ class TextFile {
   void read_line(std::string& line);
   void read_layout(const Layout& layout, const std::vector<Ref>& refs);
   void read_free(const std::vector<Ref>& refs);
-  // The position moves to the start of the line before it (after a read that
-  // met the end of the file: to the last line); at the first line it stays.
-  void step_back();
   void rewind();  // the next read takes the first line
 
   // Writing: one line each. Devices and pipes get each line at once. Lines to
-  // a regular file are held back until the next read or step back of this
-  // file, flush, flush_all or close, so a failure such as a full disk is
-  // reported there; when the object goes without close, they are sent but a
-  // failure is not reported (close is what reports it).
+  // a regular file are held back until flush, flush_all or close, so a failure
+  // such as a full disk is reported there; when the object goes without
+  // close, they are sent but a failure is not reported (close is what reports it).
   void write_line(std::string_view text);
   void write_layout(const Layout& layout, const std::vector<Item>& items);
   void write_free(const std::vector<Item>& items);

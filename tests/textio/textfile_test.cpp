@@ -64,23 +64,20 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\ntwo\r\n");
 
   {
-    TextFile f("out.dat", OpenMode::CreateOrReplace);  // opened at its first line; content stays until written
-    std::string line;
-    f.read_line(line);
-    EXPECT_EQ(line, "one");
-  }
-  EXPECT_EQ(read_file("out.dat").substr(0, 5), "one\r\n");
-  {
+    // Replaced when opened; a file is read or written, never both.
     TextFile f("out.dat", OpenMode::CreateOrReplace);
+    EXPECT_EQ(read_file("out.dat"), "");
+    std::string line;
+    expect_failure([&] { f.read_line(line); }, "out.dat", "cannot read 'out.dat': opened for writing only");
+    expect_failure([&] { f.rewind(); }, "out.dat", "cannot rewind 'out.dat': opened for writing only");
     f.write_line("new");
   }
   EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
-    TextFile f("out.dat", OpenMode::MustExist);  // writing from the first line replaces the old content
-    f.write_line("N");
-    f.close();
+    TextFile f("out.dat", OpenMode::MustExist);
+    expect_failure([&] { f.write_line("N"); }, "out.dat", "cannot write 'out.dat': opened for reading only");
   }
-  EXPECT_EQ(read_file("out.dat"), "N\r\n");
+  EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
     TextFile f("fresh", OpenMode::Append);
     f.write_line("z");
@@ -88,8 +85,8 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("fresh"), "z\r\n");
 }
 
-// Lines written to a regular file are held back for speed; every read, a
-// flush before a host command, and unwinding after a failure must send them.
+// Lines written to a regular file are held back for speed; a flush before a
+// host command and unwinding after a failure must send them.
 TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   TempCwd tmp;
   TextFile f("held.dat", OpenMode::CreateOrReplace);
@@ -98,14 +95,8 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   TextFile::flush_all();
   EXPECT_EQ(read_file("held.dat"), "a\r\nb\r\n");
   f.write_line("c");
-  f.rewind();
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c"}));
-  f.rewind();
-  std::string line;
-  f.read_line(line);
-  f.write_line("B");  // writing after the first line replaces what followed it
   f.close();
-  EXPECT_EQ(read_file("held.dat"), "a\r\nB\r\n");
+  EXPECT_EQ(read_file("held.dat"), "a\r\nb\r\nc\r\n");
   try {
     TextFile g("unwound.dat", OpenMode::CreateOrReplace);
     g.write_line("kept");
@@ -113,30 +104,6 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(read_file("unwound.dat"), "kept\r\n");
-}
-
-// A step back after a write must see the lines as they now stand, not bytes
-// that were read back before the write replaced them.
-TEST(TextFile, StepBackAfterAWriteSeesTheNewLines) {
-  TempCwd tmp;
-  TextFile f("moved.dat", OpenMode::CreateOrReplace);
-  std::string line;
-  f.write_line("AAAAA");
-  f.write_line("B");
-  f.step_back();  // held-back lines go out before the file is read
-  f.read_line(line);
-  EXPECT_EQ(line, "B");
-  f.step_back();
-  f.step_back();
-  f.write_line("CCCCCCC");  // replaces both lines
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "CCCCCCC");
-  f.write_line("D");
-  f.rewind();
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"CCCCCCC", "D"}));
-  f.close();
-  EXPECT_EQ(read_file("moved.dat"), "CCCCCCC\r\nD\r\n");
 }
 
 TEST(TextFile, OpenFailuresNameTheFile) {
@@ -155,46 +122,9 @@ TEST(TextFile, WriteFailureIsReported) {
   expect_failure([&] { f.write_line("x"); }, "/dev/full", "cannot write '/dev/full': No space left on device");
 }
 
-TEST(TextFile, StepBackAndRewind) {
+TEST(TextFile, RewindReadsFromTheFirstLineAgain) {
   TempCwd tmp;
-  write_file("f", "l1\r\nl2\nl3\rl4");
-  TextFile f("f", OpenMode::MustExist);
-  std::string line;
-  f.read_line(line);
-  f.read_line(line);
-  EXPECT_EQ(line, "l2");
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l2");
-  f.step_back();
-  f.step_back();  // twice: the line before that
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  f.step_back();
-  f.step_back();  // at the start: stays
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"l2", "l3", "l4"}));
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l4");
-  EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
-  f.step_back();  // after the end: back to the last line
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l3");
-  f.rewind();
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  // The line count in reports follows the position.
-  f.rewind();
-  std::int32_t v = 0;
-  expect_failure([&] { f.read_free({v}); }, "f", "bad value in 'f' line 1: 'l1'");
-}
-
-TEST(TextFile, StepBackAcrossBufferBoundaries) {
-  TempCwd tmp;
-  // Lines longer than any read buffer, and many short ones, then walk back.
+  // Lines longer than any read buffer among short ones, with every line end.
   std::string content;
   std::vector<std::string> lines;
   for (int i = 0; i < 3000; ++i) {
@@ -204,20 +134,13 @@ TEST(TextFile, StepBackAcrossBufferBoundaries) {
   }
   write_file("big", content);
   TextFile f("big", OpenMode::MustExist);
-  std::string line;
-  for (int i = 0; i < 3000; ++i) f.read_line(line);
-  for (int i = 2999; i >= 0; --i) {
-    f.step_back();
-    f.step_back();
-    if (i > 0) {
-      f.read_line(line);
-      ASSERT_EQ(line, lines[static_cast<std::size_t>(i - 1)]) << i;
-    } else {
-      f.read_line(line);
-      ASSERT_EQ(line, lines[0]);
-      f.step_back();
-    }
-  }
+  EXPECT_EQ(all_lines(f), lines);
+  f.rewind();
+  EXPECT_EQ(all_lines(f), lines);
+  // The line count in reports starts again too.
+  f.rewind();
+  std::int32_t v = 0;
+  expect_failure([&] { f.read_free({v}); }, "big", "bad value in 'big' line 1: 'line'");
 }
 
 TEST(TextFile, LineEndSplitByTheReadBuffer) {
@@ -229,15 +152,6 @@ TEST(TextFile, LineEndSplitByTheReadBuffer) {
       write_file("edge", first + end + "b\rc");
       TextFile f("edge", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), (std::vector<std::string>{first, "b", "c"})) << n;
-      f.step_back();
-      f.step_back();
-      std::string line;
-      f.read_line(line);
-      EXPECT_EQ(line, "b") << n;
-      f.step_back();
-      f.step_back();
-      f.read_line(line);
-      EXPECT_EQ(line, first) << n;
     }
   }
 }
@@ -256,14 +170,6 @@ TEST(TextFile, RealLogsReadTheSameWithEveryLineEnd) {
       write_file("copy.log", converted);
       TextFile f("copy.log", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), expect) << log;
-      // Back from the end, one line at a time, to the first.
-      std::string line;
-      for (std::size_t k = expect.size(); k-- > 0;) {
-        f.step_back();
-        f.read_line(line);
-        ASSERT_EQ(line, expect[k]) << log << " line " << k + 1;
-        f.step_back();
-      }
     }
   }
 }
