@@ -6,24 +6,12 @@
 #include <string_view>
 
 #include "companions/hostcommand.hpp"
+#include "config/readcfg.hpp"
 #include "readers/species.hpp"
 #include "textio/textfile.hpp"
 #include "textio/fixedtext.hpp"
 
 namespace x2q {
-
-// The settings of the configuration header that the pipeline uses.
-struct RunSettings {
-  std::string eunit = blanks(4);
-  std::int32_t ntemp = 0;
-  std::string templist = blanks(72);
-  std::string punit = blanks(4);
-  std::string grainline = blanks(72);
-};
-
-// The header of the open configuration file, read from its first line.
-RunSettings readrunsettings(TextFile& cfg);
-
 
 // A species file name as the readers take it: blank-padded to 72 characters,
 // or as long as it is when longer.

@@ -272,11 +272,13 @@ struct TextFile::Impl {
     }
   }
 
-  [[noreturn]] void end_of_file() const {
-    fail("end of file reading " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")");
+  IoFailure end_of_file() const {
+    return IoFailure(name, "end of file reading " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")",
+                     line_no + 1);
   }
-  [[noreturn]] void bad_value() const {
-    fail("bad value in " + quoted(name) + " line " + std::to_string(line_no) + ": '" + bad + "'");
+  IoFailure bad_value() const {
+    return IoFailure(name, "bad value in " + quoted(name) + " line " + std::to_string(line_no) + ": '" + bad + "'",
+                     line_no);
   }
 };
 
@@ -412,19 +414,21 @@ Outcome TextFile::try_read_free(const std::vector<Ref>& refs) {
 }
 
 void TextFile::read_line(std::string& line) {
-  if (try_read_line(line) != Outcome::Done) impl_->end_of_file();
+  if (try_read_line(line) != Outcome::Done) throw impl_->end_of_file();
 }
 
 void TextFile::read_layout(const Layout& layout, const std::vector<Ref>& refs) {
   const Outcome o = try_read_layout(layout, refs);
-  if (o == Outcome::EndOfFile) impl_->end_of_file();
-  if (o == Outcome::BadValue) impl_->bad_value();
+  if (o != Outcome::Done) throw read_failure(o);
 }
 
 void TextFile::read_free(const std::vector<Ref>& refs) {
   const Outcome o = try_read_free(refs);
-  if (o == Outcome::EndOfFile) impl_->end_of_file();
-  if (o == Outcome::BadValue) impl_->bad_value();
+  if (o != Outcome::Done) throw read_failure(o);
+}
+
+IoFailure TextFile::read_failure(Outcome o) const {
+  return o == Outcome::EndOfFile ? impl_->end_of_file() : impl_->bad_value();
 }
 
 void TextFile::rewind() { impl_->rewind(); }

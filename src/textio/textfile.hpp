@@ -46,6 +46,9 @@ class TextFile {
   void read_line(std::string& line);
   void read_layout(const Layout& layout, const std::vector<Ref>& refs);
   void read_free(const std::vector<Ref>& refs);
+  // What the no-branch read throws after a try_ read ended in `o` (EndOfFile
+  // or BadValue), for a caller that raises it later.
+  IoFailure read_failure(Outcome o) const;
   void rewind();  // the next read takes the first line
 
   // Writing: one line each. Devices and pipes get each line at once. Lines to
