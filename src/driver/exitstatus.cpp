@@ -1,4 +1,4 @@
-#include "driver/runend.hpp"
+#include "driver/exitstatus.hpp"
 
 #include <cstring>
 #include <exception>
@@ -49,7 +49,7 @@ void flush_quietly() {
 
 }  // namespace
 
-int runend(int argc, const char* const* argv) {
+int exit_status_of_run(int argc, const char* const* argv) {
   const std::string_view first = argc > 1 && argv[1] ? std::string_view(argv[1]) : std::string_view();
   if (first == "--help" || first == "-h") {
     std::cout << kUsage << std::flush;
