@@ -61,7 +61,7 @@ void batch_reads() {
   for (int line : {1, 2, 4}) s.need(line);
   for (x2q::CfgEntry e; x2q::try_read_cfg_entry(cfg, e) == x2q::Outcome::Done;) {
     const std::string name = x2q::species_name(e.name);
-    if (name.size() < 72) x2qfuzz::broken("a species name shorter than 72 characters");
+    if (!name.empty() && name.back() == ' ') x2qfuzz::broken("a species name with a trailing blank");
     (void)x2q::base_name_trimmed(name);
   }
   cfg.close();

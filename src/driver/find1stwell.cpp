@@ -23,7 +23,7 @@ FirstWell find1stwell(TextFile& cfg) {
     ++entry;
     if (text_equal(e.type, "WELL")) break;
   }
-  FirstWell well{read_species(std::string(trimmed(species_name(e.name)))), entry};
+  FirstWell well{read_species(species_name(e.name)), entry};
   well.species.data_complaint.raise_if_any();
   cfg.rewind();
   return well;

@@ -13,8 +13,8 @@
 
 namespace x2q {
 
-// A species file name as the readers take it: blank-padded to 72 characters,
-// or as long as it is when longer.
+// A species file name as read from an entry or the command line, less its
+// trailing blanks: the name the file is opened under, whole however long.
 std::string species_name(std::string_view raw);
 
 // The copy commands of one species (numbers 3, 4, 6, 8 and 9). In single-file

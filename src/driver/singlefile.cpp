@@ -8,7 +8,7 @@
 namespace x2q {
 
 void singlefile(std::string_view name, std::string_view copyword) {
-  const Species sp = read_species(std::string(trimmed(name)));
+  const Species sp = read_species(std::string(name));
   // The species is its own energy reference: its data are needed first.
   sp.data_complaint.raise_if_any();
   RunSettings settings;

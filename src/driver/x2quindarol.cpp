@@ -67,7 +67,7 @@ void batch(std::string_view copyword) {
     // The lookup's reading of the first WELL serves its own pipeline when no
     // other species went before it (whose copies might have replaced the file).
     const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species)
-                                                     : read_species(std::string(trimmed(name)));
+                                                     : read_species(name);
     run_species_pipeline(sp, copyword, s, eref, false);
   }
   cfg.close();
