@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/textfile.hpp"
@@ -20,18 +21,6 @@ std::vector<std::string> all_lines(TextFile& f) {
   return out;
 }
 
-// Expects an IoFailure naming `file` whose text is `what`.
-template <class F>
-void expect_failure(F&& f, const std::string& file, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << "no IoFailure; expected: " << what;
-  } catch (const IoFailure& e) {
-    EXPECT_EQ(e.file(), file);
-    EXPECT_EQ(std::string(e.what()), what);
-  }
-}
-
 TEST(TextFile, ReadsEveryLineEnd) {
   TempCwd tmp;
   write_file("mixed", "a\nb\r\nc\rd\r\r\ne\n\nlast");
@@ -39,7 +28,7 @@ TEST(TextFile, ReadsEveryLineEnd) {
   EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c", "d", "", "e", "", "last"}));
   std::string line = "keep";
   EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
-  expect_failure([&] { f.read_line(line); }, "mixed", "end of file reading 'mixed' (line 9)");
+  EXPECT_THROW_MSG(f.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
 }
 
 TEST(TextFile, WritesCrLfAndHonoursTheModes) {
@@ -53,8 +42,8 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
     f.close();
   }
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\n");
-  expect_failure([] { TextFile("out.dat", OpenMode::MustNotExist); }, "out.dat",
-                 "cannot create 'out.dat': File exists");
+  EXPECT_THROW_MSG(TextFile("out.dat", OpenMode::MustNotExist), IoFailure,
+                   "cannot create 'out.dat': File exists");
   EXPECT_EQ(TextFile::try_open("out.dat", OpenMode::MustNotExist), nullptr);
 
   {
@@ -68,14 +57,14 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
     TextFile f("out.dat", OpenMode::CreateOrReplace);
     EXPECT_EQ(read_file("out.dat"), "");
     std::string line;
-    expect_failure([&] { f.read_line(line); }, "out.dat", "cannot read 'out.dat': opened for writing only");
-    expect_failure([&] { f.rewind(); }, "out.dat", "cannot rewind 'out.dat': opened for writing only");
+    EXPECT_THROW_MSG(f.read_line(line), IoFailure, "cannot read 'out.dat': opened for writing only");
+    EXPECT_THROW_MSG(f.rewind(), IoFailure, "cannot rewind 'out.dat': opened for writing only");
     f.write_line("new");
   }
   EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
     TextFile f("out.dat", OpenMode::MustExist);
-    expect_failure([&] { f.write_line("N"); }, "out.dat", "cannot write 'out.dat': opened for reading only");
+    EXPECT_THROW_MSG(f.write_line("N"), IoFailure, "cannot write 'out.dat': opened for reading only");
   }
   EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
@@ -108,18 +97,20 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
 
 TEST(TextFile, OpenFailuresNameTheFile) {
   TempCwd tmp;
-  expect_failure([] { TextFile("ch4.coords.out", OpenMode::MustExist); }, "ch4.coords.out",
-                 "cannot open 'ch4.coords.out' for reading: No such file or directory");
-  expect_failure([] { TextFile("no/such/dir/x", OpenMode::CreateOrReplace); }, "no/such/dir/x",
-                 "cannot open 'no/such/dir/x' for writing: No such file or directory");
+  EXPECT_THROW_MSG(TextFile("ch4.coords.out", OpenMode::MustExist), IoFailure,
+                   "cannot open 'ch4.coords.out' for reading: No such file or directory");
+  EXPECT_THROW_MSG(TextFile("no/such/dir/x", OpenMode::CreateOrReplace), IoFailure,
+                   "cannot open 'no/such/dir/x' for writing: No such file or directory");
   std::filesystem::create_directory("d");
-  expect_failure([] { TextFile("d", OpenMode::MustExist); }, "d", "cannot open 'd' for reading: Is a directory");
-  expect_failure([] { TextFile("d", OpenMode::Append); }, "d", "cannot open 'd' for appending: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::MustExist), IoFailure,
+                   "cannot open 'd' for reading: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::Append), IoFailure,
+                   "cannot open 'd' for appending: Is a directory");
 }
 
 TEST(TextFile, WriteFailureIsReported) {
   TextFile f("/dev/full", OpenMode::CreateOrReplace);
-  expect_failure([&] { f.write_line("x"); }, "/dev/full", "cannot write '/dev/full': No space left on device");
+  EXPECT_THROW_MSG(f.write_line("x"), IoFailure, "cannot write '/dev/full': No space left on device");
 }
 
 TEST(TextFile, RewindReadsFromTheFirstLineAgain) {
@@ -140,7 +131,7 @@ TEST(TextFile, RewindReadsFromTheFirstLineAgain) {
   // The line count in reports starts again too.
   f.rewind();
   std::int32_t v = 0;
-  expect_failure([&] { f.read_free({v}); }, "big", "bad value in 'big' line 1: 'line'");
+  EXPECT_THROW_MSG(f.read_free({v}), IoFailure, "bad value in 'big' line 1: 'line'");
 }
 
 TEST(TextFile, LineEndSplitByTheReadBuffer) {
@@ -189,13 +180,13 @@ TEST(TextFile, FreeReadTakesWholeLines) {
   EXPECT_EQ(f.try_read_free({word}), Outcome::Done);
   EXPECT_EQ(word, "next    ");
   EXPECT_EQ(f.try_read_free({}), Outcome::EndOfFile);
-  expect_failure([&] { f.read_free({t2}); }, "sorvantelic.cfg", "end of file reading 'sorvantelic.cfg' (line 6)");
+  EXPECT_THROW_MSG(f.read_free({t2}), IoFailure, "end of file reading 'sorvantelic.cfg' (line 6)");
 
   write_file("x.therm", "a\nb\nc\nd\n  ****  \n");
   TextFile g("x.therm", OpenMode::MustExist);
   for (int i = 0; i < 4; ++i) g.read_free({});
   double v = 0;
-  expect_failure([&] { g.read_layout("(F8.2)", {v}); }, "x.therm", "bad value in 'x.therm' line 5: '****'");
+  EXPECT_THROW_MSG(g.read_layout("(F8.2)", {v}), IoFailure, "bad value in 'x.therm' line 5: '****'");
 }
 
 TEST(TextFile, StreamsAndConsole) {
@@ -224,7 +215,7 @@ TEST(TextFile, ClosedFileRefusesUse) {
   TextFile f("c", OpenMode::CreateOrReplace);
   f.close();
   f.close();
-  expect_failure([&] { f.write_line("x"); }, "c", "'c' is not open");
+  EXPECT_THROW_MSG(f.write_line("x"), IoFailure, "'c' is not open");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expectthrow.hpp"
 #include "support/runtext.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
@@ -178,12 +179,8 @@ TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL"});
   write_therm("w1", "*************", 1, 1, {kVib1});
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-    ADD_FAILURE() << "no failure";
-  } catch (const IoFailure& f) {
-    EXPECT_EQ(f.file(), "w1.therm");
-  }
+  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
+                   "no relative energy on line 5 of 'w1.therm': none           w1 *************");
 }
 
 TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
@@ -207,12 +204,8 @@ TEST(WriteQuindarolDat, MissingThermIsAnIoFailureNamingIt) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL", "2 w2.log WELL"});
   write_therm("w1", "0.000000", 1, 1, {kVib1});
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-    ADD_FAILURE() << "no failure";
-  } catch (const IoFailure& f) {
-    EXPECT_EQ(f.file(), "w2.therm");
-  }
+  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
+                   "cannot open 'w2.therm' for reading: No such file or directory");
   std::vector<std::string> want = head_lines("      16807");
   want.push_back("  2    0");
   EXPECT_EQ(read_file("quindarol.dat"), crlf(want));
