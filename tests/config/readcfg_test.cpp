@@ -4,6 +4,7 @@
 
 #include "support/expectthrow.hpp"
 #include "support/runtext.hpp"
+#include "support/stdoutof.hpp"
 #include "support/testdirs.hpp"
 
 namespace {
@@ -56,15 +57,8 @@ TEST(ReadCfg, ShortHeaderFailsAtOnceAndBadEntriesStop) {
   EXPECT_EQ(x2q::try_read_cfg_entry(bad, e), x2q::Outcome::BadValue);
   bad.rewind();
   (void)x2q::read_cfg_header(bad);
-  testing::internal::CaptureStdout();
-  try {
-    x2q::read_cfg_entry(bad, e);
-    ADD_FAILURE() << "no stop";
-  } catch (const x2q::Stop& stop) {
-    EXPECT_EQ(stop.text, "STOP");
-  }
-  TextFile::flush_all();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error reading sorvantelic.cfg file.\n");
+  EXPECT_EQ(x2qtest::stdout_of_stop([&] { x2q::read_cfg_entry(bad, e); }, "STOP"),
+            " Error reading sorvantelic.cfg file.\n");
 }
 
 }  // namespace

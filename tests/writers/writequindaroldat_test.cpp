@@ -9,6 +9,7 @@
 
 #include "support/expectthrow.hpp"
 #include "support/runtext.hpp"
+#include "support/stdoutof.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
@@ -186,17 +187,8 @@ TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
 TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"});
-  testing::internal::CaptureStdout();
-  bool stopped = false;
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-  } catch (const Stop& s) {
-    stopped = s.text && *s.text == "STOP";
-  }
-  TextFile::flush_all();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(x2qtest::stdout_of_stop([] { writequindaroldat([] { return std::int64_t{1}; }); }, "STOP"),
             " Error in ts1\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n");
-  EXPECT_TRUE(stopped);
   EXPECT_EQ(read_file("quindarol.dat"), crlf(head_lines("      16807")));
 }
 
