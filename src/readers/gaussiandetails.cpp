@@ -1,5 +1,6 @@
 #include "readers/gaussiandetails.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ std::string_view strip(std::string_view s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool starts_with(std::string_view s, std::string_view p) {
+  if (s.size() < p.size() || (p.size() > 1 && s[1] != p[1])) return false;
+  return s.substr(0, p.size()) == p;
+}
 
 // The first blank-separated word of `s` from position `at`.
 std::string_view word_at(std::string_view s, std::size_t at) {
@@ -85,10 +89,56 @@ std::vector<std::string> archive_fields(const std::string& entry) {
   }
 }
 
+// The words of a line.
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> w;
+  for (std::size_t at = 0;;) {
+    at = s.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return w;
+    const std::size_t end = std::min(s.find(' ', at), s.size());
+    w.push_back(s.substr(at, end - at));
+    at = end;
+  }
+}
+
+// The normal modes of the first frequency block (the one the species data
+// come from): each " Frequencies --" line gives up to three modes, whose
+// displacements follow in the "Atom AN X Y Z" table, one row per atom.
+void read_modes(const std::vector<std::string_view>& lines, Species& sp) {
+  bool in_block = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (in_block && starts_with(line, " Temperature  ")) return;
+    if (!starts_with(line, " Frequencies --")) continue;
+    in_block = true;
+    std::vector<NormalMode> group;
+    for (std::string_view w : words(line.substr(15)))
+      if (const std::optional<double> f = number(w)) group.push_back({*f, {}});
+    // "  Atom  AN      X      Y      Z" (" Atom AN" before Gaussian 09).
+    const auto is_table_head = [](std::string_view l) {
+      const std::vector<std::string_view> w = words(l);
+      return w.size() >= 5 && w[0] == "Atom" && w[1] == "AN";
+    };
+    std::size_t k = i + 1;
+    while (k < lines.size() && !is_table_head(lines[k]) && !starts_with(lines[k], " Frequencies") &&
+           !starts_with(lines[k], " Temperature  "))
+      ++k;
+    if (k < lines.size() && is_table_head(lines[k])) {
+      for (long atom = 1; ++k < lines.size(); ++atom) {
+        const std::vector<std::string_view> w = words(lines[k]);
+        if (w.size() != 2 + 3 * group.size() || number(w[0]) != static_cast<double>(atom)) break;
+        for (std::size_t m = 0; m < group.size(); ++m)
+          for (std::size_t c = 0; c < 3; ++c) group[m].disp.push_back(number(w[2 + 3 * m + c]).value_or(0.0));
+      }
+    }
+    sp.modes.insert(sp.modes.end(), group.begin(), group.end());
+  }
+}
+
 }  // namespace
 
 void read_gaussian_details(const LogText& log, Species& sp) {
-  const std::vector<std::string>& lines = log.lines;
+  const std::vector<std::string_view>& lines = log.lines;
   const std::size_t n = lines.size();
 
   // The frequency job's zero-point correction line closes what belongs to the
@@ -106,47 +156,78 @@ void read_gaussian_details(const LogText& log, Species& sp) {
   std::string freq_archive, last_archive;
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view line = lines[i];
-    if (sp.version.empty() && is_banner(line)) {
-      sp.version = version_of(line);
-    } else if (sp.route.empty() && starts_with(line, " #") && i > 0 && starts_with(lines[i - 1], " --")) {
-      // The route wraps onto the lines up to the next dash line.
-      std::string route(line.substr(1));
-      for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += lines[k].substr(1);
-      sp.route = route;
-    } else if (i < zpe_at && starts_with(line, " SCF Done:")) {
-      scf = number_after(line, "=");
-      post_scf.reset();
-    } else if (i < zpe_at && starts_with(line, " E2(")) {
-      // Double hybrids: the total comes after the second-order correction.
-      const std::size_t e = line.find(" E(", 4);
-      if (e != std::string_view::npos) post_scf = number_after(line.substr(e), "=");
-    } else if (i < zpe_at && line.find("EUMP2 =") != std::string_view::npos) {
-      post_scf = number_after(line, "EUMP2 =");
-    } else if (starts_with(line, " Full point group")) {
-      const std::string g(word_at(line, 17));
-      if (first_group.empty()) first_group = g;
-      if (i < zpe_at) sp.point_group = g;
-    } else if (line.find("(0 K)=") != std::string_view::npos) {
-      const std::size_t at = line.find("(0 K)=");
+    // Every line of interest starts with a blank and a telling character:
+    // most lines are passed over after one comparison.
+    if (line.size() < 4 || line[0] != ' ') continue;
+    switch (line[1]) {
+      case 'G':
+        if (sp.version.empty() && is_banner(line)) sp.version = version_of(line);
+        break;
+      case '#':
+        if (sp.route.empty() && i > 0 && starts_with(lines[i - 1], " --")) {
+          // The route wraps onto the lines up to the next dash line.
+          std::string route(line.substr(1));
+          for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += lines[k].substr(1);
+          sp.route = route;
+        }
+        break;
+      case 'S':
+        if (i < zpe_at && starts_with(line, " SCF Done:")) {
+          scf = number_after(line, "=");
+          post_scf.reset();
+        }
+        break;
+      case 'E':
+        if (i >= zpe_at || !starts_with(line, " E2")) break;
+        if (line[3] == '(') {
+          // Double hybrids: the total comes after the second-order correction.
+          const std::size_t e = line.find(" E(", 4);
+          if (e != std::string_view::npos) post_scf = number_after(line.substr(e), "=");
+        } else if (const std::size_t e = line.find("EUMP2"); e != std::string_view::npos) {
+          // MP2: " E2 =  -0.32D+00 EUMP2 =  -0.78D+02", or without the blanks.
+          std::string_view rest = line.substr(e + 5);
+          rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(" =")));
+          post_scf = number(word_at(rest, 0));
+        }
+        break;
+      case 'F':
+        if (starts_with(line, " Full point group")) {
+          const std::string g(word_at(line, 17));
+          if (first_group.empty()) first_group = g;
+          if (i < zpe_at) sp.point_group = g;
+        }
+        break;
+      case '1':
+        if (starts_with(line, " 1\\1\\")) {
+          // An archive entry runs on to its closing "\@".
+          std::string entry;
+          for (std::size_t k = i; k < n; ++k) {
+            const std::size_t from = entry.empty() ? 0 : entry.size() - 1;
+            entry += lines[k].substr(1);
+            if (entry.find("\\@", from) != std::string::npos) break;
+          }
+          const std::vector<std::string> f = archive_fields(entry);
+          if (f.size() > 5) {
+            if (f[3] == "Freq") freq_archive = entry;
+            last_archive = entry;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    // " CBS-QB3 (0 K)=", " G4(0 K)=", " W1BD (0 K)=" ...
+    if (line[1] == 'C' || line[1] == 'G' || line[1] == 'W') {
+      const std::size_t at = line.substr(0, 32).find("(0 K)=");
+      if (at == std::string_view::npos) continue;
       const std::string_view method = strip(line.substr(0, at));
       const std::optional<double> e0 = number(word_at(line, at + 6));
       if (!method.empty() && method.find(' ') == std::string_view::npos && e0)
         sp.composite.push_back({std::string(method), *e0});
-    } else if (starts_with(line, " 1\\1\\")) {
-      // An archive entry runs on to its closing "\@".
-      std::string entry;
-      for (std::size_t k = i; k < n; ++k) {
-        entry += lines[k].substr(1);
-        if (entry.find("\\@") != std::string::npos) break;
-      }
-      const std::vector<std::string> f = archive_fields(entry);
-      if (f.size() > 5) {
-        if (f[3] == "Freq") freq_archive = entry;
-        last_archive = entry;
-      }
     }
   }
   if (sp.point_group.empty()) sp.point_group = first_group;
+  read_modes(lines, sp);
   if (post_scf)
     sp.eelec = post_scf;
   else if (scf)

@@ -3,6 +3,7 @@
 // each line's start, and free-form reads that begin on the line just probed
 // and may run on into the lines after it.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,15 +17,25 @@ namespace x2q {
 // Whether the line's first key.size() characters equal `key`, a shorter line
 // counting as padded with blanks (what an (Aw) read and a comparison give).
 inline bool line_has_key(std::string_view line, std::string_view key) {
-  if (line.size() >= key.size()) return line.substr(0, key.size()) == key;
+  if (line.size() >= key.size()) {
+    // The second character tells most lines apart (most start with a blank)
+    // without a call to compare.
+    if (key.size() > 1 && line[1] != key[1]) return false;
+    return line.substr(0, key.size()) == key;
+  }
   if (line != key.substr(0, line.size())) return false;
   return key.find_first_not_of(' ', line.size()) == std::string_view::npos;
 }
 
-// The lines of one file, as the text layer reads them (without line ends).
+// The lines of one file, as the text layer reads them (without line ends),
+// held in one buffer that copies of the LogText share.
 struct LogText {
   std::string file;  // the name it was opened under
-  std::vector<std::string> lines;
+  std::shared_ptr<const std::string> text;
+  std::vector<std::string_view> lines;  // into *text
+
+  // From lines at hand (tests).
+  static LogText of_lines(std::string file, const std::vector<std::string>& lines);
 };
 // Reads the whole file; throws IoFailure when it cannot be opened or read.
 LogText read_log_text(const std::string& file);
@@ -44,10 +55,10 @@ class LogCursor {
   // The next line; false at the end of the file.
   bool next() {
     if (at_ >= log_->lines.size()) return false;
-    line_ = &log_->lines[at_++];
+    line_ = log_->lines[at_++];
     return true;
   }
-  const std::string& line() const { return *line_; }
+  std::string_view line() const { return line_; }
   // Lines before the cursor's next line: where another cursor carries on.
   std::size_t position() const { return at_; }
   // The line number of the current line in the file.
@@ -82,7 +93,7 @@ class LogCursor {
  private:
   const LogText* log_;
   std::size_t at_;
-  const std::string* line_ = nullptr;
+  std::string_view line_;
 };
 
 }  // namespace x2q

@@ -15,13 +15,13 @@ namespace {
 // either, still hold the charge-and-multiplicity line the reader starts from.
 bool looks_like_gaussian(const LogText& log) {
   std::size_t k = 0;
-  for (const std::string& line : log.lines) {
+  for (std::string_view line : log.lines) {
     if (++k > 200) break;
-    if (line.find("Entering Gaussian System") != std::string::npos ||
-        line.find("Gaussian, Inc.") != std::string::npos)
+    if (line.find("Entering Gaussian System") != std::string_view::npos ||
+        line.find("Gaussian, Inc.") != std::string_view::npos)
       return true;
   }
-  for (const std::string& line : log.lines)
+  for (std::string_view line : log.lines)
     if (line_has_key(line, " Charge")) return true;
   return false;
 }

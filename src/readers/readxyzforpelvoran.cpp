@@ -47,7 +47,7 @@ void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms) {
     const Outcome got = cur.read_free_here({centre, atnum, type, x, y, z});
     if (got == Outcome::EndOfFile) end_of_file(cur, "in an orientation table");
     if (got == Outcome::BadValue)
-      cur.fail("bad atom line '" + cur.line() + "' in an orientation table", false);
+      cur.fail("bad atom line '" + std::string(cur.line()) + "' in an orientation table", false);
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
       if (atoms.size() >= static_cast<std::size_t>(kMaxAtoms))

@@ -177,6 +177,51 @@ struct TextFile::Impl {
     return true;
   }
 
+  // The rest of the input in one piece, then split at the line ends as
+  // next_line splits them.
+  void all_lines(std::string& text, std::vector<std::string_view>& lines) {
+    if (!can_read) fail("cannot read " + quoted(name) + ": opened for writing only");
+    resolve_cr();
+    text.clear();
+    if (beg < end) text.assign(buf.data() + beg, end - beg);
+    beg = end;
+    std::uint64_t off = buf_off + end;
+    struct stat st {};
+    if (regular && seekable && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > off) {
+      // Straight into the text, past the read buffer.
+      std::size_t have = text.size();
+      text.resize(have + static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - off));
+      while (have < text.size()) {
+        const std::size_t got = read_at(off, text.data() + have, text.size() - have);
+        if (got == 0) break;
+        have += got;
+        off += got;
+      }
+      text.resize(have);
+      buf_off = off;
+      beg = end = 0;
+    }
+    while (fill()) {  // what is left, or a source of unknown size
+      text.append(buf.data() + beg, end - beg);
+      beg = end;
+    }
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    lines.clear();
+    lines.reserve(n / 32 + 1);
+    // Most files hold no CR at all: then only LF ends a line.
+    const bool any_cr = std::memchr(p, '\r', n) != nullptr;
+    for (std::size_t at = 0; at < n;) {
+      const void* nl = std::memchr(p + at, '\n', n - at);
+      const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : n;
+      const void* cr = any_cr ? std::memchr(p + at, '\r', lf - at) : nullptr;
+      const std::size_t e = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : lf;
+      lines.emplace_back(p + at, e - at);
+      at = e + (e + 1 < n && p[e] == '\r' && p[e + 1] == '\n' ? 2 : 1);
+    }
+    line_no += static_cast<long>(lines.size());
+  }
+
   void seek(std::uint64_t off) {
     skip_lf = false;
     if (off >= buf_off && off <= buf_off + end) {
@@ -411,6 +456,11 @@ Outcome TextFile::try_read_free(const std::vector<Ref>& refs) {
   impl_->require_open();
   Impl& f = *impl_;
   return x2q::read_free([&f](std::string& line) { return f.next_line(line); }, refs, &f.bad);
+}
+
+void TextFile::read_all_lines(std::string& text, std::vector<std::string_view>& lines) {
+  impl_->require_open();
+  impl_->all_lines(text, lines);
 }
 
 void TextFile::read_line(std::string& line) {

@@ -44,6 +44,10 @@ class TextFile {
   Outcome try_read_layout(const Layout& layout, const std::vector<Ref>& refs);
   Outcome try_read_free(const std::vector<Ref>& refs);
   void read_line(std::string& line);
+  // The rest of the file at once, for a reader that goes over it more than
+  // once: `text` receives its bytes and `lines` views of its lines, without
+  // their line ends, into `text` (valid while `text` is neither changed nor moved).
+  void read_all_lines(std::string& text, std::vector<std::string_view>& lines);
   void read_layout(const Layout& layout, const std::vector<Ref>& refs);
   void read_free(const std::vector<Ref>& refs);
   // What the no-branch read throws after a try_ read ended in `o` (EndOfFile

@@ -16,11 +16,11 @@ const std::vector<x2qtest::FixtureAtom> kWater = {
     {8, 0.0, 0.0, 0.119262}, {1, 0.0, 0.763239, -0.477047}, {1, 0.0, -0.763239, -0.477047}};
 
 std::vector<Atom> read_table(const Lines& log, std::string* line_after = nullptr) {
-  const x2q::LogText text{"g.log", log};
+  const x2q::LogText text = x2q::LogText::of_lines("g.log", log);
   x2q::LogCursor cur(text);
   std::vector<Atom> atoms = {{7, 1, 1, 1}};  // a used table is emptied first
   x2q::readxyzforpelvoran(cur, atoms);
-  if (line_after && cur.next()) *line_after = cur.line();
+  if (line_after && cur.next()) *line_after = std::string(cur.line());
   return atoms;
 }
 

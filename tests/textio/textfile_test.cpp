@@ -29,6 +29,19 @@ TEST(TextFile, ReadsEveryLineEnd) {
   std::string line = "keep";
   EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
   EXPECT_THROW_MSG(f.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
+
+  // The same lines at once, from the start and after some read one by one.
+  for (int before : {0, 4}) {
+    TextFile g("mixed", OpenMode::MustExist);
+    for (int i = 0; i < before; ++i) g.read_line(line);
+    std::string text;
+    std::vector<std::string_view> views;
+    g.read_all_lines(text, views);
+    const std::vector<std::string> all = {"a", "b", "c", "d", "", "e", "", "last"};
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
+              std::vector<std::string>(all.begin() + before, all.end()));
+    EXPECT_THROW_MSG(g.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
+  }
 }
 
 TEST(TextFile, WritesCrLfAndHonoursTheModes) {
@@ -143,6 +156,11 @@ TEST(TextFile, LineEndSplitByTheReadBuffer) {
       write_file("edge", first + end + "b\rc");
       TextFile f("edge", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), (std::vector<std::string>{first, "b", "c"})) << n;
+      TextFile g("edge", OpenMode::MustExist);
+      std::string text;
+      std::vector<std::string_view> views;
+      g.read_all_lines(text, views);
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), (std::vector<std::string>{first, "b", "c"}));
     }
   }
 }
@@ -161,6 +179,11 @@ TEST(TextFile, RealLogsReadTheSameWithEveryLineEnd) {
       write_file("copy.log", converted);
       TextFile f("copy.log", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), expect) << log;
+      TextFile g("copy.log", OpenMode::MustExist);
+      std::string text;
+      std::vector<std::string_view> views;
+      g.read_all_lines(text, views);
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expect) << log;
     }
   }
 }
