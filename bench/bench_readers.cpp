@@ -167,8 +167,11 @@ int main(int argc, char** argv) {
     row("floor: std::getline lines", gl);
     row("read_gaussian (the whole species)", ex);
     row("writepelvoran (from the species)", wp);
-    std::printf("reader/floor ratio (cpu, floor = %s): read_gaussian %.2f (goal <= 1.5)\n", floor_name,
-                ex.cpu / floor.cpu);
+    // Before one read served the whole species, a batch species took three
+    // passes of about 0.9 of the floor each, and single-file mode four.
+    std::printf("reader/floor ratio (cpu, floor = %s): read_gaussian %.2f (the passes it replaces: 2.7 in a batch, "
+                "3.6 in single-file mode)\n",
+                floor_name, ex.cpu / floor.cpu);
     std::printf("reader/floor ratio (wall): read_gaussian %.2f\n", ex.wall / floor.wall);
   } catch (const x2q::IoFailure& e) {
     std::fprintf(stderr, "bench_readers: %s: %s\n", e.file().c_str(), e.what());

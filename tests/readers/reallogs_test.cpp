@@ -125,6 +125,37 @@ TEST(GaussianLogs, DetailsAgreeWithTheLogsOwnPrints) {
   }
 }
 
+// Every vibration with its displacements: 3N - 6 modes (3N - 5 for a linear
+// species), in the order of the frequencies, each normalised to one as
+// Gaussian prints them (to the rounding of its two decimals).
+TEST(GaussianLogs, NormalModesAreTheVibrationsWithUnitDisplacements) {
+  GAUSSIAN_OR_SKIP();
+  for (const auto& s : kLogs) {
+    SCOPED_TRACE(s.log);
+    const x2q::Species sp = x2q::read_species((x2qtest::gaussian_dir() / s.log).string());
+    const std::size_t n = sp.atoms.size();
+    // The only linear species among these logs are diatomic.
+    const std::size_t expected = n == 1 ? 0 : n == 2 ? 3 * n - 5 : 3 * n - 6;
+    ASSERT_EQ(sp.modes.size(), expected);
+    ASSERT_EQ(sp.modes.size(), sp.freqs.size() + sp.imag.size());
+    std::size_t real = 0;
+    for (const x2q::NormalMode& m : sp.modes) {
+      if (m.freq > 0) {
+        EXPECT_DOUBLE_EQ(m.freq, sp.freqs.at(real++));
+      } else {
+        EXPECT_DOUBLE_EQ(-m.freq, sp.imag.front());
+      }
+      ASSERT_EQ(m.disp.size(), 3 * n);
+      double norm = 0, sum_abs = 0;
+      for (double d : m.disp) {
+        norm += d * d;
+        sum_abs += std::abs(d);
+      }
+      EXPECT_NEAR(norm, 1.0, 0.01 * sum_abs + 2.5e-5 * static_cast<double>(m.disp.size()));
+    }
+  }
+}
+
 // Element counts of a formula such as C10H10 or H3N.
 std::map<std::string, int> formula(const std::string& f) {
   std::map<std::string, int> n;
