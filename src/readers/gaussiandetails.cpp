@@ -17,6 +17,9 @@ std::string_view strip(std::string_view s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
+// A line less its first column (Gaussian's carriage-control blank).
+std::string_view after_first(std::string_view s) { return s.empty() ? s : s.substr(1); }
+
 bool starts_with(std::string_view s, std::string_view p) {
   if (s.size() < p.size() || (p.size() > 1 && s[1] != p[1])) return false;
   return s.substr(0, p.size()) == p;
@@ -66,7 +69,7 @@ bool is_banner(std::string_view line) {
   if (colon == std::string_view::npos || colon <= 10) return false;
   for (std::size_t i = 10; i < colon; ++i)
     if (line[i] < '0' || line[i] > '9') return false;
-  return true;
+  return !word_at(line, colon + 1).empty();  // the build, such as ES64L-G09RevD.01
 }
 
 // The method of an archive entry without the reference prefix (R, U, RO),
@@ -167,7 +170,7 @@ void read_gaussian_details(const LogText& log, Species& sp) {
         if (sp.route.empty() && i > 0 && starts_with(lines[i - 1], " --")) {
           // The route wraps onto the lines up to the next dash line.
           std::string route(line.substr(1));
-          for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += lines[k].substr(1);
+          for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += after_first(lines[k]);
           sp.route = route;
         }
         break;
@@ -203,7 +206,7 @@ void read_gaussian_details(const LogText& log, Species& sp) {
           std::string entry;
           for (std::size_t k = i; k < n; ++k) {
             const std::size_t from = entry.empty() ? 0 : entry.size() - 1;
-            entry += lines[k].substr(1);
+            entry += after_first(lines[k]);
             if (entry.find("\\@", from) != std::string::npos) break;
           }
           const std::vector<std::string> f = archive_fields(entry);
