@@ -1,4 +1,4 @@
-#include "driver/runend.hpp"
+#include "driver/exitstatus.hpp"
 
 #include <cstring>
 #include <exception>
@@ -8,6 +8,7 @@
 
 #include "companions/hostcommand.hpp"
 #include "driver/x2quindarol.hpp"
+#include "readers/inputerror.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
 
@@ -48,7 +49,7 @@ void flush_quietly() {
 
 }  // namespace
 
-int runend(int argc, const char* const* argv) {
+int exit_status_of_run(int argc, const char* const* argv) {
   const std::string_view first = argc > 1 && argv[1] ? std::string_view(argv[1]) : std::string_view();
   if (first == "--help" || first == "-h") {
     std::cout << kUsage << std::flush;
@@ -66,6 +67,15 @@ int runend(int argc, const char* const* argv) {
   } catch (const Stop& stop) {
     flush_quietly();
     if (stop.text) std::cerr << "STOP " << *stop.text << '\n' << std::flush;
+    return 1;
+  } catch (const InputError& error) {
+    // An output no reader could take: a stop naming the file, as the
+    // readers' own messages are.
+    try {
+      TextFile::console_out().write_free({std::string(error.what())});
+    } catch (...) {
+    }
+    flush_quietly();
     return 1;
   } catch (const IoFailure& failure) {
     flush_quietly();
