@@ -60,11 +60,11 @@ bool contains(std::string_view line, std::string_view what) { return line.find(w
 
 class ScanReader {
  public:
-  ScanReader(TextFile& f, GaussianScan& scan) : cur_(f), scan_(scan) {}
+  ScanReader(const LogText& log, GaussianScan& scan) : cur_(log), scan_(scan) {}
 
   void run() {
     while (cur_.next()) {
-      const std::string_view l = cur_.line;
+      const std::string_view l = cur_.line();
       if (contains(l, "The following ModRedundant input section has been read")) {
         read_modredundant();
       } else if (contains(l, "Input orientation:") || contains(l, "Standard orientation:") ||
@@ -76,7 +76,7 @@ class ScanReader {
         if (!e) fail("cannot read the SCF energy");
         scf_ = *e;
         total_.reset();
-        energy_line_ = cur_.number;
+        energy_line_ = cur_.number();
         energy_since_geometry_ = true;
       } else if (scf_ && (line_has_key(l, " E2(") || contains(l, "EUMP2 ="))) {
         read_correlated_total(l);
@@ -103,7 +103,7 @@ class ScanReader {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const { throw InputError(scan_.file, cur_.number, what); }
+  [[noreturn]] void fail(const std::string& what) const { throw InputError(scan_.file, cur_.number(), what); }
 
   // An optimiser's line: the scan is relaxed, which points already taken as
   // those of a rigid scan contradict.
@@ -116,7 +116,7 @@ class ScanReader {
   // coordinate, which must be a dihedral.
   void read_modredundant() {
     while (cur_.next()) {
-      const auto w = words(cur_.line);
+      const auto w = words(cur_.line());
       if (w.empty()) break;
       std::size_t s = 0;
       while (s < w.size() && w[s] != "S") ++s;
@@ -136,7 +136,7 @@ class ScanReader {
       if (*step == 0.0 || std::abs(*step) > 360.0) fail("scan step out of range");
       scan_.steps = *n;
       scan_.step = *step;
-      scan_line_ = cur_.number;
+      scan_line_ = cur_.number();
     }
   }
 
@@ -147,8 +147,8 @@ class ScanReader {
     std::vector<Xyz> xyz;
     for (;;) {
       if (!cur_.next()) fail("the output ends inside a geometry");
-      if (line_has_key(cur_.line, " ---")) break;
-      const auto w = words(cur_.line);
+      if (line_has_key(cur_.line(), " ---")) break;
+      const auto w = words(cur_.line());
       if (w.size() != 5 && w.size() != 6) fail("cannot read a geometry line");
       Xyz p{};
       for (int c = 0; c < 3; ++c) {
@@ -160,7 +160,7 @@ class ScanReader {
     }
     if (xyz.empty()) fail("a geometry without atoms");
     geometry_ = std::move(xyz);
-    geometry_line_ = cur_.number;
+    geometry_line_ = cur_.number();
     energy_since_geometry_ = false;
   }
 
@@ -181,7 +181,7 @@ class ScanReader {
     }
     total_ = *e;
     total_kind_ = kind;
-    energy_line_ = cur_.number;
+    energy_line_ = cur_.number();
   }
 
   int last_index() const {
@@ -227,11 +227,11 @@ class ScanReader {
   }
 
   void drop_stopped_point() {
-    const long at = cur_.number;
+    const long at = cur_.number();
     const int index = point_ > 0 ? point_ : last_index() + 1;
     std::string reason = "optimisation stopped";
     if (cur_.next()) {
-      const std::string_view l = cur_.line;
+      const std::string_view l = cur_.line();
       const auto dash = l.find("--");
       if (dash != std::string_view::npos) {
         std::string_view r = l.substr(dash + 2);
@@ -306,8 +306,8 @@ double dihedral_degrees(const Xyz& a, const Xyz& b, const Xyz& c, const Xyz& d) 
 GaussianScan read_gaussian_scan(const std::string& file) {
   GaussianScan scan;
   scan.file = file;
-  TextFile f(file, OpenMode::MustExist);
-  ScanReader(f, scan).run();
+  const LogText log = read_log_text(file);
+  ScanReader(log, scan).run();
   return scan;
 }
 

@@ -2,8 +2,13 @@
 
 #include <string_view>
 
+#include "readers/detectprogram.hpp"
 #include "readers/inputerror.hpp"
 #include "readers/logcursor.hpp"
+#include "readers/read_nwchem.hpp"
+#include "readers/read_orca.hpp"
+#include "readers/read_psi4.hpp"
+#include "readers/read_qchem.hpp"
 #include "readers/readgaussian.hpp"
 
 namespace x2q {
@@ -29,6 +34,13 @@ bool looks_like_gaussian(const LogText& log) {
 }  // namespace
 
 Species read_species(const std::string& file) {
+  // The other programs' banners are unmistakable; a Gaussian log is also
+  // taken without its banner (see above), so it is the last resort.
+  const std::string program = detect_program(file);
+  if (program == "ORCA") return read_orca(file);
+  if (program == "Q-Chem") return read_qchem(file);
+  if (program == "Psi4") return read_psi4(file);
+  if (program == "NWChem") return read_nwchem(file);
   const LogText log = read_log_text(file);
   if (looks_like_gaussian(log)) return read_gaussian(log);
   throw InputError(file, 0,
