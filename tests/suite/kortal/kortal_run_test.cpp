@@ -176,7 +176,7 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
 TEST(KortalRun, MissingInputFile) {
   x2qtest::TempCwd cwd;
   auto r = x2qtest::run_program({kortal_bin()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);  // a file failure, as in pelvoran and vimbre
   EXPECT_NE(r.err.find("kortal.dat"), std::string::npos) << r.err;
 }
 
