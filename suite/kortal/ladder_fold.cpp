@@ -103,23 +103,26 @@ void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<d
       if (pos[k] - pos[k - 1] == sep) starts.push_back(pos[k]);
     const long t0 = pos[0], end = pos.back() + common;
     double* b = x.data();
-    running_sum(b, len, common);
-    add_scaled(out + shift + t0, b, 1.0, len - t0);
+    const long t1 = starts.size() > 1 ? starts[1] : len, origin = delta > 0 ? t1 - delta : t1;
+    const long next = starts.size() > 1 ? len - origin : 0, back = delta > 0 ? delta : -delta;
+    const double sign = delta > 0 ? -1.0 : 1.0;
+    double* c = y.data();
+    // One sweep in blocks that stay in cache, each block in three steps:
+    // b = H_common x in place, out += S^{t0} b, and c = (1 - S^{-delta}) b from
+    // the second run start on (beginning delta grains before that start when
+    // delta > 0), that is sign * (b - S^{back} b).
+    const long block = std::max(common, 4096 / common * common);
+    for (long s0 = 0; s0 < len; s0 += block) {
+      const long s1 = std::min(len, s0 + block);
+      for (long i = std::max(s0, common); i < s1; i += common)
+        add_scaled(b + i, b + i - common, 1.0, std::min(common, s1 - i));
+      if (s0 + t0 < len) add_scaled(out + shift + t0 + s0, b + s0, 1.0, std::min(s1, len - t0) - s0);
+      const long zend = std::min(s1, next), zmid = std::clamp(back, s0, std::max(s0, zend));
+      for (long z = s0; z < zmid; ++z) c[z] = sign * b[z];
+      for (long z = zmid; z < zend; ++z) c[z] = sign * (b[z] - b[z - back]);
+    }
     if (end < len) add_scaled(out + shift + end, b, -1.0, len - end);
     if (starts.size() == 1) return;
-    // c = (1 - S^{-delta}) b from the second run start on; with delta > 0 it
-    // begins delta grains before that start.
-    const long t1 = starts[1], origin = delta > 0 ? t1 - delta : t1, next = len - origin;
-    double* c = y.data();
-    if (delta > 0) {
-      const long head = std::min(delta, next);
-      for (long z = 0; z < head; ++z) c[z] = -b[z];
-      for (long z = head; z < next; ++z) c[z] = b[z - delta] - b[z];
-    } else {
-      const long head = std::min(-delta, next);
-      for (long z = 0; z < head; ++z) c[z] = b[z];
-      for (long z = head; z < next; ++z) c[z] = b[z] - b[z + delta];
-    }
     x.swap(y);
     len = next;
     shift += origin;
