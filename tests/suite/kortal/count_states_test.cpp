@@ -139,6 +139,36 @@ TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
     ASSERT_NEAR(fast[i], direct[i], 1e-12 * direct[i]) << "grain " << i;
 }
 
+TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
+  // Ladders of every shape the telescoped runs meet: frequencies of whole and
+  // half grains, just off them, irrational ratios, below one grain (two levels
+  // sharing a grain), anharmonic ones (gaps of many sizes), and arrays that
+  // rise steeply, as counts do, or stay flat.
+  const struct {
+    double frequency, anharmonicity;
+    long grains;
+  } cases[] = {
+      {100.0, 0.0, 20000},    {100.5, 0.0, 20000},   {99.999, 0.0, 20000},  {53.1981, 0.0, 40000},
+      {1.6180339887, 0.0, 20000}, {7.0710678, 0.0, 20000}, {1.05, 0.0, 8000}, {1.0, 0.0, 5000},
+      {0.6, 0.0, 3000},       {0.5, 0.0, 3000},      {0.93, 0.0, 3000},     {2.5, 0.0, 10000},
+      {317.77, -1.3, 40000},  {150.2, 0.8, 40000},   {3548.332, 0.0, 40000},
+  };
+  for (const auto& c : cases) {
+    for (bool steep : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.frequency) + (steep ? " steep" : " flat"));
+      std::vector<double> fast(static_cast<size_t>(c.grains)), direct;
+      for (size_t i = 0; i < fast.size(); ++i)
+        fast[i] = steep ? std::floor(std::exp(1e-3 * static_cast<double>(i))) : 1.0 + static_cast<double>(i % 7);
+      direct = fast;
+      const auto levels = kortal::ladder(vib(c.frequency, c.anharmonicity), 1.0, c.grains - 1);
+      kortal::fold_unit_ladder(fast, levels);
+      kortal::fold_ladder(direct, levels);
+      for (size_t i = 0; i < direct.size(); ++i)
+        ASSERT_NEAR(fast[i], direct[i], 1e-12 * std::max(1.0, direct[i])) << "grain " << i;
+    }
+  }
+}
+
 TEST(CountStates, SumsAndDensitiesReadTheGrains) {
   // One K-rotor level pair at 27.44 cm-1 (grain 3), the next at 109.8 (grain 11).
   auto sc = kortal::count_states({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);

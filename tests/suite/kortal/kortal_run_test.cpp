@@ -155,6 +155,12 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
       {"bad count", 3, "   x  0   HAR   AMUA", "kortal.dat, line 3", "\"x\""},
       {"count beyond the lines", 3, "   9  0   HAR   AMUA", "kortal.dat, line 11", "degree of freedom 6 of 9"},
       {"file ends early", 0, "", "kortal.dat, line 7", "degree of freedom 3 of 4"},
+      // The work a run may ask for is bounded (see kortal.hpp): grains, rows and
+      // grains times oscillators, here the K-rotor's 1,350 levels to 5e7 cm-1.
+      {"grains beyond the limit", 4, " 1    400     500     10000000", "kortal.dat, line 4", "limit of 10000000"},
+      {"rows beyond the limit", 4, " 10    400  100001     50000", "kortal.dat, line 4", "limit of 100000"},
+      {"work beyond the limit", 4, " 10    400     500     50000141.9567", "kortal.dat, line 3",
+       "oscillator-grain steps"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,6 +177,18 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
     EXPECT_NE(r.err.find(c.detail), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists("h2o.dens"));
   }
+}
+
+TEST(KortalRun, FiveMillionGrainsOfVibrationsAreWithinTheLimits) {
+  // The grain line a review found slow (14 s, 124 MB) is accepted for the
+  // vibrations alone: the count is linear in grains.
+  x2qtest::TempCwd cwd;
+  auto lines = written(" 10    400     500     50000141.9567");
+  lines[2] = "   3  0   HAR   AMUA";
+  Dens d = run_on(lines);
+  ASSERT_EQ(d.rows.size(), 500u);
+  EXPECT_NEAR(d.rows.back()[1], 50000141.9567, 1e-3);
+  EXPECT_GT(d.rows.back()[3], d.rows[399][3]);
 }
 
 TEST(KortalRun, MissingInputFile) {
