@@ -39,6 +39,8 @@ struct KortalInput {
 // when it cannot be read.
 KortalInput read_kortal_dat(const std::string& path);
 KortalInput parse_kortal_dat(const std::string& text, const std::string& file);
+// Oscillator-grain steps of the count of `in`, as max_steps bounds them.
+double count_steps(const KortalInput& in);
 
 // Classical rotors folded into one: W(E) = coefficient * E^(dimension/2).
 // A dimension of 0 means no classical rotor (W is a unit step).

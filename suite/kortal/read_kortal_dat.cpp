@@ -146,16 +146,21 @@ KortalInput parse_kortal_dat(const std::string& text, const std::string& file) {
   for (int k = 1; k <= r.count; ++k) r.dofs.push_back(read_dof(in, r.grain, k, r.count));
   // Whatever follows the counted lines (the 2-D rotor line of the writer) is not ours.
 
-  const double top = top_energy(r.grain);
-  const double grains = std::floor(top / r.grain.egrain + 0.5) + 2.0;
-  double steps = 0.0;
-  for (const Dof& d : r.dofs) steps += grains * oscillators(d, top, max_steps / grains);
+  const double steps = count_steps(r);
   if (steps > max_steps)
     throw suite::InputError(file, count_line,
                             "the count asks for " + shown(steps) +
                                 " oscillator-grain steps (grains times oscillators), more than the limit of " +
                                 shown(max_steps) + "; use a coarser grain or a lower Emax2");
   return r;
+}
+
+double count_steps(const KortalInput& in) {
+  const double top = top_energy(in.grain);
+  const double grains = std::floor(top / in.grain.egrain + 0.5) + 2.0;
+  double steps = 0.0;
+  for (const Dof& d : in.dofs) steps += grains * oscillators(d, top, max_steps / grains);
+  return steps;
 }
 
 KortalInput read_kortal_dat(const std::string& path) { return parse_kortal_dat(suite::read_file(path), path); }
