@@ -70,64 +70,109 @@ void fold_by_runs(const std::vector<long>& pos, const double* x, long len, doubl
   }
 }
 
-// out += the fold of x (length len) with the unit ladder at `pos` (increasing,
-// distinct). x is used as scratch; y is scratch of the same length.
+// How one round folds a ladder: level by level (a few levels), by runs (gaps of
+// more than two sizes), or by telescoping the runs of the commoner gap.
+struct Round {
+  enum Kind { direct, runs, telescope } kind = direct;
+  long common = 0, delta = 0;  // the commoner gap; the rarer one less it
+  std::vector<long> starts;    // run starts
+};
+
+Round plan(std::vector<long>& pos, long len) {
+  while (!pos.empty() && pos.back() >= len) pos.pop_back();
+  Round r;
+  if (pos.size() <= 3) return r;
+  long a1 = 0, a2 = 0, n1 = 0, n2 = 0;
+  for (std::size_t k = 1; k < pos.size(); ++k) {
+    const long g = pos[k] - pos[k - 1];
+    if (n1 == 0 || g == a1) a1 = g, ++n1;
+    else if (n2 == 0 || g == a2) a2 = g, ++n2;
+    else {
+      r.kind = pos.size() <= 16 ? Round::direct : Round::runs;
+      return r;
+    }
+  }
+  // The rarer gap separates runs of the commoner one (one run when all gaps are equal).
+  r.kind = Round::telescope;
+  r.common = n1 >= n2 ? a1 : a2;
+  const long sep = n2 == 0 ? 0 : n1 >= n2 ? a2 : a1;
+  r.delta = sep - r.common;
+  r.starts.push_back(pos[0]);
+  for (std::size_t k = 1; n2 > 0 && k < pos.size(); ++k)
+    if (pos[k] - pos[k - 1] == sep) r.starts.push_back(pos[k]);
+  return r;
+}
+
+// out <- out + the fold of x (length len) with the unit ladder at `pos`
+// (increasing, distinct); `out_unset` says that out holds nothing yet (not even
+// zeros), which lets the first round hand its running sum over whole. x and y
+// are scratch; all three have the length of out.
 void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y, long len,
-                    double* out) {
-  long shift = 0;  // x[i] belongs at out[shift + i]
+                    std::vector<double>& out_buffer, bool& out_unset) {
+  long shift = 0;       // x[i] belongs at out[shift + i]
+  bool summed = false;  // x holds the running sum of this round already
+  Round r = plan(pos, len);
+  auto out = [&] {
+    if (out_unset) std::fill(out_buffer.begin(), out_buffer.end(), 0.0), out_unset = false;
+    return out_buffer.data() + shift;
+  };
   for (;;) {
-    while (!pos.empty() && pos.back() >= len) pos.pop_back();
-    if (pos.size() <= 3) {
-      for (long p : pos) add_scaled(out + shift + p, x.data(), 1.0, len - p);
+    if (r.kind == Round::direct) {
+      for (long p : pos) add_scaled(out() + p, x.data(), 1.0, len - p);
       return;
     }
-    long a1 = 0, a2 = 0, n1 = 0, n2 = 0;
-    bool two = true;
-    for (std::size_t k = 1; two && k < pos.size(); ++k) {
-      const long g = pos[k] - pos[k - 1];
-      if (n1 == 0 || g == a1) a1 = g, ++n1;
-      else if (n2 == 0 || g == a2) a2 = g, ++n2;
-      else two = false;
-    }
-    if (!two) {
-      if (pos.size() <= 16)
-        for (long p : pos) add_scaled(out + shift + p, x.data(), 1.0, len - p);
-      else
-        fold_by_runs(pos, x.data(), len, out + shift);
-      return;
-    }
-    // The rarer gap separates runs of the commoner one (one run when all gaps are equal).
-    const long common = n1 >= n2 ? a1 : a2, sep = n2 == 0 ? 0 : n1 >= n2 ? a2 : a1, delta = sep - common;
-    std::vector<long> starts{pos[0]};
-    for (std::size_t k = 1; n2 > 0 && k < pos.size(); ++k)
-      if (pos[k] - pos[k - 1] == sep) starts.push_back(pos[k]);
-    const long t0 = pos[0], end = pos.back() + common;
-    double* b = x.data();
-    const long t1 = starts.size() > 1 ? starts[1] : len, origin = delta > 0 ? t1 - delta : t1;
-    const long next = starts.size() > 1 ? len - origin : 0, back = delta > 0 ? delta : -delta;
+    if (r.kind == Round::runs) return fold_by_runs(pos, x.data(), len, out());
+    const long common = r.common, delta = r.delta, t0 = pos[0], end = pos.back() + common;
+    // The next round: the ladder of run starts from the second on.
+    const bool more = r.starts.size() > 1;
+    const long t1 = more ? r.starts[1] : len, origin = delta > 0 ? t1 - delta : t1;
+    const long next = more ? len - origin : 0, back = delta > 0 ? delta : -delta;
+    std::vector<long> npos;
+    for (std::size_t j = 1; j < r.starts.size(); ++j) npos.push_back(r.starts[j] - t1);
+    Round nr = more ? plan(npos, next) : Round{};
+    const bool fuse = nr.kind == Round::telescope;
+    const long ncommon = nr.common;
+    // The first round's running sum becomes the whole of out, when the end
+    // term below reads none of what it writes.
+    const bool take = out_unset && shift == 0 && t0 == 0 && len == static_cast<long>(out_buffer.size()) &&
+                      (end >= len || 2 * end >= len);
     const double sign = delta > 0 ? -1.0 : 1.0;
+    double* b = x.data();
     double* c = y.data();
-    // One sweep in blocks that stay in cache, each block in three steps:
-    // b = H_common x in place, out += S^{t0} b, and c = (1 - S^{-delta}) b from
-    // the second run start on (beginning delta grains before that start when
-    // delta > 0), that is sign * (b - S^{back} b).
+    double* o = take ? nullptr : out();
+    // One sweep in blocks that stay in cache, each block in up to four steps:
+    // b = H_common x in place (unless done), out += S^{t0} b, c = (1 - S^{-delta}) b
+    // from the second run start on (beginning delta grains before that start when
+    // delta > 0), that is sign * (b - S^{back} b), and the next round's running
+    // sum of c.
     const long block = std::max(common, 4096 / common * common);
     for (long s0 = 0; s0 < len; s0 += block) {
       const long s1 = std::min(len, s0 + block);
-      for (long i = std::max(s0, common); i < s1; i += common)
-        add_scaled(b + i, b + i - common, 1.0, std::min(common, s1 - i));
-      if (s0 + t0 < len) add_scaled(out + shift + t0 + s0, b + s0, 1.0, std::min(s1, len - t0) - s0);
+      if (!summed)
+        for (long i = std::max(s0, common); i < s1; i += common)
+          add_scaled(b + i, b + i - common, 1.0, std::min(common, s1 - i));
+      if (o && s0 + t0 < len) add_scaled(o + t0 + s0, b + s0, 1.0, std::min(s1, len - t0) - s0);
       const long zend = std::min(s1, next), zmid = std::clamp(back, s0, std::max(s0, zend));
       for (long z = s0; z < zmid; ++z) c[z] = sign * b[z];
       for (long z = zmid; z < zend; ++z) c[z] = sign * (b[z] - b[z - back]);
+      if (fuse)
+        for (long i = std::max(s0, ncommon); i < zend; i += ncommon)
+          add_scaled(c + i, c + i - ncommon, 1.0, std::min(ncommon, zend - i));
     }
-    if (end < len) add_scaled(out + shift + end, b, -1.0, len - end);
-    if (starts.size() == 1) return;
+    if (take) {
+      out_buffer.swap(x);
+      out_unset = false;
+      b = out_buffer.data();
+      o = b;
+    }
+    if (end < len) add_scaled(o + end, b, -1.0, len - end);
+    if (!more) return;
     x.swap(y);
     len = next;
     shift += origin;
-    pos.clear();
-    for (std::size_t j = 1; j < starts.size(); ++j) pos.push_back(starts[j] - t1);
+    pos = std::move(npos);
+    r = std::move(nr);
+    summed = fuse;
   }
 }
 
@@ -189,8 +234,9 @@ void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& lev
   // Scratch kept from call to call: fresh pages would cost more than the passes.
   static thread_local std::vector<double> out, x, y;
   const long n = static_cast<long>(counts.size());
-  out.assign(counts.size(), 0.0);
+  out.resize(counts.size());
   y.resize(counts.size());
+  bool out_unset = true;
   // Levels that share a grain (a frequency below one grain) are layers of unit
   // ladders: the grains with at least one level, those with at least two, ...
   for (double layer = 1.0; layer <= layers; layer += 1.0) {
@@ -199,11 +245,13 @@ void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& lev
       if (l.states >= layer) pos.push_back(l.index);
     if (layer < layers) {
       x = counts;
-      fold_positions(std::move(pos), x, y, n, out.data());
+      fold_positions(std::move(pos), x, y, n, out, out_unset);
     } else {
-      fold_positions(std::move(pos), counts, y, n, out.data());
+      counts.swap(x);
+      fold_positions(std::move(pos), x, y, n, out, out_unset);
     }
   }
+  if (out_unset) std::fill(out.begin(), out.end(), 0.0);
   counts.swap(out);
 }
 
