@@ -8,9 +8,10 @@
 // of each run lying delta short of the next start, the sum telescopes into
 //   S^{t_0} H_A x  +  sum_{j>=1} S^{t_j} (1 - S^{-delta}) H_A x  -  S^{end} H_A x,
 // the fold of (1 - S^{-delta}) H_A x with the ladder of run starts, whose gaps
-// are again of two sizes. Each round costs a few passes over the grains and
-// divides the number of levels by the run length, so a ladder of any length
-// takes a few rounds: the count stays linear in grains.
+// are again of two sizes. Each round is one sweep over the grains and divides
+// the number of levels by the run length, so a ladder of V levels takes a few
+// rounds, growing as log V: the cost is grains times rounds, not grains times
+// levels (or their square root, as the runs of a single period give).
 #include <algorithm>
 #include <cmath>
 
