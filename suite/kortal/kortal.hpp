@@ -17,7 +17,8 @@ using suite::DofKind;
 inline constexpr long max_grains = 10'000'000;  // grains up to the last row (80 MB per array)
 inline constexpr long max_rows = 100'000;       // Isize
 // Grains times oscillators (each degeneracy counted, and each level of a
-// quantised rotor or anharmonic ladder counted as one oscillator).
+// quantised rotor or anharmonic ladder counted as one oscillator), and with
+// classical rotors the grains below each row of the table.
 inline constexpr double max_steps = 2e8;
 
 struct Grain {

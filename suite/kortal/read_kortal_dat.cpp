@@ -160,6 +160,9 @@ double count_steps(const KortalInput& in) {
   const double grains = std::floor(top / in.grain.egrain + 0.5) + 2.0;
   double steps = 0.0;
   for (const Dof& d : in.dofs) steps += grains * oscillators(d, top, max_steps / grains);
+  // With classical rotors each row of the table folds them over every grain below it.
+  if (combine_rotors(in.dofs).dimension > 0)
+    for (double e : row_energies(in.grain)) steps += std::floor(e / in.grain.egrain + 0.5) + 1.0;
   return steps;
 }
 

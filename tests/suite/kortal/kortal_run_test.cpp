@@ -191,6 +191,18 @@ TEST(KortalRun, FiveMillionGrainsOfVibrationsAreWithinTheLimits) {
   EXPECT_GT(d.rows.back()[3], d.rows[399][3]);
 }
 
+TEST(KortalRun, ATableThatFoldsAClassicalRotorOverTooManyGrainsIsBadInput) {
+  // 100,000 rows, each folding the rotor over up to two million grains.
+  x2qtest::TempCwd cwd;
+  auto lines = written(" 1    400  100000   2000000");
+  lines[7] = "  4   rot     0.6143      1.0    1";
+  x2qtest::write_file("kortal.dat", crlf(lines));
+  auto r = x2qtest::run_program({kortal_bin()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kortal.dat, line 3: the count asks for"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("h2o.dens"));
+}
+
 TEST(KortalRun, MissingInputFile) {
   x2qtest::TempCwd cwd;
   auto r = x2qtest::run_program({kortal_bin()});
