@@ -9,7 +9,7 @@ namespace vimbre {
 // Element symbols with counts (C2H5, C10H10, H2N, O2, H). A trailing
 // parenthesised annotation, such as the charge or multiplicity that Gaussian
 // prints after a formula, or what is left of one, does not enter the mass.
-bool formulamass(const std::string& formula, double& mass) {
+bool formula_mass(const std::string& formula, double& mass) {
   std::string f = formula.substr(0, formula.find('('));
   if (f.empty()) return false;
   double total = 0;

@@ -108,7 +108,7 @@ TEST(CountStates, MatchesBruteForceEnumeration) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto sc = kortal::countstates(c.dofs, c.grain, c.top);
+    auto sc = kortal::count_states(c.dofs, c.grain, c.top);
     auto expect = brute_force(c.dofs, c.grain, sc.counts.size());
     ASSERT_EQ(sc.counts.size(), expect.size());
     EXPECT_EQ(sc.classical.dimension, 0);
@@ -131,23 +131,53 @@ TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
   for (const Dof& d : dofs)
     for (int k = 0; k < 3; ++k) {
       auto levels = kortal::ladder(d, 1.0, 40000);
-      kortal::foldunitladder(fast, levels);
-      kortal::foldladder(direct, levels);
+      kortal::fold_unit_ladder(fast, levels);
+      kortal::fold_ladder(direct, levels);
     }
   EXPECT_GT(direct.back(), 1e20);
   for (size_t i = 0; i < direct.size(); ++i)
     ASSERT_NEAR(fast[i], direct[i], 1e-12 * direct[i]) << "grain " << i;
 }
 
+TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
+  // Ladders of every shape the telescoped runs meet: frequencies of whole and
+  // half grains, just off them, irrational ratios, below one grain (two levels
+  // sharing a grain), anharmonic ones (gaps of many sizes), and arrays that
+  // rise steeply, as counts do, or stay flat.
+  const struct {
+    double frequency, anharmonicity;
+    long grains;
+  } cases[] = {
+      {100.0, 0.0, 20000},    {100.5, 0.0, 20000},   {99.999, 0.0, 20000},  {53.1981, 0.0, 40000},
+      {1.6180339887, 0.0, 20000}, {7.0710678, 0.0, 20000}, {1.05, 0.0, 8000}, {1.0, 0.0, 5000},
+      {0.6, 0.0, 3000},       {0.5, 0.0, 3000},      {0.93, 0.0, 3000},     {2.5, 0.0, 10000},
+      {317.77, -1.3, 40000},  {150.2, 0.8, 40000},   {3548.332, 0.0, 40000},
+  };
+  for (const auto& c : cases) {
+    for (bool steep : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.frequency) + (steep ? " steep" : " flat"));
+      std::vector<double> fast(static_cast<size_t>(c.grains)), direct;
+      for (size_t i = 0; i < fast.size(); ++i)
+        fast[i] = steep ? std::floor(std::exp(1e-3 * static_cast<double>(i))) : 1.0 + static_cast<double>(i % 7);
+      direct = fast;
+      const auto levels = kortal::ladder(vib(c.frequency, c.anharmonicity), 1.0, c.grains - 1);
+      kortal::fold_unit_ladder(fast, levels);
+      kortal::fold_ladder(direct, levels);
+      for (size_t i = 0; i < direct.size(); ++i)
+        ASSERT_NEAR(fast[i], direct[i], 1e-12 * std::max(1.0, direct[i])) << "grain " << i;
+    }
+  }
+}
+
 TEST(CountStates, SumsAndDensitiesReadTheGrains) {
   // One K-rotor level pair at 27.44 cm-1 (grain 3), the next at 109.8 (grain 11).
-  auto sc = kortal::countstates({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);
+  auto sc = kortal::count_states({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);
   const struct {
     double e, rho, w;
   } rows[] = {{0.0, 0.1, 1.0}, {29.0, 0.2, 1.0}, {30.0, 0.2, 3.0}, {34.9, 0.2, 3.0},
               {53.3, 0.0, 3.0}, {110.0, 0.2, 5.0}, {109.9, 0.2, 3.0}};
   for (const auto& r : rows) {
-    auto s = kortal::sumsat(sc, r.e);
+    auto s = kortal::sums_at(sc, r.e);
     EXPECT_DOUBLE_EQ(s.rho, r.rho) << r.e;
     EXPECT_DOUBLE_EQ(s.w, r.w) << r.e;
   }
@@ -156,7 +186,7 @@ TEST(CountStates, SumsAndDensitiesReadTheGrains) {
 TEST(CountStates, ClassicalRotorFoldEqualsDirectSumOverStates) {
   const double g = 10.0, sigma = 2.0, moment = 12.5;
   const std::vector<Dof> dofs = {vib(595.1234), vib(657.05), vib(1755.9), rotor(DofKind::rot, moment, sigma, 1)};
-  auto sc = kortal::countstates(dofs, g, 6000.0);
+  auto sc = kortal::count_states(dofs, g, 6000.0);
   ASSERT_EQ(sc.classical.dimension, 1);
   auto wrot = [&](double x) { return x > 0.0 ? 2.0 * std::sqrt(x * moment / kB) / sigma : 0.0; };
   auto vibstates = brute_force({dofs[0], dofs[1], dofs[2]}, g, sc.counts.size());
@@ -167,11 +197,11 @@ TEST(CountStates, ClassicalRotorFoldEqualsDirectSumOverStates) {
       w += vibstates[j] * wrot(x);
       rho += vibstates[j] * (wrot(x + g / 2) - wrot(x - g / 2)) / g;
     }
-    auto s = kortal::sumsat(sc, e);
+    auto s = kortal::sums_at(sc, e);
     EXPECT_NEAR(s.w, w, 1e-12 * std::max(1.0, w)) << e;
     EXPECT_NEAR(s.rho, rho, 1e-12 * std::max(1.0, rho)) << e;
   }
-  EXPECT_GT(kortal::sumsat(sc, 5000.0).w, 100.0);
+  EXPECT_GT(kortal::sums_at(sc, 5000.0).w, 100.0);
 }
 
 // Simpson's rule with n (even) intervals.
@@ -186,8 +216,8 @@ TEST(CountStates, CombinedClassicalRotorsEqualTheirConvolution) {
             r3 = rotor(DofKind::rot, 30.0, 3.0, 1);
   auto c1 = [&](const Dof& d) { return 2.0 / (d.symmetry * std::sqrt(kB / d.moment)); };
   // Each rotor alone.
-  EXPECT_NEAR(kortal::classicalsum(kortal::combinerotors({r1}), 900.0), c1(r1) * 30.0, 1e-12);
-  EXPECT_NEAR(kortal::classicalsum(kortal::combinerotors({r2}), 900.0), 900.0 * 20.0 / (2.0 * kB), 1e-12);
+  EXPECT_NEAR(kortal::classical_sum(kortal::combine_rotors({r1}), 900.0), c1(r1) * 30.0, 1e-12);
+  EXPECT_NEAR(kortal::classical_sum(kortal::combine_rotors({r2}), 900.0), 900.0 * 20.0 / (2.0 * kB), 1e-12);
   // Folding a 1-D rotor into W: W'(E) = integral of rho_1(x) W(E - x) dx, with x = u^2.
   auto fold1d = [&](const Dof& d, std::function<double(double)> w) {
     return [=](double e) {
@@ -197,12 +227,12 @@ TEST(CountStates, CombinedClassicalRotorsEqualTheirConvolution) {
   auto w2 = [&](double x) { return x > 0.0 ? x * r2.moment / (r2.symmetry * kB) : 0.0; };
   auto w12 = fold1d(r1, w2);
   auto w123 = fold1d(r3, w12);
-  auto two = kortal::combinerotors({r1, r2});
-  auto three = kortal::combinerotors({r1, vib(500.0), r2, r3});
+  auto two = kortal::combine_rotors({r1, r2});
+  auto three = kortal::combine_rotors({r1, vib(500.0), r2, r3});
   EXPECT_EQ(three.dimension, 4);
   for (double e : {1000.0, 7777.0}) {
-    EXPECT_NEAR(kortal::classicalsum(two, e) / w12(e), 1.0, 1e-9) << e;
-    EXPECT_NEAR(kortal::classicalsum(three, e) / w123(e), 1.0, 1e-6) << e;
+    EXPECT_NEAR(kortal::classical_sum(two, e) / w12(e), 1.0, 1e-9) << e;
+    EXPECT_NEAR(kortal::classical_sum(three, e) / w123(e), 1.0, 1e-6) << e;
   }
 }
 
@@ -237,13 +267,13 @@ TEST(CountStates, DivinylbenzeneAgreesWithWhittenRabinovitch) {
   ASSERT_EQ(nu.size(), 54u);
   std::vector<Dof> dofs;
   for (double f : nu) dofs.push_back(vib(f));
-  auto sc = kortal::countstates(dofs, 10.0, 50000.0);
-  const double w = kortal::sumsat(sc, 50000.0).w, wr = whitten_rabinovitch(nu, 50000.0);
+  auto sc = kortal::count_states(dofs, 10.0, 50000.0);
+  const double w = kortal::sums_at(sc, 50000.0).w, wr = whitten_rabinovitch(nu, 50000.0);
   EXPECT_NEAR(w / wr, 1.0, 0.05) << "W " << w << " against " << wr;
 }
 
 TEST(CountStates, RefusesAFrequencyBelowHalfAGrain) {
-  EXPECT_THROW(kortal::countstates({vib(595.0), vib(4.9)}, 10.0, 1000.0), std::invalid_argument);
+  EXPECT_THROW(kortal::count_states({vib(595.0), vib(4.9)}, 10.0, 1000.0), std::invalid_argument);
 }
 
 TEST(RowEnergies, GrainRowsThenEvenStepsToEmax2) {
@@ -256,7 +286,7 @@ TEST(RowEnergies, GrainRowsThenEvenStepsToEmax2) {
       {{10.0, 1, 3, 50.0}, {0, 25, 50}},
   };
   for (const auto& c : cases) {
-    auto e = kortal::rowenergies(c.grain);
+    auto e = kortal::row_energies(c.grain);
     ASSERT_EQ(e.size(), c.energies.size());
     for (size_t i = 0; i < e.size(); ++i) EXPECT_NEAR(e[i], c.energies[i], 1e-9) << i;
   }

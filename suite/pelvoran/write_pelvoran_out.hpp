@@ -2,7 +2,7 @@
 #include <string>
 
 #include "pelvoran/molecule.hpp"
-#include "pelvoran/principalmoments.hpp"
+#include "pelvoran/principal_moments.hpp"
 
 namespace pelvoran {
 
@@ -13,6 +13,6 @@ namespace pelvoran {
 std::string format_pelvoran_out(const Molecule& mol, const Inertia& inertia);
 
 // Writes the report to the named file; throws FileError when it cannot.
-void writepelvoranout(const std::string& file, const Molecule& mol, const Inertia& inertia);
+void write_pelvoran_out(const std::string& file, const Molecule& mol, const Inertia& inertia);
 
 }  // namespace pelvoran

@@ -23,7 +23,7 @@ bool numbers(const std::string& line, std::vector<double>& v) {
 }
 }  // namespace
 
-std::vector<ThermTable> readthermtable(const std::string& text) {
+std::vector<ThermTable> read_therm_table(const std::string& text) {
   std::vector<ThermTable> tables;
   std::istringstream in(text);
   std::string line;

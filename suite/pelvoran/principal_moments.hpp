@@ -22,6 +22,6 @@ void jacobi_eigen(std::array<std::array<double, 3>, 3> a, std::array<double, 3>&
 // A moment that stands for less than 1e-6 angstrom of root-mean-square distance
 // from its axis (below what the input's six decimals resolve) is set to exactly
 // 0, so a linear molecule gives one zero and an atom three.
-Inertia principalmoments(const std::vector<Atom>& atoms);
+Inertia principal_moments(const std::vector<Atom>& atoms);
 
 }  // namespace pelvoran

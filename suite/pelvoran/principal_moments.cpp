@@ -1,4 +1,4 @@
-#include "pelvoran/principalmoments.hpp"
+#include "pelvoran/principal_moments.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ void jacobi_eigen(Mat3 a, std::array<double, 3>& values, Mat3& vectors) {
   }
 }
 
-Inertia principalmoments(const std::vector<Atom>& atoms) {
+Inertia principal_moments(const std::vector<Atom>& atoms) {
   Inertia out;
   double total = 0.0;
   for (const auto& a : atoms) {

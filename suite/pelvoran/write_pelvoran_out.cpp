@@ -1,8 +1,8 @@
-#include "pelvoran/writepelvoranout.hpp"
+#include "pelvoran/write_pelvoran_out.hpp"
 
 #include <cstdio>
-#include <fstream>
 
+#include "common/files.hpp"
 #include "common/physics.hpp"
 
 namespace pelvoran {
@@ -59,13 +59,8 @@ std::string format_pelvoran_out(const Molecule& mol, const Inertia& inertia) {
   return out;
 }
 
-void writepelvoranout(const std::string& file, const Molecule& mol, const Inertia& inertia) {
-  const std::string text = format_pelvoran_out(mol, inertia);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw FileError("cannot create " + file);
-  out << text;
-  out.close();
-  if (!out) throw FileError("cannot write " + file);
+void write_pelvoran_out(const std::string& file, const Molecule& mol, const Inertia& inertia) {
+  suite::write_file(file, format_pelvoran_out(mol, inertia));
 }
 
 }  // namespace pelvoran

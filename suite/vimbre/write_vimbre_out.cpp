@@ -53,7 +53,7 @@ std::string format(const char* fmt, double v) {
 
 // Plain columns under one title line, ten significant digits in every value,
 // so that a reader or a plotting tool takes the table as it stands.
-std::string writevimbreout(const ThermInput& in, const std::string& file,
+std::string write_vimbre_out(const ThermInput& in, const std::string& file,
                            const std::vector<std::vector<ThermRow>>& rows) {
   const std::string eol = "\r\n";
   std::string out;

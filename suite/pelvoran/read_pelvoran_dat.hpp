@@ -13,6 +13,6 @@ namespace pelvoran {
 Molecule parse_pelvoran_dat(std::string_view text, const std::string& file);
 
 // Reads and parses the named file; throws FileError when it cannot be read.
-Molecule readpelvorandat(const std::string& file);
+Molecule read_pelvoran_dat(const std::string& file);
 
 }  // namespace pelvoran

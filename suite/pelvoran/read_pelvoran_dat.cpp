@@ -1,72 +1,20 @@
-#include "pelvoran/readpelvorandat.hpp"
+#include "pelvoran/read_pelvoran_dat.hpp"
 
 #include <cctype>
-#include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "common/fields.hpp"
+#include "common/files.hpp"
 #include "common/physics.hpp"
 
 namespace pelvoran {
 namespace {
 
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> tokens(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string t;
-  while (in >> t) out.push_back(t);
-  return out;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-std::optional<long> to_int(std::string_view s) {
-  long v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-// Fixed-column fields may carry blanks around the number.
-std::optional<long> to_int_field(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  return s.empty() ? std::nullopt : to_int(s);
-}
-
-// Accepts the Fortran exponent letter D as well as E.
-std::optional<double> to_real(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  std::string t(s);
-  for (char& c : t)
-    if (c == 'd' || c == 'D') c = 'e';
-  double v = 0.0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
-  return v;
 }
 
 struct AtomFields {
@@ -78,16 +26,17 @@ struct AtomFields {
 // read; failing that, by the written columns (A1,A2,A2,I3,3F12.6), where a
 // coordinate of -1000 or less fills its field and touches its neighbour.
 std::optional<AtomFields> atom_fields(const std::string& line) {
-  auto t = tokens(line);
-  if (t.size() == 5 && to_int(t[1])) {
-    auto x = to_real(t[2]), y = to_real(t[3]), z = to_real(t[4]);
+  auto t = suite::split_fields(line);
+  if (t.size() == 5 && suite::parse_integer(t[1])) {
+    auto x = suite::parse_real(t[2]), y = suite::parse_real(t[3]), z = suite::parse_real(t[4]);
     if (x && y && z) return AtomFields{t[0], *x, *y, *z};
   }
   if (line.size() >= 44 && line.find_first_not_of(' ', 44) == std::string::npos) {
     std::string_view v(line);
-    auto sym = tokens(std::string(v.substr(0, 5)));
-    auto x = to_real(v.substr(8, 12)), y = to_real(v.substr(20, 12)), z = to_real(v.substr(32, 12));
-    if (sym.size() == 1 && to_int_field(v.substr(5, 3)) && x && y && z)
+    auto sym = suite::split_fields(v.substr(0, 5));
+    auto x = suite::parse_real(trimmed(v.substr(8, 12))), y = suite::parse_real(trimmed(v.substr(20, 12))),
+         z = suite::parse_real(trimmed(v.substr(32, 12)));
+    if (sym.size() == 1 && suite::parse_integer(trimmed(v.substr(5, 3))) && x && y && z)
       return AtomFields{sym[0], *x, *y, *z};
   }
   return std::nullopt;
@@ -96,7 +45,7 @@ std::optional<AtomFields> atom_fields(const std::string& line) {
 }  // namespace
 
 Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
-  const auto lines = split_lines(text);
+  const auto lines = suite::split_lines(text);
   auto need = [&](std::size_t i, const char* what) -> const std::string& {
     if (i >= lines.size())
       throw InputError(file, static_cast<int>(i + 1), std::string("missing ") + what + " (end of file)");
@@ -109,17 +58,17 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
     mol.title.pop_back();
 
   double scale = 1.0;
-  const auto unit = tokens(need(1, "unit line"));
-  if (unit.size() == 1 && upper(unit[0]) == "ANGS") {
+  const auto unit = suite::split_fields(need(1, "unit line"));
+  if (unit.size() == 1 && suite::upper(unit[0]) == "ANGS") {
     scale = 1.0;
-  } else if (unit.size() == 1 && upper(unit[0]) == "BOHR") {
+  } else if (unit.size() == 1 && suite::upper(unit[0]) == "BOHR") {
     scale = suite::constants::bohr;
   } else {
     throw InputError(file, 2, "unit line must read ANGS (or BOHR)");
   }
 
-  const auto count_tokens = tokens(need(2, "atom count"));
-  std::optional<long> count = count_tokens.size() == 1 ? to_int(count_tokens[0]) : std::nullopt;
+  const auto count_tokens = suite::split_fields(need(2, "atom count"));
+  std::optional<long> count = count_tokens.size() == 1 ? suite::parse_integer(count_tokens[0]) : std::nullopt;
   if (!count || *count < 0)
     throw InputError(file, 3, "atom count must be one whole number, 0 or more");
 
@@ -155,13 +104,6 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
   return mol;
 }
 
-Molecule readpelvorandat(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError("cannot open " + file);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw FileError("cannot read " + file);
-  return parse_pelvoran_dat(buf.str(), file);
-}
+Molecule read_pelvoran_dat(const std::string& file) { return parse_pelvoran_dat(suite::read_file(file), file); }
 
 }  // namespace pelvoran

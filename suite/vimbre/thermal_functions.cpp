@@ -114,7 +114,7 @@ Moments electronic(const std::vector<ElectronicLevel>& levels, double kt) {
 
 }  // namespace
 
-ThermRow thermalfunctions(const Species& sp, Pressure p, EnergyUnit u, double t) {
+ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t) {
   const double kt = t / c2;  // cm-1
   Moments internal = electronic(sp.levels, kt);
   internal.lnq += std::log(sp.optical_isomers / sp.symmetry_number);
