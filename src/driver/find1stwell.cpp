@@ -1,6 +1,8 @@
 #include "driver/find1stwell.hpp"
 
 #include "driver/runsettings.hpp"
+#include "driver/stopcontext.hpp"
+#include "textio/failure.hpp"
 #include "readers/extractdataout.hpp"
 
 namespace x2q {
@@ -15,18 +17,18 @@ double find1stwell(TextFile& cfg) {
     if (got == Outcome::BadValue) {
       TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
       cfg.close();
-      throw Stop{"STOP"};
+      throw entry_stop(cfg);
     }
     if (got == Outcome::EndOfFile) {
       TextFile::console_out().write_free(
           {std::string("Impossible to find wells. Check your                 sorvantelic.cgf file")});
       cfg.close();
-      throw Stop{"STOP"};
+      throw Stop{"STOP", cfg.name() + ": no entry of type WELL (the types are case-sensitive)"};
     }
     if (text_equal(type, "WELL")) break;
   }
   SpeciesRecord rec;
-  extractdataout(species_name(name), rec);
+  with_file_context(name, [&] { extractdataout(species_name(name), rec); });
   cfg.rewind();
   return rec.ezpe;
 }

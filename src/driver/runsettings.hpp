@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "companions/hostcommand.hpp"
 #include "textio/textfile.hpp"
 #include "textio/fixedtext.hpp"
 
@@ -27,14 +26,5 @@ RunSettings readrunsettings(TextFile& cfg);
 // A species file name as the readers take it: blank-padded to 72 characters,
 // or as long as it is when longer.
 std::string species_name(std::string_view raw);
-
-// The copy commands of one species (numbers 3, 4, 6, 8 and 9). In single-file
-// mode the two moments-of-inertia copies have one blank after the copy word.
-HostCommand copycommand(int number, std::string_view copyword, std::string_view name,
-                        bool single_file);
-
-// Steps from writepelvoran to the last copy, for one species.
-void runpipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
-                     double eref, bool single_file);
 
 }  // namespace x2q

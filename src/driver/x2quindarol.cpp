@@ -1,13 +1,20 @@
 #include "driver/x2quindarol.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "companions/opsystem.hpp"
+#include "companions/hostcommand.hpp"
+#include "config/units.hpp"
 #include "config/writecfg.hpp"
+#include "driver/checkentries.hpp"
 #include "driver/find1stwell.hpp"
+#include "driver/frequencynotes.hpp"
+#include "driver/runend.hpp"
+#include "driver/runpipeline.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/singlefile.hpp"
+#include "driver/stopcontext.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {
@@ -60,28 +67,36 @@ RunSettings readrunsettings(TextFile& cfg) {
 
 namespace {
 
-void batch(std::string_view copyword) {
+void batch() {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  // The units and the base names are checked before any species is processed.
+  RunSettings s = readrunsettings(cfg);
+  check_units(s.eunit, s.punit, cfg.name());
+  check_base_names(cfg.name());
+  cfg.rewind();
   const double eref = find1stwell(cfg);
-
-  const RunSettings s = readrunsettings(cfg);
+  (void)readrunsettings(cfg);
 
   static const Layout progress("(A19,T21,A20)");
+  // Kept across entries: an empty value keeps what the variable held.
+  std::int32_t index = 0;
+  std::string raw = blanks(kNameRoom);
+  std::string type = blanks(4);
   for (;;) {
-    std::int32_t index = 0;
-    std::string raw = blanks(kNameRoom);
-    std::string type = blanks(4);
     const Outcome got = cfg.try_read_free({index, raw, type});
     if (got == Outcome::EndOfFile) break;
     if (got == Outcome::BadValue) {
       TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
       cfg.close();
-      throw Stop{"STOP"};
+      throw entry_stop(cfg);
     }
     const std::string name = species_name(raw);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
-    runpipeline(name, copyword, s, eref, false);
+    with_file_context(name, [&] {
+      runpipeline(name, s, eref);
+      note_frequencies(name, type);
+    });
   }
   cfg.close();
   writequindaroldat();
@@ -90,16 +105,20 @@ void batch(std::string_view copyword) {
 
 }  // namespace
 
-void x2quindarol(std::string_view argument) {
-  std::string copyword = blanks(5);
-  std::string delword = blanks(5);
-  opsystem(copyword, delword);
-  run_host_command(delete_command(delword, " energies"));
-  if (len_trim(argument) > 0) {
-    singlefile(species_name(argument), copyword);
-    return;
+int x2quindarol(const std::vector<std::string>& files) {
+  run_host_command(delete_command("energies"));
+  if (files.empty()) {
+    batch();
+    return 0;
   }
-  batch(copyword);
+  if (files.size() == 1) {
+    singlefile(species_name(files.front()));
+    return 0;
+  }
+  // Each file in turn; one that stops or fails does not keep the others from running.
+  int worst = 0;
+  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { singlefile(species_name(f)); }));
+  return worst;
 }
 
 }  // namespace x2q

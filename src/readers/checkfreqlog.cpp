@@ -13,7 +13,7 @@ void checkfreqlog(TextFile& log, std::string_view name) {
       TextFile& con = TextFile::console_out();
       con.write_free({std::string("  WARNING ")});
       con.write_free({std::string("  It does not seem a frequencies calculation output file. ")});
-      throw Stop{};
+      throw Stop{std::nullopt, "no zero-point correction: it does not seem a frequency-calculation output"};
     }
     // Each completed optimization brings a new geometry: the first table after it.
     if (line_has_key(cur.line, " Optimization completed.")) {

@@ -22,8 +22,8 @@ inline bool line_has_key(std::string_view line, std::string_view key) {
 
 // Writes one free-form message line to standard output and stops the run.
 [[noreturn]] inline void stop_with_message(std::string text) {
-  TextFile::console_out().write_free({std::move(text)});
-  throw Stop{};
+  TextFile::console_out().write_free({text});
+  throw Stop{std::nullopt, std::move(text)};
 }
 
 // The current line of an open file. `number` counts the lines this cursor has

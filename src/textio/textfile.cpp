@@ -178,6 +178,9 @@ struct TextFile::Impl {
       }
       out.append(p, n);
       beg = end;
+      if (out.size() > TextFile::kMaxLine)
+        fail("line " + std::to_string(line_no + 1) + " of " + quoted(name) + " is longer than " +
+             std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
     }
     have_last = true;
     last_start = start;
@@ -368,10 +371,11 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
   switch (mode) {
     case OpenMode::MustExist:
       doing = "open " + quoted(name) + " for reading";
-      fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+      // No wait at the open of a FIFO: it is refused below.
+      fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
       if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR || errno == ETXTBSY || errno == EPERM)) {
         const int first = errno;
-        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) can_write = false;
         else errno = errno == ENOENT ? first : errno;
       }
@@ -382,6 +386,12 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
       break;
     case OpenMode::CreateOrReplace:
       doing = "open " + quoted(name) + " for writing";
+      {
+        // A new file in place of the old one (or of a link planted there).
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+          ::unlink(name.c_str());
+      }
       fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EACCES) {  // a write-only target such as a device
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -403,6 +413,12 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
       ::close(fd);
       errno = EISDIR;
       return -1;
+    }
+    if (mode == OpenMode::MustExist && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      doing = "read " + quoted(name);
+      errno = 0;
+      return -2;
     }
   }
   return fd;
@@ -426,6 +442,10 @@ TextFile::TextFile(std::string name, OpenMode mode)
   bool r = false, w = false;
   std::string doing;
   const int fd = open_fd(name, mode, r, w, doing);
+  if (fd == -2) {
+    impl_->open = false;
+    throw IoFailure(name, "cannot " + doing + ": not a regular file (a FIFO, a device or a socket)");
+  }
   if (fd < 0) {
     const int e = errno;
     impl_->open = false;
@@ -487,6 +507,7 @@ TextFile::TextFile(std::ostream& out, std::string name, std::string eol)
 TextFile::~TextFile() = default;
 
 const std::string& TextFile::name() const { return impl_->name; }
+long TextFile::line_number() const { return impl_->line_no; }
 
 Outcome TextFile::try_read_line(std::string& line) {
   impl_->require_open();

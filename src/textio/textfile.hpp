@@ -23,6 +23,10 @@ class TextFile {
   // read and write: a write makes its line the file's last (what followed the
   // position goes), so a file opened at its first line is replaced by what is
   // written, and an appended one grows.
+  // A file opened MustExist must be a regular file (a FIFO or a device in place
+  // of a log or configuration is a failure, not a wait). CreateOrReplace puts
+  // a new file in place of a regular file or link of that name, never writing
+  // through the link.
   TextFile(std::string name, OpenMode mode);
   // Opens, or returns nothing when the open fails (for the one branch on an open).
   static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
@@ -38,6 +42,12 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   const std::string& name() const;
+  // Lines consumed so far: after a read, the number of the last line it took.
+  long line_number() const;
+
+  // Lines longer than this are a failure naming the file and line, so that a
+  // file without line ends cannot grow one line without bound.
+  static constexpr std::size_t kMaxLine = std::size_t{16} << 20;
 
   // Reading. Each consumes lines as the rules say. read_line gives the line's
   // text as it stands, without its line end (no blank padding).
