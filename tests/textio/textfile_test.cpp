@@ -64,12 +64,11 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\ntwo\r\n");
 
   {
-    TextFile f("out.dat", OpenMode::CreateOrReplace);  // opened at its first line; content stays until written
+    TextFile f("out.dat", OpenMode::CreateOrReplace);  // a new, empty file in place of the old one
     std::string line;
-    f.read_line(line);
-    EXPECT_EQ(line, "one");
+    EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
   }
-  EXPECT_EQ(read_file("out.dat").substr(0, 5), "one\r\n");
+  EXPECT_EQ(read_file("out.dat"), "");
   {
     TextFile f("out.dat", OpenMode::CreateOrReplace);
     f.write_line("new");
