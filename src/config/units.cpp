@@ -10,12 +10,12 @@ namespace x2q {
 
 namespace {
 
-std::optional<std::string> one_of(std::string_view word, const std::array<const char*, 4>& units) {
+std::optional<std::string> one_of(std::string_view word, const std::array<const char*, 4>& units  /* unused places are null */) {
   std::string up(trimmed(word));
   for (char& c : up)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (const char* u : units)
-    if (up == u) return fixed(u, 4);
+    if (u && up == u) return fixed(u, 4);
   return std::nullopt;
 }
 

@@ -21,7 +21,8 @@ std::string line_of_report(const std::string& report, long n) {
   std::string line;
   for (long i = 0; i < n && std::getline(in, line);) ++i;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  const std::size_t b = line.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : line.substr(b);
 }
 
 }  // namespace
