@@ -65,10 +65,11 @@ void ask_count(TextFile& in, TextFile& out, std::string_view prompt, std::int32_
   }
 }
 
-// A name that a free-form read would stop at or change goes in apostrophes,
-// an apostrophe inside it doubled, so that the batch reads back what was typed.
-std::string entry_name(std::string_view name) {
-  if (name.find_first_of(" \t,/;'\"") == std::string_view::npos) return std::string(name);
+// A name or type that a free-form read would stop at or change, or an empty
+// one (which a read would pass over), goes in apostrophes, an apostrophe
+// inside it doubled, so that the batch reads back what was typed.
+std::string entry_word(std::string_view name) {
+  if (!name.empty() && name.find_first_of(" \t,/;'\"") == std::string_view::npos) return std::string(name);
   std::string q = "'";
   for (char c : name) {
     if (c == '\'') q += '\'';
@@ -179,8 +180,8 @@ void writecfg(TextFile& in, TextFile& out) {
     say(out, "Type of structure : (PROD, TS, WELL)");
     in.read_free({type});
     note_entry(trimmed(name), trimmed(type));
-    cfg->write_free({entry, std::string("  "), entry_name(trimmed(name)), std::string("   "),
-                     std::string(trimmed(type))});
+    cfg->write_free({entry, std::string("  "), entry_word(trimmed(name)), std::string("   "),
+                     entry_word(trimmed(type))});
   }
   cfg->close();
   const std::string failed = commit_file(pending.name, kCfg, false);

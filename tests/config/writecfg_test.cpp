@@ -196,6 +196,9 @@ TEST(WriteCfg, NamesThatNeedQuotesAreQuoted) {
 TEST(WriteCfg, EmptyAnswerKeepsThePreviousName) {
   const Dialogue d = talk("y\nch4.log\nWELL\n,\nPROD\n0\n");
   EXPECT_EQ(d.file, kDefaultHeader + crlf({"           1   ch4.log   WELL", "           2   ch4.log   PROD"}));
+  // With nothing before it the value stays empty, and is written so that it reads back empty.
+  const Dialogue e = talk("y\n,\n,\n0\n");
+  EXPECT_EQ(e.file, kDefaultHeader + crlf({"           1   ''   ''"}));
 }
 
 TEST(WriteCfg, NotesOnMissingFilesAndUnknownTypes) {
