@@ -166,8 +166,10 @@ TEST(WriteCfg, WrongAnswersAreAskedAgain) {
   EXPECT_EQ(e.file.substr(0, 7), " KCAL\r\n");  // kcalories is read as its first four letters
   const Dialogue f = talk("n\nerg\nJ\nkjou\n1\n298\nBAR\n1\n1\n10 400 900 50000\n0\n");
   EXPECT_EQ(f.file.substr(0, 7), " KJOU\r\n");
-  EXPECT_EQ(f.out.find(" Energy unit : (KCAL / KJOU / CM-1)\n Energy unit : (KCAL / KJOU / CM-1)\n Energy unit"),
-            f.out.find(" Energy unit"));
+  std::size_t asked = 0;
+  for (std::size_t at = f.out.find("Energy unit"); at != std::string::npos; at = f.out.find("Energy unit", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 3u);  // erg, J, then kjou
 }
 
 // A name that a free-form read would cut or change is written in apostrophes.
