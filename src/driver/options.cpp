@@ -28,7 +28,7 @@ double positive_seconds(std::string_view value, std::string_view word) {
 
 const std::vector<OptionSpec>& table() {
   static const std::vector<OptionSpec> t = {
-      {{"--help", "-h"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
+      {{"-h", "--help"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
       {{"--version"}, "", "the version", [](RunOptions& o, std::string_view, std::string_view) { o.version = true; }},
       {{"--companion-timeout"},
        "SECONDS",

@@ -283,11 +283,15 @@ TEST_F(Trusted, AStaleCopyIsNeverReadBack) {
   fs::remove("pelvoran.dat");
   fs::create_symlink("victim", "hf.coords.out");
   fs::create_symlink("victim", "quindarol.dat");
-  fs::create_symlink("victim", "pelvoran.dat");
+  for (const char* scratch : {"pelvoran.dat", "kortal.dat", "vimbre.dat", "NULL"}) {
+    fs::remove(scratch);
+    fs::create_symlink("victim", scratch);
+  }
   r = run();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file("victim"), "the user's own file\r\n");
-  for (const char* f : {"hf.coords.out", "quindarol.dat", "pelvoran.dat"}) EXPECT_FALSE(fs::is_symlink(f)) << f;
+  for (const char* f : {"hf.coords.out", "quindarol.dat", "pelvoran.dat", "kortal.dat", "vimbre.dat", "NULL"})
+    EXPECT_FALSE(fs::is_symlink(f)) << f;
 }
 
 // Two different files with one base name would overwrite each other's copies.
@@ -310,6 +314,18 @@ TEST_F(Trusted, OneBaseNameOneSpecies) {
   cfg({"1 hf.log WELL", "2 h.log PROD", "3 h.log PROD"});
   r = run();
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A name typed in the dialogue with a slash (quoted, as a free-form answer
+// must be) is written quoted, and the batch reads back that very name.
+TEST_F(Trusted, ADialogueNameWithASlashReadsBack) {
+  fs::create_directory("sub");
+  fs::create_symlink(x2qtest::fixture_dir() / "driver" / "hf.log", "sub/hf.log");
+  const auto r = run({}, "y\n'sub/hf.log'\nWELL\n0\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(read_file("sorvantelic.cfg")).back(), "           1   'sub/hf.log'   WELL");
+  EXPECT_NE(r.out.find("   Processing file                sub/hf\n"), std::string::npos) << r.out;
+  for (const char* copy : {"sub/hf.coords", "sub/hf.vibs", "sub/hf.therm"}) EXPECT_TRUE(fs::exists(copy)) << copy;
 }
 
 // An empty value (two commas, or a slash) keeps what the variable held: the
