@@ -4,7 +4,6 @@
 // read back whole; one that does not end leaves no configuration at all; and no
 // temporary file is ever left behind.
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -48,8 +47,6 @@ void check_configuration() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();
-  // The dialogue's notes (a named file that is missing) would flood the log.
-  if (!x2qfuzz::verbose()) std::cerr.setstate(std::ios::badbit);
   return 0;
 }
 

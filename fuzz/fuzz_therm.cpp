@@ -4,7 +4,6 @@
 // whole (its last line in place) or not at all, an earlier one then left as it
 // was, and no temporary file stays behind.
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "fuzzsupport.hpp"
@@ -34,8 +33,6 @@ std::string read_all(const char* name) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();
   x2qfuzz::write_file("sorvantelic.cfg", kCfg);
-  // The note on keeping the earlier template would come with every input.
-  if (!x2qfuzz::verbose()) std::cerr.setstate(std::ios::badbit);
   return 0;
 }
 

@@ -392,9 +392,10 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
         if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
           ::unlink(name.c_str());
       }
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      // Never through a link, even one made since.
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
       if (fd < 0 && errno == EACCES) {  // a write-only target such as a device
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) can_read = false;
       }
       break;
