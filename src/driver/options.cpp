@@ -10,7 +10,7 @@ namespace x2q {
 
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
   std::vector<std::string_view> words;  // "--name" forms and short aliases
   const char* value;                    // name of its value in the help ("" when it takes none)
   const char* help;
@@ -26,8 +26,8 @@ double positive_seconds(std::string_view value, std::string_view word) {
   return s;
 }
 
-const std::vector<OptionSpec>& table() {
-  static const std::vector<OptionSpec> t = {
+const std::vector<OptionEntry>& table() {
+  static const std::vector<OptionEntry> t = {
       {{"-h", "--help"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
       {{"--version"}, "", "the version", [](RunOptions& o, std::string_view, std::string_view) { o.version = true; }},
       {{"--companion-timeout"},
@@ -56,38 +56,38 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     }
     const std::size_t eq = a.find('=');
     const std::string_view word = a.substr(0, eq);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : table())
+    const OptionEntry* entry = nullptr;
+    for (const OptionEntry& s : table())
       for (std::string_view w : s.words)
-        if (w == word) spec = &s;
-    if (!spec) throw OptionError("unknown option '" + std::string(a) + "' (see --help)");
+        if (w == word) entry = &s;
+    if (!entry) throw OptionError("unknown option '" + std::string(a) + "' (see --help)");
     std::string_view value;
-    if (*spec->value) {
+    if (*entry->value) {
       if (eq != std::string_view::npos) {
         value = a.substr(eq + 1);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        throw OptionError("option " + std::string(word) + " needs a value (" + spec->value + ")");
+        throw OptionError("option " + std::string(word) + " needs a value (" + entry->value + ")");
       }
     } else if (eq != std::string_view::npos) {
       throw OptionError("option " + std::string(word) + " takes no value: '" + std::string(a) + "'");
     }
-    spec->apply(o, value, word);
+    entry->apply(o, value, word);
   }
   return o;
 }
 
 std::string options_help() {
   std::string s;
-  for (const OptionSpec& spec : table()) {
+  for (const OptionEntry& entry : table()) {
     std::string words;
-    for (std::string_view w : spec.words) {
+    for (std::string_view w : entry.words) {
       if (!words.empty()) words += ", ";
       words += std::string(w);
-      if (*spec.value && w.starts_with("--")) words += "=" + std::string(spec.value);
+      if (*entry.value && w.starts_with("--")) words += "=" + std::string(entry.value);
     }
-    s += "  " + words + "\n      " + spec.help + "\n";
+    s += "  " + words + "\n      " + entry.help + "\n";
   }
   return s;
 }
