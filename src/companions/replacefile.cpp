@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -53,35 +54,56 @@ bool write_whole(int fd, std::string_view bytes) {
   return true;
 }
 
+// A fresh file beside the target, open for writing, with the mode a plain
+// create would give (mkstemp makes it private); -1 with errno set on failure.
+int open_temporary(const std::string& target, std::string& name) {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  std::vector<char> buf(target.begin(), target.end());
+  for (char c : std::string_view(".x2q-XXXXXX")) buf.push_back(c);
+  buf.push_back('\0');
+  const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::fchmod(fd, mode);
+  name = buf.data();
+  return fd;
+}
+
+// Keeps the target as target~ when it is a regular file whose bytes differ
+// from `now` (a note says so).
+void keep_if_different(const std::string& target, std::string_view now) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (static_cast<std::uint64_t>(st.st_size) == now.size()) {
+    std::string old;
+    if (read_regular(target, old) && old == now) return;
+  }
+  const std::string kept = target + "~";
+  if (::rename(target.c_str(), kept.c_str()) == 0)
+    note("kept the earlier " + quoted(target) + " as " + quoted(kept));
+  else
+    warn("cannot keep the earlier " + quoted(target) + " as " + quoted(kept) + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 std::string make_temporary_beside(const std::string& target) {
-  std::vector<char> name(target.begin(), target.end());
-  for (char c : std::string_view(".x2q-XXXXXX")) name.push_back(c);
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  std::string name;
+  const int fd = open_temporary(target, name);
   if (fd < 0)
     throw IoFailure(target, "cannot write " + quoted(target) + ": cannot create a temporary file beside it: " +
                                 std::strerror(errno));
-  // mkstemp makes the file private; give it the mode a plain create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
-  return std::string(name.data());
+  return name;
 }
 
 std::string commit_file(const std::string& temp, const std::string& target, bool backup) {
-  std::string old;
-  if (backup && read_regular(target, old)) {
+  if (backup) {
     std::string now;
-    if (!read_regular(temp, now) || now != old) {
-      const std::string kept = target + "~";
-      if (::rename(target.c_str(), kept.c_str()) == 0)
-        note("kept the earlier " + quoted(target) + " as " + quoted(kept));
-      else
-        warn("cannot keep the earlier " + quoted(target) + " as " + quoted(kept) + ": " + std::strerror(errno));
-    }
+    if (read_regular(temp, now)) keep_if_different(target, now);
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const std::string why = std::strerror(errno);
@@ -93,20 +115,25 @@ std::string commit_file(const std::string& temp, const std::string& target, bool
 
 std::string replace_file(const std::string& target, std::string_view bytes, bool backup) {
   std::string temp;
-  try {
-    temp = make_temporary_beside(target);
-  } catch (const IoFailure& f) {
-    return f.what();
+  const int fd = open_temporary(target, temp);
+  if (fd < 0) return "cannot write " + quoted(target) + ": " + std::strerror(errno);
+  bool ok = write_whole(fd, bytes);
+  int e = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
   }
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-  bool ok = fd >= 0 && write_whole(fd, bytes);
-  const int e = errno;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
     return "cannot write " + quoted(target) + ": " + std::strerror(e);
   }
-  return commit_file(temp, target, backup);
+  if (backup) keep_if_different(target, bytes);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return "cannot write " + quoted(target) + ": " + why;
+  }
+  return {};
 }
 
 }  // namespace x2q
