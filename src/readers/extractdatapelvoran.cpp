@@ -4,9 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "textio/failure.hpp"
-
 #include "readers/logcursor.hpp"
+#include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/layout.hpp"
 #include "textio/textfile.hpp"
