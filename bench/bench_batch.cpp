@@ -55,7 +55,7 @@ void write_config(const fs::path& dir, const std::vector<std::string>& names, co
 void populate(const fs::path& dir, const std::vector<Species>& logs, std::size_t n) {
   fs::create_directories(dir);
   std::vector<std::string> names, types;
-  std::size_t wells = 0;
+  std::size_t wells = 0, numbered = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Species& s = logs[i % logs.size()];
     char name[64];
@@ -63,6 +63,9 @@ void populate(const fs::path& dir, const std::vector<Species>& logs, std::size_t
     fs::copy_file(s.source, dir / name, fs::copy_options::overwrite_existing);
     std::string type = s.type;
     if (type == "WELL" && wells++ % 4 == 3) type = "PROD";
+    // The template numbers at most 99 wells and products; the species beyond
+    // go in as transition states, which cost the pipeline the same.
+    if (type != "TS" && numbered++ >= 99) type = "TS";
     names.emplace_back(name);
     types.push_back(type);
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 
 namespace x2qfuzz {
@@ -34,6 +35,9 @@ void enter_private_folder() {
   std::atexit(remove_folder);
 
   if (verbose()) return;
+  // The converter's notes and warnings (std::cerr) would come with most inputs;
+  // the fuzzer's own reports and broken() go through stdio and stay.
+  std::cerr.setstate(std::ios::badbit);
   std::fflush(stdout);
   const int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) {

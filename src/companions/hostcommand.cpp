@@ -3,17 +3,20 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
-#include "textio/fixedtext.hpp"
+#include "companions/replacefile.hpp"
+#include "textio/failure.hpp"
 #include "textio/textfile.hpp"
 
 extern char** environ;
@@ -22,12 +25,40 @@ namespace x2q {
 
 namespace {
 
-bool g_warned = false;
+int g_warnings = 0;
+std::optional<double> g_timeout;
 
-std::string strip(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(trimmed(s.substr(b)));
+constexpr const char* kPathAdvice =
+    " (the stand-ins are in bin/ of the build folder after building, and in libexec/x2quindarol/"
+    " of the installation prefix after make install: put that folder first on PATH)";
+
+std::string format_seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+// Waits for the child, ending it when it outlives the companion timeout.
+bool wait_for(pid_t pid, int& status, bool& timed_out) {
+  if (!g_timeout) {
+    while (waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) return false;
+    return true;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(*g_timeout);
+  for (;;) {
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) return true;
+    if (got < 0 && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+      timed_out = true;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // The source's bytes, or why they cannot be had ("" when read).
@@ -64,11 +95,15 @@ void do_copy(const HostCommand& cmd) {
     warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + why);
     return;
   }
-  std::ofstream out(cmd.target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': cannot write '" +
-                 cmd.target + "'");
+  const std::string failed = replace_file(cmd.target, bytes, true);
+  if (failed.empty()) return;
+  // A later step would read the old file back as this species' own.
+  if (cmd.read_back) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cmd.target, ec)) std::filesystem::remove(cmd.target, ec);
+    throw IoFailure(cmd.target, "cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + failed);
+  }
+  warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + failed);
 }
 
 void do_delete(const HostCommand& cmd) {
@@ -84,29 +119,36 @@ void do_program(const HostCommand& cmd) {
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!cmd.output.empty())
-    posix_spawn_file_actions_addopen(&actions, 1, cmd.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0666);
+  if (!cmd.output.empty()) {
+    // A new file in its place: a link planted at the name is not followed.
+    std::error_code ec;
+    std::filesystem::remove(cmd.output, ec);
+    posix_spawn_file_actions_addopen(&actions, 1, cmd.output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  }
   std::vector<char*> argv{const_cast<char*>(cmd.program.c_str()), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, cmd.program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    warn("cannot start '" + cmd.program + "': " + std::strerror(rc));
+    warn("cannot start '" + cmd.program + "': " + std::strerror(rc) + kPathAdvice);
     return;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      warn("lost track of '" + cmd.program + "': " + std::strerror(errno));
-      return;
-    }
+  bool timed_out = false;
+  if (!wait_for(pid, status, timed_out)) {
+    warn("lost track of '" + cmd.program + "': " + std::strerror(errno));
+    return;
+  }
+  if (timed_out) {
+    warn("'" + cmd.program + "' ran longer than " + format_seconds(*g_timeout) +
+         " s (--companion-timeout) and was ended");
+    return;
   }
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
     // 127 is how a child reports that the program could not be executed.
     if (code == 127)
-      warn("cannot start '" + cmd.program + "': exit status 127");
+      warn("cannot start '" + cmd.program + "': exit status 127" + kPathAdvice);
     else if (code != 0)
       warn("'" + cmd.program + "' failed with exit status " + std::to_string(code));
   } else if (WIFSIGNALED(status)) {
@@ -116,29 +158,19 @@ void do_program(const HostCommand& cmd) {
 
 }  // namespace
 
-std::string command_text(std::string_view a, std::string_view b, std::string_view c,
-                         std::string_view d) {
-  std::string s;
-  s.append(a).append(b).append(c).append(d);
-  if (s.size() < 72) s.resize(72, ' ');
-  return s;
-}
-
-HostCommand copy_command(std::string_view copyword, std::string_view middle, std::string_view name,
-                         std::string_view ending) {
+HostCommand copy_command(std::string source, std::string target, bool read_back) {
   HostCommand cmd;
   cmd.kind = HostCommand::Copy;
-  cmd.text = command_text(copyword, middle, name, ending);
-  cmd.source = strip(middle);
-  cmd.target = std::string(name) + std::string(ending);
+  cmd.source = std::move(source);
+  cmd.target = std::move(target);
+  cmd.read_back = read_back;
   return cmd;
 }
 
-HostCommand delete_command(std::string_view delword, std::string_view rest) {
+HostCommand delete_command(std::string file) {
   HostCommand cmd;
   cmd.kind = HostCommand::Delete;
-  cmd.text = command_text(delword, rest);
-  cmd.source = strip(rest);
+  cmd.source = std::move(file);
   return cmd;
 }
 
@@ -146,13 +178,10 @@ HostCommand companion_command(std::string_view program) {
   HostCommand cmd;
   cmd.kind = HostCommand::Program;
   cmd.program = std::string(program);
-  if (program == "kortal") {
+  if (program == "kortal")
     cmd.output = "NULL";
-    cmd.text = "kortal > NULL";
-  } else {
-    cmd.text = cmd.program;
+  else
     cmd.leaves = cmd.program + ".out";
-  }
   return cmd;
 }
 
@@ -167,12 +196,19 @@ void run_host_command(const HostCommand& cmd) {
   }
 }
 
+void set_companion_timeout(std::optional<double> seconds) { g_timeout = seconds; }
+
 void warn(std::string_view message) {
-  g_warned = true;
+  ++g_warnings;
   std::cerr << "x2quindarol: warning: " << message << '\n' << std::flush;
 }
 
-bool warnings_given() { return g_warned; }
-void reset_warnings() { g_warned = false; }
+bool warnings_given() { return g_warnings > 0; }
+int warning_count() { return g_warnings; }
+void reset_warnings() { g_warnings = 0; }
+
+void note(std::string_view message) {
+  std::cerr << "x2quindarol: note: " << message << '\n' << std::flush;
+}
 
 }  // namespace x2q

@@ -1,8 +1,10 @@
 #include "config/readcfg.hpp"
 
+#include <fstream>
 #include <vector>
 
 #include "textio/failure.hpp"
+#include "textio/freeform.hpp"
 
 namespace x2q {
 
@@ -43,9 +45,33 @@ bool read_cfg_entry(TextFile& cfg, CfgEntry& entry) {
   if (got == Outcome::BadValue) {
     TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
     cfg.close();
-    throw Stop{"STOP"};
+    throw entry_stop(cfg);
   }
   return got == Outcome::Done;
+}
+
+std::string line_of_file(const std::string& file, long n) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  for (long i = 0; i < n; ++i) {
+    if (!std::getline(in, line)) return {};
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+
+Stop entry_stop(const TextFile& cfg) {
+  const long n = cfg.line_number();
+  const std::string line = line_of_file(cfg.name(), n);
+  std::int32_t index = 0;
+  std::string name = blanks(kNameRoom), type = blanks(4);
+  std::string why = "the entry cannot be read";
+  if (read_free_text(line, {index}) == Outcome::BadValue)
+    why = "the entry number is not a whole number";
+  else if (read_free_text(line, {index, name, type}) == Outcome::EndOfFile)
+    why = "the entry lacks its file name or structure type";
+  return Stop{"STOP", cfg.name() + " line " + std::to_string(n) + ": " + why + ": '" + line + "'"};
 }
 
 }  // namespace x2q

@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "companions/hostcommand.hpp"
+#include "companions/replacefile.hpp"
+#include "config/units.hpp"
+#include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
 
 namespace x2q {
@@ -30,11 +40,80 @@ std::string answer3(TextFile& in) {
 
 void say(TextFile& out, std::string_view text) { out.write_free({std::string(text)}); }
 
+[[noreturn]] void end_of_answers(const TextFile& in) {
+  throw IoFailure(in.name(), "end of file reading '" + in.name() + "' (line " +
+                                 std::to_string(in.line_number() + 1) + ")");
+}
+
+// A unit question, asked again until the answer is one of the accepted units.
+std::string ask_unit(TextFile& in, TextFile& out, std::string_view prompt, std::string& unit,
+                     std::optional<std::string> (*accept)(std::string_view)) {
+  for (;;) {
+    say(out, prompt);
+    in.read_free({unit});
+    if (const auto u = accept(unit)) return *u;
+  }
+}
+
+// A count question, asked again until the answer is a whole number.
+void ask_count(TextFile& in, TextFile& out, std::string_view prompt, std::int32_t& count) {
+  for (;;) {
+    say(out, prompt);
+    const Outcome got = in.try_read_free({count});
+    if (got == Outcome::Done) return;
+    if (got == Outcome::EndOfFile) end_of_answers(in);
+  }
+}
+
+// A name or type that a free-form read would stop at or change, or an empty
+// one (which a read would pass over), goes in apostrophes, an apostrophe
+// inside it doubled, so that the batch reads back what was typed.
+std::string entry_word(std::string_view name) {
+  if (!name.empty() && name.find_first_of(" \t,/;'\"") == std::string_view::npos) return std::string(name);
+  std::string q = "'";
+  for (char c : name) {
+    if (c == '\'') q += '\'';
+    q += c;
+  }
+  return q + "'";
+}
+
+void note_entry(std::string_view name, std::string_view type) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::string(name), ec))
+    note("'" + std::string(name) + "' is not in this folder; the entry is written as typed");
+  const std::string t = fixed(type, 4);
+  if (!text_equal(t, "WELL") && !text_equal(t, "TS") && !text_equal(t, "PROD"))
+    note("structure type '" + std::string(type) + "' of '" + std::string(name) +
+         "' is not WELL, TS or PROD; the entry is written as typed, and the template will stop at it");
+}
+
+// The temporary file the dialogue writes; removed unless moved into place.
+struct PendingFile {
+  std::string name;
+  bool done = false;
+  ~PendingFile() {
+    if (!done && !name.empty()) ::unlink(name.c_str());
+  }
+};
+
 }  // namespace
 
 void writecfg(TextFile& in, TextFile& out) {
-  std::unique_ptr<TextFile> cfg = TextFile::try_open(kCfg, OpenMode::MustNotExist);
-  if (cfg) {
+  // The configuration is written to a temporary file beside it and moved into
+  // place only when the user types 0: an interrupted dialogue leaves an
+  // existing file as it was and creates none.
+  PendingFile pending;
+  struct stat st {};
+  const bool exists = ::lstat(kCfg, &st) == 0;
+  if (!exists) {
+    try {
+      pending.name = make_temporary_beside(kCfg);
+    } catch (const IoFailure&) {
+      // Taken as "already exists": the open on overwriting names the failure.
+    }
+  }
+  if (!pending.name.empty()) {
     say(out, "File sorvantelic.cfg not found ");
     say(out, "It will be created now...");
   } else {
@@ -64,20 +143,16 @@ void writecfg(TextFile& in, TextFile& out) {
 
   if (!is_one_of(defaults, kYes)) {
     static const Layout whole("(A72)");
-    say(out, " Energy unit : (KCAL / KJOU / CM-1)");
-    in.read_free({eunit});
-    say(out, " Number of temperatures: ");
-    in.read_free({ntemp});
+    eunit = ask_unit(in, out, " Energy unit : (KCAL / KJOU / CM-1)", eunit, energy_unit);
+    ask_count(in, out, " Number of temperatures: ", ntemp);
     out.write_free({std::string(" List of "), ntemp, std::string(" temperatures (use space to separate) :")});
     in.read_layout(whole, {templist});
-    say(out, " Pressure units : (TOR / ATM / BAR / MCC) ");
-    in.read_free({punit});
+    punit = ask_unit(in, out, " Pressure units : (TOR / ATM / BAR / MCC) ", punit, pressure_unit);
     if (text_equal(punit, "TOR")) {
       say(out, "   (Note: BAR will be used instead of TOR in the");
       say(out, "          vimbre.dat data file.)");
     }
-    say(out, " Number of pressures: ");
-    in.read_free({npress});
+    ask_count(in, out, " Number of pressures: ", npress);
     out.write_free({std::string(" List of "), npress, std::string(" pressures (use space to separate) :")});
     in.read_layout(whole, {presslist});
     say(out, " Energy Grain, Imax1, Isize, Emax2 (separated by spaces):");
@@ -85,9 +160,8 @@ void writecfg(TextFile& in, TextFile& out) {
     in.read_layout(whole, {grainline});
   }
 
-  // The old file is replaced only now, so it keeps its content until the
-  // header is written.
-  if (!cfg) cfg = std::make_unique<TextFile>(kCfg, OpenMode::CreateOrReplace);
+  if (pending.name.empty()) pending.name = make_temporary_beside(kCfg);
+  auto cfg = std::make_unique<TextFile>(pending.name, OpenMode::CreateOrReplace);
   cfg->write_free({eunit});
   cfg->write_free({ntemp});
   cfg->write_free({templist});
@@ -96,18 +170,23 @@ void writecfg(TextFile& in, TextFile& out) {
   cfg->write_free({presslist});
   cfg->write_free({grainline});
 
+  // Kept across entries: an empty answer keeps what the variable held.
+  std::string name = blanks(kNameRoom);
+  std::string type = blanks(kNameRoom);
   for (std::int32_t entry = 1;; ++entry) {
     say(out, "full name of Gaussian output file (type 0 to finish):");
-    std::string name = blanks(kNameRoom);
     in.read_free({name});
     if (trimmed(name) == "0") break;
     say(out, "Type of structure : (PROD, TS, WELL)");
-    std::string type = blanks(kNameRoom);
     in.read_free({type});
-    cfg->write_free({entry, std::string("  "), std::string(trimmed(name)), std::string("   "),
-                     std::string(trimmed(type))});
+    note_entry(trimmed(name), trimmed(type));
+    cfg->write_free({entry, std::string("  "), entry_word(trimmed(name)), std::string("   "),
+                     entry_word(trimmed(type))});
   }
   cfg->close();
+  const std::string failed = commit_file(pending.name, kCfg, false);
+  pending.done = true;
+  if (!failed.empty()) throw IoFailure(kCfg, failed);
 }
 
 }  // namespace x2q

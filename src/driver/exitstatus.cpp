@@ -1,12 +1,15 @@
 #include "driver/exitstatus.hpp"
 
-#include <cstring>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "companions/hostcommand.hpp"
+#include "driver/options.hpp"
+#include "driver/worklock.hpp"
 #include "driver/x2quindarol.hpp"
 #include "readers/inputerror.hpp"
 #include "textio/failure.hpp"
@@ -17,27 +20,32 @@ namespace x2q {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: x2quindarol [FILE.log]\n"
+    "Usage: x2quindarol [OPTION]... [FILE.log]...\n"
     "\n"
-    "Prepares the inputs of the kinetics suite from Gaussian frequency outputs.\n"
+    "Prepares the inputs of the kinetics suite from frequency-calculation outputs\n"
+    "of Gaussian, ORCA, Q-Chem, Psi4 or NWChem (the program is told by the file's\n"
+    "content).\n"
     "\n"
-    "Batch mode (no argument): reads sorvantelic.cfg in the working directory,\n"
+    "Batch mode (no file): reads sorvantelic.cfg in the working directory,\n"
     "creating it through a dialogue when it is missing (or asking to overwrite\n"
     "it), runs every listed species through pelvoran, kortal and vimbre, keeps\n"
     "the per-species copies .coords, .coords.out, .vibs, .therm and .therm.out,\n"
     "the energies list 'energies', and writes the template quindarol.dat.\n"
     "\n"
-    "Single-file mode (one argument): processes that one Gaussian output with\n"
-    "fixed settings (KCAL, 298 K, ATM) and the species itself as energy\n"
-    "reference; no configuration file and no template.\n"
+    "Single-file mode (one or more files): processes each output in\n"
+    "turn with fixed settings (KCAL, 298 K, ATM) and the species itself as\n"
+    "energy reference; no configuration file and no template.\n"
     "\n"
+    "A copy or template that would replace a file with other content keeps the\n"
+    "old one under its name with ~ appended. One run at a time per folder.\n"
     "The companion programs are run from the search path (PATH).\n"
     "\n"
     "Exit status: 0 run completed; 1 run stopped, or a warning was given\n"
     "(missing copy source, companion missing or failing); 2 a file could not\n"
-    "be opened, read or written.\n"
+    "be opened, read or written, or the command line cannot be taken. With\n"
+    "several files, the worst status of any of them.\n"
     "\n"
-    "Options: -h, --help  this text; --version  the version.\n";
+    "Options (before the files):\n";
 
 void flush_quietly() {
   try {
@@ -49,33 +57,27 @@ void flush_quietly() {
 
 }  // namespace
 
-int exit_status_of_run(int argc, const char* const* argv) {
-  const std::string_view first = argc > 1 && argv[1] ? std::string_view(argv[1]) : std::string_view();
-  if (first == "--help" || first == "-h") {
-    std::cout << kUsage << std::flush;
-    return 0;
-  }
-  if (first == "--version") {
-    std::cout << "x2quindarol " << X2Q_VERSION << '\n' << std::flush;
-    return 0;
-  }
+int run_guarded(const std::function<void()>& step) {
   try {
-    x2quindarol(first);
+    step();
     TextFile::flush_all();
     std::cout.flush();
-    return warnings_given() ? 1 : 0;
+    return 0;
   } catch (const Stop& stop) {
     flush_quietly();
-    if (stop.text) std::cerr << "STOP " << *stop.text << '\n' << std::flush;
+    if (stop.text) std::cerr << "STOP " << *stop.text << '\n';
+    if (!stop.detail.empty()) std::cerr << "x2quindarol: " << stop.detail << '\n';
+    std::cerr << std::flush;
     return 1;
   } catch (const InputError& error) {
     // An output no reader could take: a stop naming the file, as the
-    // readers' own messages are.
+    // readers' own messages are, and the same words on standard error.
     try {
       TextFile::console_out().write_free({std::string(error.what())});
     } catch (...) {
     }
     flush_quietly();
+    std::cerr << "x2quindarol: " << error.what() << '\n' << std::flush;
     return 1;
   } catch (const IoFailure& failure) {
     flush_quietly();
@@ -92,6 +94,42 @@ int exit_status_of_run(int argc, const char* const* argv) {
     std::cerr << "x2quindarol: internal error: " << e.what() << '\n' << std::flush;
     return 2;
   }
+}
+
+int exit_status_of_run(int argc, const char* const* argv) {
+  RunOptions options;
+  try {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    options = parse_options(args);
+  } catch (const OptionError& e) {
+    std::cerr << "x2quindarol: " << e.what() << '\n' << std::flush;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << kUsage << options_help() << std::flush;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "x2quindarol " << X2Q_VERSION << '\n' << std::flush;
+    return 0;
+  }
+  // Before anything is written: a second run in this folder touches nothing.
+  if (!lock_working_folder()) {
+    std::cerr << "x2quindarol: another run is using this folder; wait for it to end, or run in another folder\n"
+              << std::flush;
+    return 1;
+  }
+  set_companion_timeout(options.companion_timeout);
+  int files_status = 0;
+  int status = run_guarded([&] { files_status = x2quindarol(options.files); });
+  status = std::max({status, files_status, warnings_given() ? 1 : 0});
+  if (warnings_given()) {
+    const int n = warning_count();
+    std::cerr << "x2quindarol: " << n << (n == 1 ? " warning" : " warnings") << " above; exit status " << status
+              << '\n' << std::flush;
+  }
+  return status;
 }
 
 }  // namespace x2q

@@ -4,6 +4,7 @@
 
 #include "config/readcfg.hpp"
 #include "driver/runsettings.hpp"
+#include "driver/stopcontext.hpp"
 #include "readers/readspecies.hpp"
 
 namespace x2q {
@@ -18,13 +19,18 @@ FirstWell find1stwell(TextFile& cfg) {
       TextFile::console_out().write_free(
           {std::string("Impossible to find wells. Check your                 sorvantelic.cgf file")});
       cfg.close();
-      throw Stop{"STOP"};
+      throw Stop{"STOP", cfg.name() + ": no entry of type WELL (the types are case-sensitive)"};
     }
     ++entry;
     if (text_equal(e.type, "WELL")) break;
   }
-  FirstWell well{read_species(species_name(e.name)), entry};
-  well.species.data_complaint.raise_if_any();
+  const std::string name = species_name(e.name);
+  FirstWell well;
+  with_file_context(name, [&] {
+    well.species = read_species(name);
+    well.species.data_complaint.raise_if_any();
+  });
+  well.entry = entry;
   cfg.rewind();
   return well;
 }

@@ -1,25 +1,28 @@
-#include "driver/runsettings.hpp"
+#include "driver/runpipeline.hpp"
+
+#include "driver/grainnote.hpp"
+#include "driver/speciescopies.hpp"
 #include "writers/writekortal.hpp"
 #include "writers/writepelvoran.hpp"
 #include "writers/writevimbre.hpp"
 
 namespace x2q {
 
-void run_species_pipeline(const Species& sp, std::string_view copyword, const RunSettings& settings,
-                          double eref, bool single_file) {
-  const std::string& name = sp.file;
+void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref) {
+  const SpeciesCopies copies = species_copies(sp.file);
   writepelvoran(sp);
   run_host_command(companion_command("pelvoran"));
-  run_host_command(copycommand(3, copyword, name, single_file));
+  run_host_command(copies.coords);
   // The report copy is what writekortal and writevimbre read back.
-  run_host_command(copycommand(4, copyword, name, single_file));
+  run_host_command(copies.coords_out);
   writekortal(sp, settings.grainline);
+  note_large_grain_count(settings.grainline);
   run_host_command(companion_command("kortal"));
-  run_host_command(copycommand(6, copyword, name, single_file));
+  run_host_command(copies.vibs);
   writevimbre(sp, eref, settings.eunit, settings.ntemp, settings.templist, settings.punit);
   run_host_command(companion_command("vimbre"));
-  run_host_command(copycommand(8, copyword, name, single_file));
-  run_host_command(copycommand(9, copyword, name, single_file));
+  run_host_command(copies.therm);
+  run_host_command(copies.therm_out);
 }
 
 }  // namespace x2q

@@ -4,5 +4,5 @@
 namespace x2q {
 // Processes one frequency-calculation output with fixed settings, the species itself
 // being the energy reference. Writes no template.
-void singlefile(std::string_view name, std::string_view copyword);
+void singlefile(std::string_view name);
 }  // namespace x2q

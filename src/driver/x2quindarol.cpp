@@ -1,15 +1,22 @@
 #include "driver/x2quindarol.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "companions/opsystem.hpp"
+#include "companions/hostcommand.hpp"
 #include "config/readcfg.hpp"
+#include "config/units.hpp"
 #include "config/writecfg.hpp"
+#include "driver/checkentries.hpp"
 #include "driver/find1stwell.hpp"
+#include "driver/frequencynotes.hpp"
+#include "driver/exitstatus.hpp"
+#include "driver/runpipeline.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/singlefile.hpp"
+#include "driver/stopcontext.hpp"
 #include "readers/readspecies.hpp"
 #include "writers/writequindaroldat.hpp"
 
@@ -50,25 +57,33 @@ void closing_lines() {
 
 namespace {
 
-void batch(std::string_view copyword) {
+void batch() {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  // The units and the base names are checked before any species is processed;
+  // a header value that cannot be read fails where the batch first needs it.
+  RunSettings s = read_cfg_header(cfg);
+  if (!s.unreadable[0] && !s.unreadable[3]) check_units(s.eunit, s.punit, cfg.name());
+  check_base_names(cfg.name());
+  cfg.rewind();
   FirstWell well = find1stwell(cfg);
   const double eref = well.species.ezpe;
-
-  const RunSettings s = read_cfg_header(cfg);
+  (void)read_cfg_header(cfg);
   for (int line : {1, 2, 4}) s.need(line);
 
   static const Layout progress("(A19,T21,A20)");
+  // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
-    // The lookup's reading of the first WELL serves its own pipeline when no
-    // other species went before it (whose copies might have replaced the file).
-    const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species)
-                                                     : read_species(name);
-    run_species_pipeline(sp, copyword, s, eref, false);
+    with_file_context(name, [&] {
+      // The lookup's reading of the first WELL serves its own pipeline when no
+      // other species went before it (whose copies might have replaced the file).
+      const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species) : read_species(name);
+      run_species_pipeline(sp, s, eref);
+      note_frequencies(sp, e.type);
+    });
   }
   cfg.close();
   writequindaroldat();
@@ -77,16 +92,20 @@ void batch(std::string_view copyword) {
 
 }  // namespace
 
-void x2quindarol(std::string_view argument) {
-  std::string copyword = blanks(5);
-  std::string delword = blanks(5);
-  opsystem(copyword, delword);
-  run_host_command(delete_command(delword, " energies"));
-  if (len_trim(argument) > 0) {
-    singlefile(species_name(argument), copyword);
-    return;
+int x2quindarol(const std::vector<std::string>& files) {
+  run_host_command(delete_command("energies"));
+  if (files.empty()) {
+    batch();
+    return 0;
   }
-  batch(copyword);
+  if (files.size() == 1) {
+    singlefile(species_name(files.front()));
+    return 0;
+  }
+  // Each file in turn; one that stops or fails does not keep the others from running.
+  int worst = 0;
+  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { singlefile(species_name(f)); }));
+  return worst;
 }
 
 }  // namespace x2q

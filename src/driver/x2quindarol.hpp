@@ -1,8 +1,11 @@
 #pragma once
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace x2q {
-// The whole run for the first command-line argument: single-file mode when it
-// is not blank, otherwise a batch over sorvantelic.cfg ending in quindarol.dat.
-void x2quindarol(std::string_view argument);
+// The whole run for the files of the command line: a batch over
+// sorvantelic.cfg ending in quindarol.dat when there are none, otherwise
+// single-file mode for each in turn. Returns the worst exit status of the
+// files run one after another (a lone file's failures propagate).
+int x2quindarol(const std::vector<std::string>& files);
 }  // namespace x2q

@@ -8,7 +8,8 @@ void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms) {
   std::vector<Atom> table;
   for (;;) {
     if (!cur.next())
-      throw ReaderStop{{"  WARNING ", "  It does not seem a frequencies calculation output file. "}};
+      throw ReaderStop{{"  WARNING ", "  It does not seem a frequencies calculation output file. "},
+                       "no zero-point correction: it does not seem a frequency-calculation output"};
     // Each completed optimization brings a new geometry: the first table after it.
     if (line_has_key(cur.line(), " Optimization completed.")) {
       readxyzforpelvoran(cur, table);

@@ -44,8 +44,12 @@ LogText read_log_text(const std::string& file);
 // Thrown inside a reader, which keeps it as a Complaint (species.hpp).
 struct ReaderStop {
   std::vector<std::string> lines;
+  std::string detail;  // the line on standard error that says what stopped the run
 };
-[[noreturn]] inline void stop_with_message(std::string text) { throw ReaderStop{{std::move(text)}}; }
+[[noreturn]] inline void stop_with_message(std::string text) {
+  std::string detail = text;
+  throw ReaderStop{{std::move(text)}, std::move(detail)};
+}
 
 // The current line of a LogText. The cursor starts before line `from` + 1.
 class LogCursor {

@@ -18,7 +18,7 @@ Complaint complaint_of(Part&& part) {
     part();
     return {};
   } catch (ReaderStop& stop) {
-    return {std::move(stop.lines), std::make_exception_ptr(Stop{}), false};
+    return {std::move(stop.lines), std::make_exception_ptr(Stop{std::nullopt, std::move(stop.detail)}), false};
   } catch (const IoFailure&) {
     return {{}, std::current_exception(), false};
   }

@@ -8,9 +8,12 @@
 namespace x2q {
 
 // A stop: the routine has already written its message lines to standard output.
-// With a stop text, main writes "STOP <text>" to standard error. Exit status 1.
+// With a stop text, main writes "STOP <text>" to standard error; then, when
+// there is a detail (the file, the line and the offending text), one more line
+// "x2quindarol: <detail>". Exit status 1.
 struct Stop {
   std::optional<std::string> text;
+  std::string detail;
 };
 
 // A failure to open, read or write a file that no routine gives a branch.

@@ -172,6 +172,9 @@ struct TextFile::Impl {
       }
       out.append(p, n);
       beg = end;
+      if (out.size() > TextFile::kMaxLine)
+        fail("line " + std::to_string(line_no + 1) + " of " + quoted(name) + " is longer than " +
+             std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
     }
     ++line_no;
     return true;
@@ -216,6 +219,9 @@ struct TextFile::Impl {
       const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : n;
       const void* cr = any_cr ? std::memchr(p + at, '\r', lf - at) : nullptr;
       const std::size_t e = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : lf;
+      if (e - at > TextFile::kMaxLine)
+        fail("line " + std::to_string(line_no + static_cast<long>(lines.size()) + 1) + " of " + quoted(name) +
+             " is longer than " + std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
       lines.emplace_back(p + at, e - at);
       at = e + (e + 1 < n && p[e] == '\r' && p[e + 1] == '\n' ? 2 : 1);
     }
@@ -339,7 +345,8 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
   switch (mode) {
     case OpenMode::MustExist:
       doing = "open " + quoted(name) + " for reading";
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      // No wait at the open of a FIFO: it is refused below.
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
       break;
     case OpenMode::MustNotExist:
       doing = "create " + quoted(name);
@@ -347,7 +354,14 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
       break;
     case OpenMode::CreateOrReplace:
       doing = "open " + quoted(name) + " for writing";
-      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      {
+        // A new file in place of the old one (or of a link planted there).
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+          ::unlink(name.c_str());
+      }
+      // Never through a link, even one made since.
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
       break;
     case OpenMode::Append:
       doing = "open " + quoted(name) + " for appending";
@@ -360,6 +374,12 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
       ::close(fd);
       errno = EISDIR;
       return -1;
+    }
+    if (mode == OpenMode::MustExist && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      doing = "read " + quoted(name);
+      errno = 0;
+      return -2;
     }
   }
   return fd;
@@ -379,6 +399,10 @@ TextFile::TextFile(std::string name, OpenMode mode)
   bool r = false, w = false;
   std::string doing;
   const int fd = open_fd(name, mode, r, w, doing);
+  if (fd == -2) {
+    impl_->open = false;
+    throw IoFailure(name, "cannot " + doing + ": not a regular file (a FIFO, a device or a socket)");
+  }
   if (fd < 0) {
     const int e = errno;
     impl_->open = false;
@@ -440,6 +464,7 @@ TextFile::TextFile(std::ostream& out, std::string name, std::string eol)
 TextFile::~TextFile() = default;
 
 const std::string& TextFile::name() const { return impl_->name; }
+long TextFile::line_number() const { return impl_->line_no; }
 
 Outcome TextFile::try_read_line(std::string& line) {
   impl_->require_open();

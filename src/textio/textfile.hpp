@@ -20,8 +20,11 @@ enum class OpenMode { MustExist, MustNotExist, CreateOrReplace, Append };
 class TextFile {
  public:
   // Opens a file on disk; throws IoFailure when the open fails. MustExist
-  // opens for reading; the other modes for writing: MustNotExist creates a new
-  // file, CreateOrReplace empties an existing one, Append writes after its end.
+  // opens for reading, and the file must be a regular one (a FIFO or a device
+  // in place of a log or configuration is a failure, not a wait). The other
+  // modes open for writing: MustNotExist creates a new file, CreateOrReplace
+  // puts a new file in place of a regular file or link of that name (never
+  // writing through the link), Append writes after its end.
   TextFile(std::string name, OpenMode mode);
   // Opens, or returns nothing when the open fails (for the one branch on an open).
   static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
@@ -37,6 +40,12 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   const std::string& name() const;
+  // Lines consumed so far: after a read, the number of the last line it took.
+  long line_number() const;
+
+  // Lines longer than this are a failure naming the file and line, so that a
+  // file without line ends cannot grow one line without bound.
+  static constexpr std::size_t kMaxLine = std::size_t{16} << 20;
 
   // Reading. Each consumes lines as the rules say. read_line gives the line's
   // text as it stands, without its line end (no blank padding).

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "companions/replacefile.hpp"
 #include "config/readcfg.hpp"
+#include "config/units.hpp"
+#include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/freeform.hpp"
 #include "textio/textfile.hpp"
@@ -77,17 +82,20 @@ std::int32_t parkmiller(std::int64_t s) {
   return static_cast<std::int32_t>(r);
 }
 
-void writequindaroldat(const std::function<std::int64_t()>& clock) {
-  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  TextFile dat("quindarol.dat", OpenMode::CreateOrReplace);
+namespace {
+
+void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64_t()>& clock) {
 
   const RunSettings h = read_cfg_header(cfg);
   for (int line : {1, 4, 5}) h.need(line);
-  const std::string& eunit = h.eunit;
-  const std::string& punit = h.punit;
+  std::string eunit = h.eunit;
+  std::string punit = h.punit;
   const std::string& presslist = h.presslist;
   const std::string& grainline = h.grainline;
   const std::int32_t npress = h.npress;
+  // The batch has checked the units; here they only take their upper-case form.
+  if (const auto u = energy_unit(eunit)) eunit = *u;
+  if (const auto u = pressure_unit(punit)) punit = *u;
 
   dat.write_free({std::string(" Quindarol.dat auto-generated.  ")});
   dat.write_free({std::string(trimmed(grainline)), std::string("   "), parkmiller(clock())});
@@ -99,11 +107,15 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
 
   std::vector<TemplateRow> rows;
   std::int32_t nwell = 0, nprod = 0, nts = 0;
-  // An entry that cannot be read ends the list, as the end of the file does.
-  for (CfgEntry e; try_read_cfg_entry(cfg, e) == Outcome::Done;) {
+  // An entry that cannot be read ends the list, as the end of the file does;
+  // kept across entries, an empty value keeps what the entry held.
+  CfgEntry e;
+  while (try_read_cfg_entry(cfg, e) == Outcome::Done) {
     TemplateRow row;
     row.type = e.type;
     row.base = base_name(e.name);
+    const std::string& type = e.type;
+    const std::string& name = e.name;
     if (text_equal(row.type, "WELL")) {
       ++nwell;
     } else if (text_equal(row.type, "PROD")) {
@@ -115,13 +127,23 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
       out.write_free({std::string("Error in "), std::string(trimmed(row.base))});
       out.write_free({std::string("Type of structure not recognized.")});
       out.write_free({std::string("Check your sorvantelic.cfg file.")});
+      const long line = cfg.line_number();
       cfg.close();
-      dat.close();
-      throw Stop{"STOP"};
+      throw Stop{"STOP", cfg.name() + " line " + std::to_string(line) + ": unknown structure type '" +
+                             std::string(trimmed(type)) + "' of '" + std::string(trimmed(name)) +
+                             "' (WELL, TS or PROD, in upper case)"};
     }
     rows.push_back(std::move(row));
   }
   cfg.close();
+  // The running number of the well and product lines has two columns.
+  if (nwell + nprod > kMaxNumbered) {
+    const std::string text = "More than " + std::to_string(kMaxNumbered) + " wells and products (" +
+                             std::to_string(nwell + nprod) + "): the template numbers them in two columns.";
+    TextFile::console_out().write_free({text});
+    throw Stop{"STOP", cfg.name() + ": " + std::to_string(nwell) + " wells and " + std::to_string(nprod) +
+                           " products; the template holds at most " + std::to_string(kMaxNumbered)};
+  }
   dat.write_layout("(I3,A2,I3)", {nwell, std::string("  "), nprod});
 
   for (auto& row : rows) read_therm(row);
@@ -160,7 +182,34 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
   dat.write_free(
       {std::string(" This is only a template, you have to check and insert the right numbers !!")});
   dat.write_free({});
-  dat.close();
+}
+
+}  // namespace
+
+void writequindaroldat(const std::function<std::int64_t()>& clock) {
+  // Written beside the template and moved into place only when whole: a stop
+  // on the way leaves an earlier quindarol.dat as it was.
+  static const std::string kDat = "quindarol.dat";
+  const std::string temp = make_temporary_beside(kDat);
+  try {
+    TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+    TextFile dat(temp, OpenMode::CreateOrReplace);
+    write_template(cfg, dat, clock);
+    dat.close();
+  } catch (Stop& stop) {
+    ::unlink(temp.c_str());
+    stop.detail += stop.detail.empty() ? "no template was written" : "; no template was written";
+    throw;
+  } catch (const IoFailure& f) {
+    ::unlink(temp.c_str());
+    const std::string file = f.file() == temp ? kDat : f.file();
+    throw IoFailure(file, std::string(f.what()) + "; no template was written");
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  const std::string failed = commit_file(temp, kDat, true);
+  if (!failed.empty()) throw IoFailure(kDat, failed);
 }
 
 }  // namespace x2q

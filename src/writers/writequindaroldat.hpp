@@ -10,6 +10,9 @@ std::int64_t clock_seconds();
 // 32-bit integer): 16807 s modulo 2147483647.
 std::int32_t parkmiller(std::int64_t s);
 
+// Wells and products together: the template numbers them in two columns.
+inline constexpr int kMaxNumbered = 99;
+
 // Writes quindarol.dat from sorvantelic.cfg and the species' .therm copies.
 // The clock is a parameter so tests can fix the template's random integer.
 void writequindaroldat(const std::function<std::int64_t()>& clock = clock_seconds);

@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
-#include "companions/opsystem.hpp"
 #include "support/testdirs.hpp"
+#include "textio/failure.hpp"
 
 namespace fs = std::filesystem;
 using namespace x2q;
@@ -44,38 +45,63 @@ class PathHere {
 
 }  // namespace
 
-TEST(OpSystem, GivesThisHostsFiveCharacterWords) {
-  std::string copyword, delword;
-  opsystem(copyword, delword);
-  EXPECT_EQ(copyword, "cp   ");
-  EXPECT_EQ(delword, "rm -f");
-}
-
-TEST(CommandText, IsPaddedTo72ButNeverCut) {
-  EXPECT_EQ(delete_command("rm -f", " energies").text, "rm -f energies" + std::string(58, ' '));
-  EXPECT_EQ(delete_command("rm -f", " energies").source, "energies");
-  const std::string longname(80, 'x');
-  const HostCommand c = copy_command("cp   ", " a ", longname, ".b");
-  EXPECT_EQ(c.text, "cp    a " + longname + ".b");
-  EXPECT_EQ(c.source, "a");
-  EXPECT_EQ(c.target, longname + ".b");
-}
-
-TEST(HostCopy, ReplacesTargetWithSourceBytes) {
+TEST(HostCopy, ReplacesTargetWithSourceBytesKeepingADifferentOldOne) {
   x2qtest::TempCwd tmp;
   const std::string bytes = std::string("line one\r\nline\0two\r\n\xff", 21);
+  const std::string old = "an older and much longer content that must go entirely\r\n";
   write_file("vimbre.out", bytes);
-  write_file("w1.therm.out", "an older and much longer content that must go entirely\r\n");
-  EXPECT_EQ(run_capturing(copy_command("cp   ", " vimbre.out ", "w1", ".therm.out")), "");
+  write_file("w1.therm.out", old);
+  write_file("w1.therm.out~", "a still older backup\r\n");
+  EXPECT_EQ(run_capturing(copy_command("vimbre.out", "w1.therm.out")),
+            "x2quindarol: note: kept the earlier 'w1.therm.out' as 'w1.therm.out~'\n");
   EXPECT_FALSE(warnings_given());
   EXPECT_EQ(read_file("w1.therm.out"), bytes);
+  EXPECT_EQ(read_file("w1.therm.out~"), old);
   EXPECT_EQ(read_file("vimbre.out"), bytes);
+  // The same bytes again: nothing to keep, no note.
+  fs::remove("w1.therm.out~");
+  EXPECT_EQ(run_capturing(copy_command("vimbre.out", "w1.therm.out")), "");
+  EXPECT_FALSE(fs::exists("w1.therm.out~"));
+  // Nothing but the source, the copy and the backup: no temporary file stays.
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+// A link planted at a copy's name is replaced by the copy, never written through.
+TEST(HostCopy, APlantedLinkIsReplacedNotFollowed) {
+  x2qtest::TempCwd tmp;
+  write_file("victim", "the user's own file\r\n");
+  fs::create_symlink("victim", "w1.vibs");
+  write_file("kortal.dat", "new\r\n");
+  EXPECT_EQ(run_capturing(copy_command("kortal.dat", "w1.vibs")), "");
+  EXPECT_FALSE(fs::is_symlink("w1.vibs"));
+  EXPECT_EQ(read_file("w1.vibs"), "new\r\n");
+  EXPECT_EQ(read_file("victim"), "the user's own file\r\n");
+}
+
+// A copy that cannot be written (here a folder stands at its name): a warning
+// for a copy nothing reads, a failure naming it for one that is read back.
+TEST(HostCopy, ACopyReadBackThatCannotBeWrittenIsAFailure) {
+  x2qtest::TempCwd tmp;
+  write_file("vimbre.dat", "new\r\n");
+  fs::create_directories("w1.therm/inside");
+  std::string err = run_capturing(copy_command("vimbre.dat", "w1.therm", false));
+  EXPECT_TRUE(warnings_given());
+  EXPECT_NE(err.find("cannot copy 'vimbre.dat' to 'w1.therm'"), std::string::npos) << err;
+  reset_warnings();
+  try {
+    run_host_command(copy_command("vimbre.dat", "w1.therm", true));
+    ADD_FAILURE() << "no failure";
+  } catch (const x2q::IoFailure& f) {
+    EXPECT_EQ(f.file(), "w1.therm");
+    EXPECT_NE(std::string(f.what()).find("cannot write 'w1.therm'"), std::string::npos) << f.what();
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
 TEST(HostCopy, MissingSourceRemovesOldTargetAndWarns) {
   x2qtest::TempCwd tmp;
   write_file("w1.coords.out", "stale report of an earlier species\r\n");
-  const std::string err = run_capturing(copy_command("cp   ", " pelvoran.out ", "w1", ".coords.out"));
+  const std::string err = run_capturing(copy_command("pelvoran.out", "w1.coords.out"));
   EXPECT_TRUE(warnings_given());
   EXPECT_NE(err.find("'pelvoran.out'"), std::string::npos) << err;
   EXPECT_EQ(err.rfind("x2quindarol: warning: ", 0), 0u) << err;
@@ -90,7 +116,7 @@ TEST(HostCopy, UnreadableSourceRemovesOldTargetAndWarns) {
   write_file("vimbre.out/inside", "x\r\n");
   write_file("w1.therm.out", "stale report of an earlier species\r\n");
   std::string err;
-  EXPECT_NO_THROW(err = run_capturing(copy_command("cp   ", " vimbre.out ", "w1", ".therm.out")));
+  EXPECT_NO_THROW(err = run_capturing(copy_command("vimbre.out", "w1.therm.out")));
   EXPECT_TRUE(warnings_given());
   EXPECT_EQ(err.rfind("x2quindarol: warning: ", 0), 0u) << err;
   EXPECT_NE(err.find("'vimbre.out'"), std::string::npos) << err;
@@ -102,7 +128,7 @@ TEST(HostCopy, NamesWithBlanksAndShellCharactersAreTakenLiterally) {
   x2qtest::TempCwd tmp;
   write_file("kortal.dat", "k\r\n");
   const std::string odd = "a b;$(touch pwned)'";
-  EXPECT_EQ(run_capturing(copy_command("cp   ", " kortal.dat ", odd, ".vibs")), "");
+  EXPECT_EQ(run_capturing(copy_command("kortal.dat", odd + ".vibs")), "");
   EXPECT_EQ(read_file(odd + ".vibs"), "k\r\n");
   EXPECT_FALSE(fs::exists("pwned"));
 }
@@ -110,24 +136,21 @@ TEST(HostCopy, NamesWithBlanksAndShellCharactersAreTakenLiterally) {
 TEST(HostDelete, RemovesFileAndMissingFileIsNoError) {
   x2qtest::TempCwd tmp;
   write_file("energies", "x\r\n");
-  EXPECT_EQ(run_capturing(delete_command("rm -f", " energies")), "");
+  EXPECT_EQ(run_capturing(delete_command("energies")), "");
   EXPECT_FALSE(fs::exists("energies"));
-  EXPECT_EQ(run_capturing(delete_command("rm -f", " energies")), "");
+  EXPECT_EQ(run_capturing(delete_command("energies")), "");
   EXPECT_FALSE(warnings_given());
 }
 
 TEST(Companion, CommandsAndWhatTheyLeave) {
   struct Case {
     const char* program;
-    const char* text;
     const char* output;
     const char* leaves;
   };
-  for (const Case& c : {Case{"pelvoran", "pelvoran", "", "pelvoran.out"},
-                        Case{"kortal", "kortal > NULL", "NULL", ""},
-                        Case{"vimbre", "vimbre", "", "vimbre.out"}}) {
+  for (const Case& c : {Case{"pelvoran", "", "pelvoran.out"}, Case{"kortal", "NULL", ""},
+                        Case{"vimbre", "", "vimbre.out"}}) {
     const HostCommand cmd = companion_command(c.program);
-    EXPECT_EQ(cmd.text, c.text);
     EXPECT_EQ(cmd.program, c.program);
     EXPECT_EQ(cmd.output, c.output);
     EXPECT_EQ(cmd.leaves, c.leaves);

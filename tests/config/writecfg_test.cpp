@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/runtext.hpp"
 #include "support/testdirs.hpp"
@@ -22,6 +23,8 @@ struct Dialogue {
   std::string out;   // what the user saw
   std::string file;  // sorvantelic.cfg afterwards ("" when absent)
   bool io_failure = false;
+  std::string err;                // notes on standard error
+  std::vector<std::string> other;  // any other file left in the folder
 };
 
 // Runs the dialogue in a fresh folder; `existing` is the old file, if any.
@@ -31,6 +34,7 @@ Dialogue talk(const std::string& answers, const std::optional<std::string>& exis
   std::istringstream in(answers);
   std::ostringstream out;
   bool failed = false;
+  testing::internal::CaptureStderr();
   try {
     TextFile cin_(in, "standard input");
     TextFile cout_(out, "standard output", "\n");
@@ -39,7 +43,11 @@ Dialogue talk(const std::string& answers, const std::optional<std::string>& exis
   } catch (const IoFailure&) {
     failed = true;
   }
-  return {out.str(), fs::exists("sorvantelic.cfg") ? read_file("sorvantelic.cfg") : "", failed};
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::vector<std::string> other;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename() != "sorvantelic.cfg") other.push_back(e.path().filename().string());
+  return {out.str(), fs::exists("sorvantelic.cfg") ? read_file("sorvantelic.cfg") : "", failed, err, other};
 }
 
 using x2qtest::pad;
@@ -101,10 +109,99 @@ TEST(WriteCfg, EveryQuestionAnswered) {
                     }));
 }
 
-TEST(WriteCfg, LowerCaseTorGivesNoNote) {
-  const Dialogue d = talk("n\nKCAL\n1\n298\ntor\n1\n1\n10 400 900 50000\n0\n");
-  EXPECT_EQ(d.out.find("Note"), std::string::npos);
-  EXPECT_NE(d.file.find("\r\n tor \r\n"), std::string::npos);
+// Units in any letter case are written in upper case (and tor is TOR, note included).
+TEST(WriteCfg, UnitsInAnyCaseAreWrittenInUpperCase) {
+  struct Case {
+    const char* eunit;
+    const char* punit;
+    const char* eline;
+    const char* pline;
+  };
+  for (const Case& c : {Case{"kjou", "tor", " KJOU", " TOR "}, Case{"Kcal", "bar", " KCAL", " BAR "},
+                        Case{"cm-1", "Mcc", " CM-1", " MCC "}, Case{"CM-1", "atm", " CM-1", " ATM "}}) {
+    SCOPED_TRACE(c.eunit);
+    const Dialogue d = talk(std::string("n\n") + c.eunit + "\n1\n298\n" + c.punit + "\n1\n1\n10 400 900 50000\n0\n");
+    ASSERT_FALSE(d.io_failure);
+    const std::string head = crlf({c.eline, "           1", " " + pad("298", 72), c.pline});
+    EXPECT_EQ(d.file.substr(0, head.size()), head);
+    EXPECT_EQ(d.out.find("Note") != std::string::npos, std::string(c.pline) == " TOR ");
+  }
+}
+
+// Every question with wrong answers in between: each is asked again until the
+// answer can be taken, and the file holds only the answers taken.
+TEST(WriteCfg, WrongAnswersAreAskedAgain) {
+  const Dialogue d = talk(
+      "maybe\n"                      // defaults question: not a yes-word, so the questions follow
+      "kcal/mol\n"                   // read as kcal: accepted
+      "3.5\nthree\n2\n"              // two wrong counts
+      "300 600\n"
+      "pascal\nPSI\natm\n"           // two wrong pressure units
+      "x\n-\n1\n"
+      "1\n"
+      "10 400 900 50000\n"
+      "ch4.log\nWELL\n0\n");
+  ASSERT_FALSE(d.io_failure);
+  EXPECT_EQ(d.file, crlf({" KCAL", "           2", " " + pad("300 600", 72), " ATM ", "           1",
+                          " " + pad("1", 72), " " + pad("10 400 900 50000", 72), "           1   ch4.log   WELL"}));
+  auto count = [&](const std::string& prompt) {
+    std::size_t n = 0;
+    for (std::size_t at = d.out.find(prompt); at != std::string::npos; at = d.out.find(prompt, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(" Energy unit : (KCAL / KJOU / CM-1)\n"), 1u);
+  EXPECT_EQ(count(" Number of temperatures: \n"), 3u);
+  EXPECT_EQ(count(" Pressure units : (TOR / ATM / BAR / MCC) \n"), 3u);
+  EXPECT_EQ(count(" Number of pressures: \n"), 3u);
+  EXPECT_EQ(count("         2  temperatures"), 1u);
+
+  const Dialogue e = talk("n\nkcalories\nJ\nKJOU\n1\n298\nBAR\n1\n1\n10 400 900 50000\n0\n");
+  EXPECT_EQ(e.file.substr(0, 7), " KCAL\r\n");  // kcalories is read as its first four letters
+  const Dialogue f = talk("n\nerg\nJ\nkjou\n1\n298\nBAR\n1\n1\n10 400 900 50000\n0\n");
+  EXPECT_EQ(f.file.substr(0, 7), " KJOU\r\n");
+  std::size_t asked = 0;
+  for (std::size_t at = f.out.find("Energy unit"); at != std::string::npos; at = f.out.find("Energy unit", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 3u);  // erg, J, then kjou
+}
+
+// A name that a free-form read would cut or change is written in apostrophes.
+TEST(WriteCfg, NamesThatNeedQuotesAreQuoted) {
+  struct Case {
+    const char* typed;  // as typed at the prompt
+    const char* written;
+  };
+  const Case cases[] = {
+      {"'c2h6/freq.out'", "'c2h6/freq.out'"},
+      {"'ch4 a.log'", "'ch4 a.log'"},
+      {"'a,b.log'", "'a,b.log'"},
+      {"'a;b.log'", "'a;b.log'"},
+      {"\"it's.log\"", "'it''s.log'"},
+      {"'say\"x\".log'", "'say\"x\".log'"},
+      {"plain-name_1.log", "plain-name_1.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Dialogue d = talk(std::string("y\n") + c.typed + "\nWELL\n0\n");
+    EXPECT_EQ(d.file, kDefaultHeader + crlf({std::string("           1   ") + c.written + "   WELL"}));
+  }
+}
+
+// An empty answer (a comma) keeps the value the variable had, as free-form reads do.
+TEST(WriteCfg, EmptyAnswerKeepsThePreviousName) {
+  const Dialogue d = talk("y\nch4.log\nWELL\n,\nPROD\n0\n");
+  EXPECT_EQ(d.file, kDefaultHeader + crlf({"           1   ch4.log   WELL", "           2   ch4.log   PROD"}));
+  // With nothing before it the value stays empty, and is written so that it reads back empty.
+  const Dialogue e = talk("y\n,\n,\n0\n");
+  EXPECT_EQ(e.file, kDefaultHeader + crlf({"           1   ''   ''"}));
+}
+
+TEST(WriteCfg, NotesOnMissingFilesAndUnknownTypes) {
+  const Dialogue d = talk("y\nnowhere.log\nWELL\n0\n");
+  EXPECT_NE(d.err.find("x2quindarol: note: 'nowhere.log' is not in this folder"), std::string::npos) << d.err;
+  const Dialogue t = talk("y\nch4.log\nwell\n0\n");
+  EXPECT_NE(t.err.find("structure type 'well'"), std::string::npos) << t.err;
+  EXPECT_NE(t.file.find("ch4.log   well"), std::string::npos);  // still written as typed
 }
 
 TEST(WriteCfg, NameLongerThan72IsKeptWhole) {
@@ -148,20 +245,23 @@ TEST(WriteCfg, EndOfInputIsAnIoFailure) {
     std::optional<std::string> existing;
     std::string file_after;
   };
+  // Nothing is moved into place before the answer 0: no new file, an old one
+  // byte for byte as it was, and no temporary file left behind.
   const Case cases[] = {
-      // The header goes out once all settings are known; entries as they come.
-      {"y\n", {}, kDefaultHeader},
-      {"y\nch4.log\n", {}, kDefaultHeader},
+      {"y\n", {}, ""},
+      {"y\nch4.log\n", {}, ""},
+      {"y\nch4.log\nWELL\nh.log\n", {}, ""},
       {"n\nKCAL\n", {}, ""},
-      {"n\nKCAL\nmany\n", {}, ""},  // a count that is no integer
-      // An existing file keeps its content until the header is written.
+      {"n\nKCAL\nmany\n", {}, ""},  // a count that is no integer is asked again
       {"nope\n", std::string("old\r\n"), "old\r\n"},
       {"y\nn\nKCAL\n", std::string("old\r\n"), "old\r\n"},
+      {"y\ny\nch4.log\nWELL\n", std::string("old\r\n"), "old\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     const Dialogue d = talk(c.answers, c.existing);
     EXPECT_TRUE(d.io_failure);
     EXPECT_EQ(d.file, c.file_after);
+    EXPECT_TRUE(d.other.empty()) << d.other.front();
   }
 }

@@ -28,6 +28,7 @@ const std::string kNotFreq = "   WARNING \n   It does not seem a frequencies cal
 const std::string kNotAnOutput =
     " w.log: not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, "
     "Psi4, NWChem)\n";
+const std::string kNotAnOutputErr = "x2quindarol:" + kNotAnOutput;
 const std::string kNoWells = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
 
 const std::vector<std::string> kHeader = {" KCAL", "           1", " 298", " BAR ",
@@ -126,18 +127,21 @@ TEST_F(BadInput, SingleFileCatalogue) {
   const auto log = [](const std::string& bytes) { return [bytes] { write_file("w.log", bytes); }; };
   const std::string eof_freq =
       "x2quindarol: end of file before the Temperature line that ends the frequencies in 'w.log'\n";
+  const std::string kNoChargeErr =
+      "x2quindarol: 'w.log': Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n";
   std::vector<Case> cases = {
-      {"empty file", log(""), {"w.log"}, kNotAnOutput, "", 1, false},
-      {"binary garbage", log(garbage(4096)), {"w.log"}, kNotAnOutput, "", 1, false},
-      {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, "", 1, false},
-      {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge, "", 1,
+      {"empty file", log(""), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
+      {"binary garbage", log(garbage(4096)), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
+      {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, kNoChargeErr, 1,
        false},
+      {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge,
+       kNoChargeErr, 1, false},
       {"cut inside an orientation table", log(cut_at(good, "Input orientation:", 6)), {"w.log"}, kNoCharge,
-       "", 1, false},
+       kNoChargeErr, 1, false},
       {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2,
        false},
-      {"cut before the energy line", log(cut_at(good, " Sum of electronic")), {"w.log"}, kNoEnergy, "", 1,
-       false},
+      {"cut before the energy line", log(cut_at(good, " Sum of electronic")), {"w.log"}, kNoEnergy,
+       "x2quindarol: 'w.log': Impossible to find MASS, ESN and ZPE\n", 1, false},
       {"optimisation only", log(fixture("optonly.log")), {"w.log"}, "", eof_freq, 2, false},
       {"no such file", [] {}, {"missing.log"}, "",
        "x2quindarol: cannot open 'missing.log' for reading: No such file or directory\n", 2, false},
@@ -153,24 +157,29 @@ TEST_F(BadInput, SingleFileCatalogue) {
                      {"w.log"}, "", "x2quindarol: cannot open 'w.log' for reading: Permission denied\n", 2,
                      false});
   }
+  // Scratch files and copies are new files in place of what stood at their
+  // names: a link planted there (here to a full disk) is replaced, not written through.
   if (fs::exists("/dev/full")) {
-    cases.push_back({"full disk on kortal.dat",
+    cases.push_back({"a link to a full disk at kortal.dat",
                      [good] {
                        write_file("w.log", good);
                        fs::create_symlink("/dev/full", "kortal.dat");
                      },
-                     {"w.log"}, "", "x2quindarol: cannot write 'kortal.dat': No space left on device\n", 2,
-                     true});
-    // A copy that cannot be written is a warning: the run goes on to the end.
-    cases.push_back({"full disk on a copy",
+                     {"w.log"}, "", "", 0, true});
+    cases.push_back({"a link to a full disk at a copy",
                      [good] {
                        write_file("w.log", good);
                        fs::create_symlink("/dev/full", "w.vibs");
                      },
-                     {"w.log"}, "",
-                     "x2quindarol: warning: cannot copy 'kortal.dat' to 'w.vibs': cannot write 'w.vibs'\n", 1,
-                     true});
+                     {"w.log"}, "", "", 0, true});
   }
+  // A FIFO or a device in place of the log is a failure naming it, not a wait.
+  cases.push_back({"a FIFO in place of the log", [] { ::mkfifo("w.log", 0644); }, {"w.log"}, "",
+                   "x2quindarol: cannot read 'w.log': not a regular file (a FIFO, a device or a socket)\n", 2,
+                   false});
+  cases.push_back({"a device in place of the log", [] {}, {"/dev/zero"}, "",
+                   "x2quindarol: cannot read '/dev/zero': not a regular file (a FIFO, a device or a socket)\n", 2,
+                   false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     x2qtest::TempCwd cwd;
@@ -188,10 +197,11 @@ TEST_F(BadInput, SingleFileCatalogue) {
     if (fs::is_regular_file("w.log")) {
       EXPECT_EQ(read_file("w.log"), input) << "the log itself changed";
     }
-    for (const char* link : {"kortal.dat", "w.vibs"})
-      if (fs::is_symlink(link)) {
-        EXPECT_EQ(fs::read_symlink(link), "/dev/full");
-      }
+    for (const char* link : {"kortal.dat", "w.vibs"}) EXPECT_FALSE(fs::is_symlink(link)) << link;
+    if (c.companions_written) {
+      EXPECT_TRUE(fs::is_regular_file("w.vibs"));
+      EXPECT_TRUE(fs::is_regular_file("kortal.dat"));
+    }
     if (c.status == 1 && c.companions_written) {
       EXPECT_TRUE(fs::exists("w.therm.out")) << "the run went on after the warning";
     }
@@ -232,10 +242,13 @@ TEST_F(BadInput, BatchCatalogue) {
 
   const std::string w = progress("w");
   std::vector<Case> cases = {
-      {"optimisation only", batch("opt.log", fixture("optonly.log")), {}, w + progress("opt") + kNotFreq, "",
+      {"optimisation only", batch("opt.log", fixture("optonly.log")), {}, w + progress("opt") + kNotFreq,
+       "x2quindarol: 'opt.log': no zero-point correction: it does not seem a frequency-calculation output\n",
        1, true},
       {"cut before the zero-point line", batch("cut.log", cut_at(good, " Zero-point correction")), {},
-       w + progress("cut") + kNotFreq, "", 1, true},
+       w + progress("cut") + kNotFreq,
+       "x2quindarol: 'cut.log': no zero-point correction: it does not seem a frequency-calculation output\n",
+       1, true},
       {"cut inside an orientation table", batch("cut.log", cut_at(good, "Input orientation:", 6)), {},
        w + progress("cut"), "x2quindarol: end of file in an orientation table in 'cut.log'\n", 2, true},
       {"shell characters in a missing file's name", batch("a;b$(x).log", ""), {}, w + progress("a;b$(x)"),
@@ -252,22 +265,20 @@ TEST_F(BadInput, BatchCatalogue) {
        "x2quindarol: end of file reading 'sorvantelic.cfg' (line 1)\n", 2, false},
       {"binary garbage as configuration", cfg(kGarbageCfg), {}, "",
        "x2quindarol: end of file reading 'sorvantelic.cfg' (line 3)\n", 2, false},
-      {"header without its second line", cfg(lf(no_line2)), {}, kNoWells, "STOP STOP\n", 1, false},
+      // The header is one line short, so the count of pressures stands where the unit belongs.
+      {"header without its second line", cfg(lf(no_line2)), {},
+       " Unknown pressure unit '1' in sorvantelic.cfg: use TOR, ATM, BAR or MCC.\n",
+       "STOP STOP\nx2quindarol: sorvantelic.cfg line 4: unknown pressure unit '1' (accepted: TOR, ATM, BAR or "
+       "MCC, in any letter case)\n",
+       1, false},
+      {"a FIFO in place of the configuration", [] { ::mkfifo("sorvantelic.cfg", 0644); }, {}, "",
+       "x2quindarol: cannot read 'sorvantelic.cfg': not a regular file (a FIFO, a device or a socket)\n", 2,
+       false},
       {"header of six lines", cfg(lf(short_header)), {}, "",
        "x2quindarol: end of file reading 'sorvantelic.cfg' (line 7)\n", 2, false},
       {"a word for the number of pressures", cfg(lf(word_npress)), {}, w,
-       "x2quindarol: bad value in 'sorvantelic.cfg' line 5: 'one'\n", 2, true},
+       "x2quindarol: bad value in 'sorvantelic.cfg' line 5: 'one'; no template was written\n", 2, true},
   };
-  if (fs::exists("/dev/full")) {
-    cases.push_back({"full disk on the template",
-                     [cfg] {
-                       std::vector<std::string> l = kHeader;
-                       l.push_back(" 1 w.log WELL");
-                       cfg(lf(l))();
-                       fs::create_symlink("/dev/full", "quindarol.dat");
-                     },
-                     {}, w, "x2quindarol: cannot write 'quindarol.dat': No space left on device\n", 2, true});
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     x2qtest::TempCwd cwd;

@@ -218,25 +218,29 @@ TEST_F(Run, ConfigurationStops) {
     std::vector<std::string> entries;
     std::string out;               // after the overwrite question
     std::vector<std::string> done;  // species fully processed
-    bool template_head_only;
+    std::string detail;             // the line after the stop text: file, line and offending text
   };
   const std::string impossible = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
   const std::string bad = " Error reading sorvantelic.cfg file.\n";
   const Case cases[] = {
-      {"no entries", {}, impossible, {}, false},
-      {"lower-case well", {"1 hf.log well", "2 h2o.log Well"}, impossible, {}, false},
-      {"bad entry before the first well", {"1 h2o.log PROD", "x hf.log WELL"}, bad, {}, false},
+      {"no entries", {}, impossible, {}, "sorvantelic.cfg: no entry of type WELL (the types are case-sensitive)"},
+      {"lower-case well", {"1 hf.log well", "2 h2o.log Well"}, impossible, {},
+       "sorvantelic.cfg: no entry of type WELL (the types are case-sensitive)"},
+      {"bad entry before the first well", {"1 h2o.log PROD", "x hf.log WELL"}, bad, {},
+       "sorvantelic.cfg line 9: the entry number is not a whole number: 'x hf.log WELL'"},
       {"bad entry in the middle",
        {"1 hf.log WELL", "2 h2o.log PROD", "3.5 h.log PROD", "4 h.log PROD"},
        progress("hf") + progress("h2o") + bad,
        {"hf", "h2o"},
-       false},
+       "sorvantelic.cfg line 10: the entry number is not a whole number: '3.5 h.log PROD'"},
+      // The template is whole or absent: none is written.
       {"unrecognised type",
        {"1 hf.log WELL", "2 h2o.log prod", "3 h.log PROD"},
        progress("hf") + progress("h2o") + progress("h") +
            " Error in h2o\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n",
        {"hf", "h2o", "h"},
-       true},
+       "sorvantelic.cfg line 9: unknown structure type 'prod' of 'h2o.log' (WELL, TS or PROD, in upper case); "
+       "no template was written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,31 +249,29 @@ TEST_F(Run, ConfigurationStops) {
     cfg(c.entries);
     const auto r = run();
     EXPECT_EQ(r.out, kKeep + c.out);
-    EXPECT_EQ(r.err, "STOP STOP\n");
+    const std::size_t stop = r.err.find("STOP STOP\n");
+    ASSERT_NE(stop, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(stop), "STOP STOP\nx2quindarol: " + c.detail + "\n");
     EXPECT_EQ(r.status, 1);
     for (const auto& s : c.done) EXPECT_TRUE(fs::exists(s + ".therm.out")) << s;
     EXPECT_EQ(fs::exists("pelvoran.dat"), !c.done.empty());
-    if (!c.template_head_only) {
-      EXPECT_FALSE(fs::exists("h.coords"));
-    }
-    EXPECT_EQ(fs::exists("quindarol.dat"), c.template_head_only);
-    if (c.template_head_only) {
-      EXPECT_EQ(lines_of(read_file("quindarol.dat")).size(), 6u);
-    }
+    EXPECT_EQ(fs::exists("h.coords"), c.done.size() == 3);
+    EXPECT_FALSE(fs::exists("quindarol.dat"));
   }
 }
 
 TEST_F(Run, SingleFileMode) {
   fixture_logs({{"h2o.log", "h2o"}});
   write_file("energies", "old\r\n");
-  const auto r = run({"h2o.log", "ignored.log"}, "");
+  const auto r = run({"h2o.log"}, "");
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  // This water has one imaginary frequency (it stands for a TS elsewhere).
+  EXPECT_EQ(r.err, "x2quindarol: note: 'h2o.log' has 1 imaginary frequency; the first is left out of the "
+                   "frequencies: is it a minimum?\n");
   EXPECT_EQ(r.status, 0);
   expect_copies_of_last("h2o");
   EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
   EXPECT_FALSE(fs::exists("quindarol.dat"));
-  EXPECT_FALSE(fs::exists("ignored.coords"));
   const auto vimbre = lines_of(read_file("vimbre.dat"));
   ASSERT_GE(vimbre.size(), 12u);
   EXPECT_EQ(vimbre[0], " KCAL  ATM ");
@@ -305,12 +307,20 @@ TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
   EXPECT_EQ(dat.at(8).substr(0, 12), " 2       'h'");
 }
 
-TEST_F(Run, EndOfInputInTheDialogueIsAnIoFailure) {
-  const auto r = run({}, "y\nch4.log\n");
+// An interrupted dialogue creates no configuration and leaves an old one as it was.
+TEST_F(Run, EndOfInputInTheDialogueLeavesNoBrokenFile) {
+  auto r = run({}, "y\nch4.log\nWELL\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("x2quindarol: ", 0), 0u) << r.err;
-  EXPECT_EQ(read_file("sorvantelic.cfg"), crlf(std::vector<std::string>(std::begin(kDefaultHeader),
-                                                                        std::end(kDefaultHeader))));
+  EXPECT_NE(r.err.find("x2quindarol: end of file reading 'standard input'"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
+  write_file("sorvantelic.cfg", "hand-made\r\n");
+  r = run({}, "y\nn\nkjou\n2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file("sorvantelic.cfg"), "hand-made\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"sorvantelic.cfg", "tools"}));
 }
 
 TEST_F(Run, FailingOrMissingCompanionLeavesNoStaleCopy) {
@@ -411,7 +421,9 @@ TEST_F(Run, NameWithABlankBeforeItsEndingReadsItsOwnCopies) {
     EXPECT_TRUE(fs::exists(copy)) << copy;
   EXPECT_NE(read_file("quindarol.dat").find(" 1      'hf'"), std::string::npos);
 
+  // Single-file settings differ from the batch's: the changed copies are kept with a ~.
   r = run({"hf .log"}, "");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  for (const char* kept : {"hf.vibs~", "hf .therm~", "hf .therm.out~"}) EXPECT_TRUE(fs::exists(kept)) << kept;
 }

@@ -87,7 +87,11 @@ TEST(Extractdatapelvoran, ReportNameKeepsTheWholeNamePrefix) {
 }
 
 TEST(Extractdatapelvoran, UnreadableReportsFailNamingReportReasonAndLine) {
-  const std::string eof = "end of file reading 'h2o.coords.out' (line ";
+  // A report that ends early: the companion did not finish writing it.
+  const auto incomplete = [](int last) {
+    return "'h2o.coords.out' ends at line " + std::to_string(last) +
+           " before the principal moments: the output of pelvoran was incomplete";
+  };
   struct Case {
     const char* what;
     Lines lines;
@@ -95,11 +99,11 @@ TEST(Extractdatapelvoran, UnreadableReportsFailNamingReportReasonAndLine) {
     long line;
   };
   const std::vector<Case> cases = {
-      {"no principal-moments line", report({"ROTATIONAL CONSTANTS"}), eof + "8)", 8},
-      {"a table that never ends", {" NUMBER", "       1 O", "       2 H"}, eof + "4)", 4},
+      {"no principal-moments line", report({"ROTATIONAL CONSTANTS"}), incomplete(7), 8},
+      {"a table that never ends", {" NUMBER", "       1 O", "       2 H"}, incomplete(3), 4},
       {"a table row that is no integer", {" NUMBER", "  REDUCED", "", "PRINCIPAL"},
        "bad value in 'h2o.coords.out' line 2: 'REDUCE'", 2},  // (I8): the first eight columns
-      {"fewer than nine items", report({"PRINCIPAL", "IA = 1.0 IB = 10.0"}), eof + "9)", 9},
+      {"fewer than nine items", report({"PRINCIPAL", "IA = 1.0 IB = 10.0"}), incomplete(8), 9},
       {"a label fused to its equals sign", report({"PRINCIPAL", "IA= 1.0 IB= 10.0 IC= 10.5"}),
        "bad value in 'h2o.coords.out' line 8: 'IB='", 8},
   };

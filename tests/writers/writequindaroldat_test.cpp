@@ -181,41 +181,116 @@ TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
   write_cfg({"1 w1.log WELL"});
   write_therm("w1", "*************", 1, 1, {kVib1});
   EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
-                   "no relative energy on line 5 of 'w1.therm': none           w1 *************");
+                   "no relative energy on line 5 of 'w1.therm': none           w1 *************; no template was written");
 }
 
-TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
-  x2qtest::TempCwd tmp;
-  write_cfg({"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"});
-  EXPECT_EQ(x2qtest::stdout_of_stop([] { writequindaroldat([] { return std::int64_t{1}; }); }, "STOP"),
-            " Error in ts1\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n");
-  EXPECT_EQ(read_file("quindarol.dat"), crlf(head_lines("      16807")));
-}
-
-TEST(WriteQuindarolDat, MissingThermIsAnIoFailureNamingIt) {
-  x2qtest::TempCwd tmp;
-  write_cfg({"1 w1.log WELL", "2 w2.log WELL"});
-  write_therm("w1", "0.000000", 1, 1, {kVib1});
-  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
-                   "cannot open 'w2.therm' for reading: No such file or directory");
-  std::vector<std::string> want = head_lines("      16807");
-  want.push_back("  2    0");
-  EXPECT_EQ(read_file("quindarol.dat"), crlf(want));
-}
-
-TEST(WriteQuindarolDat, TakesMoreThan300Entries) {
-  x2qtest::TempCwd tmp;
-  std::vector<std::string> entries;
-  for (int i = 1; i <= 320; ++i) {
-    const std::string b = "p" + std::to_string(i);
-    entries.push_back(std::to_string(i) + " " + b + ".log PROD");
-    write_therm(b, "1.000000", 1, 1, {});
+// A stop or failure on the way leaves an earlier template as it was (or none).
+TEST(WriteQuindarolDat, AStopOrFailureLeavesTheEarlierTemplate) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::string detail;  // in the stop's detail or the failure's message
+  };
+  const Case cases[] = {
+      {"unrecognised type", {"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"}, "sorvantelic.cfg line 9: unknown structure type 'ts' of 'ts1.log'"},
+      {"missing .therm", {"1 w1.log WELL", "2 w2.log WELL"}, "'w2.therm'"},
+  };
+  for (const Case& c : cases) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier template" : ""));
+      x2qtest::TempCwd tmp;
+      write_cfg(c.entries);
+      write_therm("w1", "0.000000", 1, 1, {kVib1});
+      if (earlier) write_file("quindarol.dat", "earlier, hand-edited\r\n");
+      testing::internal::CaptureStdout();
+      std::string said;
+      try {
+        writequindaroldat([] { return std::int64_t{1}; });
+        ADD_FAILURE() << "no stop";
+      } catch (const Stop& s) {
+        EXPECT_TRUE(s.text && *s.text == "STOP");
+        said = s.detail;
+      } catch (const IoFailure& f) {
+        said = f.what();
+      }
+      TextFile::flush_all();
+      const std::string out = testing::internal::GetCapturedStdout();
+      if (c.entries.size() == 3) {
+        EXPECT_EQ(out, " Error in ts1\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n");
+      }
+      EXPECT_NE(said.find(c.detail), std::string::npos) << said;
+      EXPECT_NE(said.find("no template was written"), std::string::npos) << said;
+      EXPECT_EQ(fs::exists("quindarol.dat"), earlier);
+      if (earlier) {
+        EXPECT_EQ(read_file("quindarol.dat"), "earlier, hand-edited\r\n");
+      }
+      for (const auto& e : fs::directory_iterator("."))
+        EXPECT_EQ(e.path().filename().string().find("quindarol.dat."), std::string::npos) << e.path();
+    }
   }
-  entries.push_back("321 w.log WELL");
-  write_therm("w", "0.000000", 1, 1, {kVib1});
-  write_cfg(entries);
-  const std::string dat = run_template(1);
-  EXPECT_NE(dat.find("\r\n  1  320\r\n"), std::string::npos);
-  EXPECT_NE(dat.find("\r\n**    'p320'  "), std::string::npos);  // running number 321 in I2
-  EXPECT_NE(dat.find("\r\n 2      'p1'  "), std::string::npos);
+}
+
+// The running number of wells and products has two columns: 99 fit, 100 stop
+// the writer with a message naming the limit. Transition states are not numbered.
+TEST(WriteQuindarolDat, NinetyNineWellsAndProductsAtMost) {
+  for (const int nprod : {98, 99}) {
+    SCOPED_TRACE(nprod);
+    x2qtest::TempCwd tmp;
+    std::vector<std::string> entries = {"1 w.log WELL", "2 t.log TS"};
+    write_therm("w", "0.000000", 1, 1, {kVib1});
+    write_therm("t", "0.000000", 1, 1, {kVib1});
+    for (int i = 1; i <= nprod; ++i) {
+      const std::string b = "p" + std::to_string(i);
+      entries.push_back(std::to_string(i + 2) + " " + b + ".log PROD");
+      write_therm(b, "1.000000", 1, 1, {});
+    }
+    write_cfg(entries);
+    write_file("quindarol.dat", "earlier\r\n");
+    testing::internal::CaptureStdout();
+    try {
+      writequindaroldat([] { return std::int64_t{1}; });
+      TextFile::flush_all();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      EXPECT_EQ(nprod, 98);
+      const std::string dat = read_file("quindarol.dat");
+      EXPECT_NE(dat.find("\r\n  1   98\r\n"), std::string::npos);
+      EXPECT_NE(dat.find("\r\n99     'p98'  "), std::string::npos);
+      EXPECT_EQ(dat.find("**"), std::string::npos);
+    } catch (const Stop& s) {
+      TextFile::flush_all();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                " More than 99 wells and products (100): the template numbers them in two columns.\n");
+      EXPECT_EQ(nprod, 99);
+      EXPECT_NE(s.detail.find("at most 99"), std::string::npos) << s.detail;
+      EXPECT_EQ(read_file("quindarol.dat"), "earlier\r\n");
+    }
+  }
+}
+
+// A template that differs from the one it replaces keeps the old one as quindarol.dat~.
+TEST(WriteQuindarolDat, ReplacedTemplateIsKeptWithATilde) {
+  x2qtest::TempCwd tmp;
+  write_cfg({"1 w1.log WELL"});
+  write_therm("w1", "0.000000", 1, 1, {kVib1});
+  const std::string first = run_template(1);
+  EXPECT_FALSE(fs::exists("quindarol.dat~"));
+  // The same clock gives the same bytes: nothing to keep.
+  EXPECT_EQ(run_template(1), first);
+  EXPECT_FALSE(fs::exists("quindarol.dat~"));
+  write_file("quindarol.dat", first + "my own line\r\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_template(1), first);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "x2quindarol: note: kept the earlier 'quindarol.dat' as 'quindarol.dat~'\n");
+  EXPECT_EQ(read_file("quindarol.dat~"), first + "my own line\r\n");
+}
+
+// Units written by hand in lower case come out in upper case, TOR included.
+TEST(WriteQuindarolDat, UnitsInUpperCase) {
+  x2qtest::TempCwd tmp;
+  std::vector<std::string> lines = {" kjou", "           1", " 298", " tor", "           1", " 1",
+                                    " 10    400     900     50000", "1 w1.log WELL"};
+  write_file("sorvantelic.cfg", crlf(lines));
+  write_therm("w1", "0.000000", 1, 1, {kVib1});
+  EXPECT_NE(run_template(1).find("\r\n 'TOR '  'KJOU'  'AMUA'\r\n"), std::string::npos);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The command line: options first, then the files. Each option is one entry of
+// a table in options.cpp (its words, whether it takes a value, its help line and
+// what it sets), so a new one is one entry there and one field here.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace x2q {
+
+struct RunOptions {
+  bool help = false;
+  bool version = false;
+  std::optional<double> companion_timeout;  // seconds; none: companions run as long as they take
+  std::vector<std::string> files;           // non-blank file arguments, in order
+};
+
+// A command line that cannot be taken: names the offending argument. Exit status 2.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Options come before the files: the first argument that is not an option
+// (or everything after "--") starts the file list. Blank arguments are passed
+// over, so a blank first argument still means a batch run.
+RunOptions parse_options(const std::vector<std::string_view>& args);
+
+// One line per option, for --help.
+std::string options_help();
+
+}  // namespace x2q
