@@ -1,0 +1,380 @@
+#include "readers/read_nwchem.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "readers/inputerror.hpp"
+#include "readers/linescan.hpp"
+
+namespace x2q {
+
+namespace {
+
+using scan::LineSource;
+using scan::words;
+
+// NWChem's own bohr: "scale by 1.889725989 to convert to a.u.".
+constexpr double kBohrAngstrom = 1.0 / 1.889725989;
+
+struct Energy {
+  long line;
+  double value;
+};
+
+// The element of a tag: NWChem tries its first two letters as a symbol, then its first.
+int element_of(std::string_view tag) {
+  if (tag.size() >= 2 && std::isalpha(static_cast<unsigned char>(tag[1])))
+    if (const int z = scan::atomic_number(tag.substr(0, 2))) return z;
+  return tag.empty() ? 0 : scan::atomic_number(tag.substr(0, 1));
+}
+
+bool is_rule(std::string_view line, char c) {
+  const auto t = scan::trim(line);
+  return t.size() >= 3 && t.find_first_not_of(c) == std::string_view::npos;
+}
+
+// A mode column of an eigenvector table.
+struct Column {
+  double freq = 0;
+  std::vector<double> disp;
+};
+
+class NwchemReader {
+ public:
+  explicit NwchemReader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "NWChem";
+  }
+
+  Species read() {
+    while (src_.next()) line();
+    return finish();
+  }
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+
+  void line() {
+    const std::string& l = src_.line();
+    if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
+      const auto w = words(std::string_view(l).substr(l.find("(NWChem)") + 8));
+      sp_.version = w.empty() ? "?" : std::string(w[0]);
+    } else if (l.find("echo of input deck") != std::string::npos) {
+      input_echo();
+    } else if (l.find("Output coordinates in") != std::string::npos) {
+      output_coordinates();
+    } else if (scan::starts_with_word(l, "Group name")) {
+      const auto w = words(l);
+      if (w.size() >= 3) point_group_ = std::string(w[2]);
+    } else if (scan::starts_with_word(l, "Charge           :")) {
+      charge_ = scan::integer_after(l, "Charge");
+    } else if (scan::starts_with_word(l, "Spin multiplicity:")) {
+      mult_ = scan::integer_after(l, "Spin multiplicity");
+    } else if (scan::starts_with_word(l, "Alpha electrons :")) {
+      alpha_ = scan::integer_after(l, "Alpha electrons");
+    } else if (scan::starts_with_word(l, "Beta electrons :")) {
+      beta_ = scan::integer_after(l, "Beta electrons");
+    } else if (l.find("Method XC Potential") != std::string::npos) {
+      const auto w = words(l);
+      method_ = std::string(w[0]);
+    } else if (scan::starts_with_word(l, "wavefunction    =")) {
+      const auto w = words(l);
+      if (w.size() >= 3 && method_.empty()) method_ = std::string(w[2]);
+    } else if (l.find("Summary of \"ao basis\" -> \"ao basis\"") != std::string::npos) {
+      basis_summary();
+    } else if (scan::starts_with_word(l, "Total DFT energy") || scan::starts_with_word(l, "Total SCF energy") ||
+               scan::starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
+      energy(l);
+    } else if (l.find("failed to converge") != std::string::npos) {
+      if (unconverged_line_ == 0) {
+        unconverged_line_ = src_.number();
+        unconverged_ = std::string(scan::trim(l));
+      }
+    } else if (l.find("NWChem Nuclear Hessian and Frequency Analysis") != std::string::npos) {
+      freq_line_ = src_.number();
+      energies_before_ = energies_.size();
+      correlated_.clear();  // a correlated energy of an earlier task is not this task's method
+      atoms_.clear();
+      projected_.clear();
+      unprojected_.clear();
+      zpe_.reset();
+      symnum_.reset();
+    } else if (freq_line_ > 0) {
+      frequency_part(l);
+    }
+    if (scan::starts_with_word(l, "Total times  cpu:")) ended_ = true;
+  }
+
+  void input_echo() {
+    while (src_.next()) {
+      const std::string& l = src_.line();
+      if (is_rule(l, '=')) return;
+      const auto t = scan::trim(l);
+      if (t.size() > 5 && (t.substr(0, 5) == "task " || t.substr(0, 5) == "TASK ")) {
+        if (!sp_.route.empty()) sp_.route += "; ";
+        sp_.route += std::string(t);
+      }
+    }
+  }
+
+  // The geometry table: its nuclear charges name the elements of the later tables.
+  void output_coordinates() {
+    const long header = src_.number();
+    const double scale = src_.line().find("in a.u.") != std::string::npos ? kBohrAngstrom : 1.0;
+    std::vector<Atom> g;
+    bool table = false;
+    for (;;) {
+      if (!src_.next()) fail(header, "geometry table cut short");
+      const auto w = words(src_.line());
+      if (!table) {
+        table = !w.empty() && w[0].find_first_not_of('-') == std::string_view::npos;
+        continue;
+      }
+      if (w.empty()) break;
+      const auto charge = w.size() >= 6 ? scan::real(w[2]) : std::nullopt;
+      const auto x = w.size() >= 6 ? scan::real(w[3]) : std::nullopt;
+      const auto y = w.size() >= 6 ? scan::real(w[4]) : std::nullopt;
+      const auto zc = w.size() >= 6 ? scan::real(w[5]) : std::nullopt;
+      if (!charge || !x || !y || !zc || std::fabs(*charge) > 200) fail(src_.number(), "cannot read a geometry row");
+      Atom a;
+      a.atnum = static_cast<int>(std::lround(*charge));
+      a.x = *x * scale;
+      a.y = *y * scale;
+      a.z = *zc * scale;
+      g.push_back(a);
+    }
+    geometry_ = std::move(g);
+  }
+
+  void basis_summary() {
+    basis_.clear();
+    bool table = false;
+    for (int heading = 0; src_.next();) {
+      const auto w = words(src_.line());
+      if (!table) {
+        if (++heading > 6) return;  // not the table this heading announces
+        // The column rule under the heading, not the one under the title.
+        table = w.size() >= 2 && std::all_of(w.begin(), w.end(), [](std::string_view x) {
+                  return x.find_first_not_of('-') == std::string_view::npos;
+                });
+        continue;
+      }
+      if (w.size() < 5) return;
+      std::string d(w[1]);
+      for (std::size_t i = 2; i + 3 < w.size(); ++i) d += " " + std::string(w[i]);
+      if (std::find(basis_.begin(), basis_.end(), d) == basis_.end()) basis_.push_back(d);
+    }
+  }
+
+  void energy(const std::string& l) {
+    const auto at = l.find('=');
+    const auto w =
+        at == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(at + 1));
+    const auto e = w.empty() ? std::nullopt : scan::real(w[0]);
+    if (!e) fail(src_.number(), "cannot read an energy");
+    if (l.find("MP2") != std::string::npos) correlated_ = "MP2";
+    if (l.find("CCSD(T)") != std::string::npos)
+      correlated_ = "CCSD(T)";
+    else if (l.find("CCSD") != std::string::npos)
+      correlated_ = "CCSD";
+    if (energies_.size() < 100000) energies_.push_back({src_.number(), *e});
+  }
+
+  void frequency_part(const std::string& l) {
+    const auto w = words(l);
+    if (l.find("Atom information") != std::string::npos) {
+      atom_information();
+    } else if (!w.empty() && (w[0] == "P.Frequency" || w[0] == "Frequency") && w.size() >= 2) {
+      mode_group(w);
+    } else if (scan::starts_with_word(l, "Zero-Point correction to Energy")) {
+      const auto open = l.find('(');
+      const auto v =
+          open == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(open + 1));
+      zpe_ = v.empty() ? std::nullopt : scan::real(v[0]);
+      if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
+    } else if (l.find("(symmetry #") != std::string::npos) {
+      symnum_ = scan::integer_after(l, "symmetry #");
+      if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    }
+  }
+
+  void atom_information() {
+    const long header = src_.number();
+    atoms_.clear();
+    int rules = 0;
+    for (;;) {
+      if (!src_.next()) fail(header, "atom information cut short");
+      const std::string& l = src_.line();
+      if (is_rule(l, '-')) {
+        if (++rules == 2) break;
+        continue;
+      }
+      if (rules == 0) continue;
+      const auto w = words(l);
+      const auto x = w.size() >= 5 ? scan::real(w[2]) : std::nullopt;
+      const auto y = w.size() >= 5 ? scan::real(w[3]) : std::nullopt;
+      const auto z = w.size() >= 5 ? scan::real(w[4]) : std::nullopt;
+      if (!x || !y || !z) fail(src_.number(), "cannot read an atom row");
+      Atom a;
+      a.atnum = element_of(w[0]);
+      a.x = *x * kBohrAngstrom;
+      a.y = *y * kBohrAngstrom;
+      a.z = *z * kBohrAngstrom;
+      atoms_.push_back(a);
+    }
+    if (atoms_.empty()) fail(header, "atom information without atoms");
+  }
+
+  // "P.Frequency f1 ... fk", a blank line, then one row per Cartesian coordinate.
+  void mode_group(const std::vector<std::string_view>& w) {
+    const long header = src_.number();
+    std::vector<Column>& cols = w[0] == "P.Frequency" ? projected_ : unprojected_;
+    const std::size_t first = cols.size();
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const auto f = scan::real(w[i]);
+      if (!f) fail(header, "cannot read a frequency");
+      cols.push_back({*f, {}});
+    }
+    const std::size_t k = w.size() - 1;
+    bool rows = false;
+    for (;;) {
+      if (!src_.next()) fail(header, "normal-mode table cut short");
+      const auto r = words(src_.line());
+      if (r.empty()) {
+        if (rows) return;
+        continue;
+      }
+      rows = true;
+      if (r.size() != k + 1 || !scan::integer(r[0])) fail(src_.number(), "normal-mode row does not match its modes");
+      for (std::size_t c = 0; c < k; ++c) {
+        const auto d = scan::real(r[c + 1]);
+        if (!d) fail(src_.number(), "cannot read a normal-mode component");
+        cols[first + c].disp.push_back(*d);
+      }
+    }
+  }
+
+  // Whether the atoms lie on one line (5 rotations and translations, not 6):
+  // every atom within 1e-4 A of the line through the first and the farthest.
+  bool linear() const {
+    if (atoms_.size() < 3) return true;
+    auto diff = [](const Atom& a, const Atom& b) { return std::array<double, 3>{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto norm = [](const std::array<double, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+    const Atom& o = atoms_[0];
+    std::array<double, 3> axis{};
+    for (const Atom& a : atoms_)
+      if (norm(diff(a, o)) > norm(axis)) axis = diff(a, o);
+    const double len = norm(axis);
+    if (len == 0) return true;
+    for (const Atom& a : atoms_) {
+      const auto d = diff(a, o);
+      const std::array<double, 3> c{d[1] * axis[2] - d[2] * axis[1], d[2] * axis[0] - d[0] * axis[2],
+                                    d[0] * axis[1] - d[1] * axis[0]};
+      if (norm(c) / len > 1e-4) return false;
+    }
+    return true;
+  }
+
+  Species finish() {
+    if (sp_.version.empty()) fail(0, "no NWChem banner: not an NWChem output");
+    if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
+    if (freq_line_ == 0) fail(0, "no frequency analysis: not a frequency calculation, or cut short");
+    const std::vector<Column>& cols = projected_.empty() ? unprojected_ : projected_;
+    if (atoms_.empty() || cols.empty()) fail(freq_line_, "frequency analysis without its normal modes: cut short");
+    if (!zpe_) fail(0, "no zero-point correction after the frequency analysis: cut short");
+    if (!ended_) fail(0, "ends before NWChem's closing timing line: cut short");
+    if (energies_.empty()) fail(freq_line_, "no energy for the frequency analysis' geometry");
+
+    // The analysis prints eight digits of bohr; the geometry table, when it
+    // is that geometry, has eight decimals of angstrom and the nuclear charges.
+    sp_.atoms = atoms_;
+    if (geometry_.size() == atoms_.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < atoms_.size(); ++i)
+        same = same && std::fabs(geometry_[i].x - atoms_[i].x) < 1e-6 &&
+               std::fabs(geometry_[i].y - atoms_[i].y) < 1e-6 && std::fabs(geometry_[i].z - atoms_[i].z) < 1e-6;
+      for (std::size_t i = 0; i < atoms_.size(); ++i) {
+        sp_.atoms[i].atnum = geometry_[i].atnum;
+        if (same) sp_.atoms[i] = geometry_[i];
+      }
+    }
+    for (const Atom& a : sp_.atoms)
+      if (a.atnum < 1) fail(freq_line_, "an atom of the frequency analysis is no element");
+    sp_.stoich = scan::hill_formula(sp_.atoms);
+    sp_.point_group = point_group_;
+    sp_.charge = charge_.value_or(0);
+    if (mult_)
+      sp_.mult = *mult_;
+    else if (alpha_ && beta_)
+      sp_.mult = *alpha_ - *beta_ + 1;
+    else
+      sp_.mult = 1;  // the SCF module prints no multiplicity for a closed shell
+
+    // The translations and rotations: the modes of smallest magnitude (a
+    // transition state's imaginary mode lies below them in file order). The
+    // table may show fewer than 3N modes (a cut); a missing end of the output
+    // is caught above.
+    const std::size_t n3 = 3 * sp_.atoms.size();
+    const std::size_t ntr = sp_.atoms.size() == 1 ? 3 : linear() ? 5 : 6;
+    if (cols.size() > n3 || cols.size() < ntr)
+      fail(freq_line_, "normal modes do not fit the geometry's " + std::to_string(sp_.atoms.size()) + " atoms");
+    for (const Column& c : cols)
+      if (c.disp.size() != n3) fail(freq_line_, "normal modes do not have 3 components per atom");
+    std::vector<std::size_t> order(cols.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&cols](std::size_t a, std::size_t b) {
+      return std::fabs(cols[a].freq) < std::fabs(cols[b].freq);
+    });
+    std::vector<bool> rigid(cols.size(), false);
+    for (std::size_t i = 0; i < ntr && i < order.size(); ++i) rigid[order[i]] = true;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      if (rigid[i]) continue;
+      sp_.modes.push_back({cols[i].freq, cols[i].disp});
+      if (cols[i].freq < 0)
+        sp_.imag.push_back(-cols[i].freq);
+      else
+        sp_.freqs.push_back(cols[i].freq);
+    }
+
+    // The energy the Hessian task computed first; an earlier one when it computed none.
+    const Energy& e = energies_.size() > energies_before_ ? energies_[energies_before_] : energies_.back();
+    sp_.eelec = e.value;
+    sp_.zpe = zpe_;
+    sp_.ezpe = e.value + *zpe_;
+    sp_.symnum = symnum_;
+
+    std::string method = !correlated_.empty() ? correlated_ : method_;
+    std::string basis;
+    for (const std::string& b : basis_) basis += (basis.empty() ? "" : ",") + b;
+    sp_.level = method.empty() || basis.empty() ? method + basis : method + "/" + basis;
+    return sp_;
+  }
+
+  LineSource src_;
+  Species sp_;
+  std::vector<Atom> geometry_;  // the last geometry table
+  std::string point_group_, method_, correlated_;
+  std::vector<std::string> basis_;
+  std::optional<int> charge_, mult_, alpha_, beta_;
+  std::vector<Energy> energies_;
+  std::size_t energies_before_ = 0;
+  long unconverged_line_ = 0;
+  std::string unconverged_;  // the line that says so
+  long freq_line_ = 0;
+  std::vector<Atom> atoms_;
+  std::vector<Column> projected_, unprojected_;
+  std::optional<double> zpe_;
+  std::optional<int> symnum_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+Species read_nwchem(const std::string& file) { return NwchemReader(file).read(); }
+
+}  // namespace x2q

@@ -1,0 +1,369 @@
+#include "readers/read_psi4.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "readers/inputerror.hpp"
+#include "readers/linescan.hpp"
+
+namespace x2q {
+
+namespace {
+
+using scan::LineSource;
+using scan::words;
+
+// Psi4 (1.2 on, through QCElemental) takes the bohr from CODATA 2014.
+constexpr double kBohrAngstrom = 0.52917721067;
+// E0 is printed with eight decimals.
+constexpr double kE0Match = 6e-9;
+// Energies kept per geometry; a job prints a handful.
+constexpr std::size_t kMaxEnergiesPerGeometry = 64;
+
+struct Geometry {
+  long line = 0;
+  std::vector<Atom> atoms;
+  int charge = 0, mult = 0;
+  std::string point_group;
+  std::vector<double> energies;  // every energy printed after it, in order
+};
+
+// The element of a geometry row's label: "C", "CL", "H1", "C_a".
+int element_of(std::string_view label) {
+  std::size_t n = 0;
+  while (n < label.size() && n < 2 && std::isalpha(static_cast<unsigned char>(label[n]))) ++n;
+  if (n == 2) {
+    if (const int z = scan::atomic_number(label.substr(0, 2))) return z;
+  }
+  return n >= 1 ? scan::atomic_number(label.substr(0, 1)) : 0;
+}
+
+// The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
+std::string first_quoted(std::string_view line) {
+  const auto b = line.find_first_of("'\"");
+  if (b == std::string_view::npos) return {};
+  const auto e = line.find(line[b], b + 1);
+  if (e == std::string_view::npos) return {};
+  return std::string(line.substr(b + 1, e - b - 1));
+}
+
+// The value of 'key': 'value' in a printed Python dict.
+std::string dict_value(std::string_view line, std::string_view key) {
+  const std::string k = "'" + std::string(key) + "': ";
+  const auto at = line.find(k);
+  if (at == std::string_view::npos) return {};
+  return first_quoted(line.substr(at + k.size()));
+}
+
+// The number printed just before a unit such as "[Eh]".
+std::optional<double> before_unit(std::string_view line, std::string_view unit) {
+  const auto w = words(line);
+  for (std::size_t i = 1; i < w.size(); ++i)
+    if (w[i] == unit) return scan::real(w[i - 1]);
+  return std::nullopt;
+}
+
+bool is_dashes(std::string_view line) {
+  const auto t = scan::trim(line);
+  return t.size() >= 3 && t.find_first_not_of("- ") == std::string_view::npos;
+}
+
+class Psi4Reader {
+ public:
+  explicit Psi4Reader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "Psi4";
+  }
+
+  Species read() {
+    while (src_.next()) line();
+    return finish();
+  }
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+
+  void line() {
+    const std::string& l = src_.line();
+    if (sp_.version.empty()) {
+      const auto w = words(l);
+      if (w.size() >= 2 && w[0] == "Psi4" && std::isdigit(static_cast<unsigned char>(w[1][0])))
+        sp_.version = std::string(w[1]);
+    }
+    if (l.find("==> Input File <==") != std::string::npos) {
+      input_echo();
+    } else if (l.find("'model': {") != std::string::npos) {
+      if (schema_method_.empty()) schema_method_ = dict_value(l, "method");
+      if (schema_basis_.empty()) schema_basis_ = dict_value(l, "basis");
+    } else if (l.find("=> Composite Functional:") != std::string::npos) {
+      if (functional_.empty()) {
+        const auto w = words(std::string_view(l).substr(l.find(':') + 1));
+        if (!w.empty()) functional_ = std::string(w[0]);
+      }
+    } else if (l.find("==> Primary Basis <==") != std::string::npos) {
+      primary_basis();
+    } else if (l.find("point group:") != std::string::npos) {
+      // "Molecular point group: c2h", then (1.1 on) "Full point group: C2h".
+      const auto w = words(std::string_view(l).substr(l.find(':') + 1));
+      point_group_ = w.empty() ? std::string() : std::string(w[0]);
+    } else if (l.find("Geometry (in ") != std::string::npos && l.find("charge =") != std::string::npos) {
+      geometry();
+    } else if (l.find("Could not converge") != std::string::npos) {
+      if (unconverged_line_ == 0) {
+        unconverged_line_ = src_.number();
+        unconverged_ = std::string(scan::trim(l));
+      }
+    } else if (l.find("Psi4 encountered an error") != std::string::npos) {
+      fail(src_.number(), "Psi4 stopped with an error");
+    } else if (analysis_line_ > 0 && analysis_part(l)) {
+      // a vibration table or a thermochemistry line, taken
+    } else if (l.find("nergy") != std::string::npos && !geoms_.empty()) {
+      energy();
+    } else if (l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
+      analysis_line_ = src_.number();
+      previous_geoms_ = analysis_geoms_;
+      analysis_geoms_ = geoms_.size();
+      modes_.clear();
+      e0_.reset();
+      zpe_.reset();
+      ezpe_.reset();
+      symnum_.reset();
+    }
+    if (l.find("*** Psi4 exiting successfully") != std::string::npos) exited_ = true;
+  }
+
+  // The echoed input: the lines that set the job, less the molecule blocks.
+  void input_echo() {
+    bool started = false, in_molecule = false;
+    while (src_.next()) {
+      const std::string& l = src_.line();
+      if (is_dashes(l)) {
+        if (started) return;
+        started = true;
+        continue;
+      }
+      const auto t = scan::trim(l);
+      if (t.empty()) continue;
+      if (in_molecule) {
+        if (t.find('}') != std::string_view::npos) in_molecule = false;
+        continue;
+      }
+      if (t.substr(0, 8) == "molecule" && t.find('{') != std::string_view::npos) {
+        in_molecule = t.find('}') == std::string_view::npos;
+        continue;
+      }
+      if (t.substr(0, 4) == "freq" || t.substr(0, 7) == "hessian") call_method_ = first_quoted(t);
+      const auto w = words(t);
+      // "basis sto-3g" in a set block, or "set basis sto-3g"; not a basis block.
+      if (w.size() >= 2 && (w[0] == "basis" || (w.size() >= 3 && w[0] == "set" && w[1] == "basis")) &&
+          w.back().find_first_of("{}") == std::string_view::npos)
+        echo_basis_ = std::string(w.back());
+      if (!sp_.route.empty()) sp_.route += ' ';
+      sp_.route += std::string(t);
+    }
+  }
+
+  void primary_basis() {
+    while (src_.next()) {
+      const auto t = scan::trim(src_.line());
+      if (t.empty()) continue;
+      if (t.substr(0, 10) == "Basis Set:" && primary_basis_.empty()) {
+        const auto w = words(t.substr(10));
+        if (!w.empty()) primary_basis_ = std::string(w[0]);
+      }
+      return;
+    }
+  }
+
+  void geometry() {
+    const long header = src_.number();
+    Geometry g;
+    g.line = header;
+    const std::string& h = src_.line();
+    const bool bohr = h.find("(in Bohr)") != std::string::npos;
+    if (!bohr && h.find("(in Angstrom)") == std::string::npos)
+      fail(header, "geometry in a unit other than Bohr or Angstrom");
+    const auto charge = scan::integer_after(h, "charge =");
+    const auto mult = scan::integer_after(h, "multiplicity =");
+    if (!charge || !mult || *mult < 1) fail(header, "cannot read the charge and multiplicity of the geometry");
+    g.charge = *charge;
+    g.mult = *mult;
+    g.point_group = point_group_;
+    bool table = false;
+    for (;;) {
+      if (!src_.next()) fail(header, "geometry table cut short");
+      const std::string& l = src_.line();
+      if (!table) {
+        if (is_dashes(l)) table = true;
+        continue;
+      }
+      const auto w = words(l);
+      if (w.empty()) break;
+      const auto x = w.size() >= 4 ? scan::real(w[1]) : std::nullopt;
+      const auto y = w.size() >= 4 ? scan::real(w[2]) : std::nullopt;
+      const auto z = w.size() >= 4 ? scan::real(w[3]) : std::nullopt;
+      if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
+      Atom a;
+      a.atnum = element_of(w[0]);
+      if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
+      const double f = bohr ? kBohrAngstrom : 1.0;
+      a.x = *x * f;
+      a.y = *y * f;
+      a.z = *z * f;
+      g.atoms.push_back(a);
+    }
+    if (g.atoms.empty()) fail(header, "geometry without atoms");
+    geoms_.push_back(std::move(g));
+  }
+
+  void energy() {
+    const std::string& l = src_.line();
+    const auto at = l.find_last_of("=:");
+    if (at == std::string::npos) return;
+    const auto w = words(std::string_view(l).substr(at + 1));
+    if (w.empty()) return;
+    if (const auto e = scan::real(w[0]); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
+      geoms_.back().energies.push_back(*e);
+  }
+
+  // Inside the analysis: the vibration tables, then the thermochemistry.
+  // False for a line that is neither.
+  bool analysis_part(const std::string& l) {
+    const auto w = words(l);
+    if (w.size() >= 2 && w[0] == "Vibration") {
+      vibration_group(w.size() - 1);
+    } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
+      symnum_ = scan::integer_after(l, "symmetry no.");
+      if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    } else if (l.find("otational symmetry number") != std::string::npos) {
+      symnum_ = scan::integer_after(l, "symmetry number");
+      if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
+      e0_ = before_unit(l, "[Eh]");
+      if (!e0_) fail(src_.number(), "cannot read E0");
+    } else if (scan::starts_with_word(l, "Correction ZPE")) {
+      zpe_ = before_unit(l, "[Eh]");
+      if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
+    } else if (l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
+      ezpe_ = before_unit(l, "[Eh]");
+      if (!ezpe_) fail(src_.number(), "cannot read the zero-point-corrected energy");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // One group of the table: "Vibration 7 8 9", "Freq [cm^-1] ...", more
+  // properties, a dashed line, then a row of displacements per atom.
+  void vibration_group(std::size_t n) {
+    const long header = src_.number();
+    const std::size_t first = modes_.size();
+    bool have_freq = false;
+    for (;;) {
+      if (!src_.next()) fail(header, "vibration table cut short");
+      const std::string& l = src_.line();
+      if (is_dashes(l)) break;
+      if (l.find("Freq [cm^-1]") == std::string::npos) continue;
+      const auto w = words(std::string_view(l).substr(l.find(']') + 1));
+      if (w.size() != n) fail(src_.number(), "frequency row does not match its vibration numbers");
+      for (const auto word : w) {
+        const bool imag = !word.empty() && word.back() == 'i';
+        const auto f = scan::real(imag ? word.substr(0, word.size() - 1) : word);
+        if (!f) fail(src_.number(), "cannot read a frequency");
+        NormalMode m;
+        m.freq = imag ? -std::fabs(*f) : *f;
+        modes_.push_back(std::move(m));
+      }
+      have_freq = true;
+    }
+    if (!have_freq) fail(header, "vibration table without its frequency row");
+    for (;;) {
+      if (!src_.next()) fail(header, "vibration table cut short");
+      const auto w = words(src_.line());
+      if (w.empty()) break;
+      if (w.size() != 2 + 3 * n) fail(src_.number(), "displacement row does not match its vibrations");
+      for (std::size_t k = 0; k < 3 * n; ++k) {
+        const auto d = scan::real(w[2 + k]);
+        if (!d) fail(src_.number(), "cannot read a displacement");
+        modes_[first + k / 3].disp.push_back(*d);
+      }
+    }
+  }
+
+  Species finish() {
+    if (sp_.version.empty()) fail(0, "no Psi4 banner: not a Psi4 output");
+    if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
+    if (analysis_line_ == 0) fail(0, "no harmonic vibrational analysis: not a frequency calculation, or cut short");
+    if (!e0_ || !zpe_ || !ezpe_)
+      fail(0, "no thermochemistry (E0, zero-point energy) after the vibrational analysis: cut short");
+    if (!exited_) fail(0, "ends before Psi4's closing line: cut short");
+
+    // Of the geometries since the previous analysis, the one whose energy is
+    // nearest E0 within its printed digits: a displaced geometry of a very
+    // soft mode may come within them too, the reference lies nearer.
+    const Geometry* ref = nullptr;
+    double best = kE0Match;
+    for (std::size_t i = previous_geoms_; i < analysis_geoms_; ++i)
+      for (double e : geoms_[i].energies)
+        if (std::fabs(e - *e0_) <= best) {
+          best = std::fabs(e - *e0_);
+          ref = &geoms_[i];
+          sp_.eelec = e;
+        }
+    if (!ref) fail(analysis_line_, "no printed geometry has the analysis' electronic energy E0");
+
+    sp_.atoms = ref->atoms;
+    sp_.charge = ref->charge;
+    sp_.mult = ref->mult;
+    sp_.point_group = ref->point_group;
+    sp_.stoich = scan::hill_formula(sp_.atoms);
+    for (const NormalMode& m : modes_) {
+      if (m.disp.size() != 3 * sp_.atoms.size())
+        fail(analysis_line_, "normal modes do not have one row per atom of the geometry");
+      if (m.freq < 0)
+        sp_.imag.push_back(-m.freq);
+      else
+        sp_.freqs.push_back(m.freq);
+    }
+    sp_.modes = modes_;
+    sp_.symnum = symnum_;
+    sp_.zpe = zpe_;
+    sp_.ezpe = *ezpe_;
+
+    const std::string method = !schema_method_.empty() ? schema_method_
+                               : !call_method_.empty() ? call_method_
+                                                       : functional_;
+    const std::string basis = !schema_basis_.empty() ? schema_basis_
+                              : !echo_basis_.empty() ? echo_basis_
+                                                     : primary_basis_;
+    // A method may name its basis itself ('mp2/cc-pvdz').
+    if (method.find('/') != std::string::npos || basis.empty())
+      sp_.level = method;
+    else
+      sp_.level = method.empty() ? basis : method + "/" + basis;
+    return sp_;
+  }
+
+  LineSource src_;
+  Species sp_;
+  std::vector<Geometry> geoms_;
+  std::string point_group_;
+  std::string schema_method_, schema_basis_, call_method_, functional_, primary_basis_, echo_basis_;
+  long unconverged_line_ = 0;
+  std::string unconverged_;  // the line that says so
+  long analysis_line_ = 0;
+  std::size_t analysis_geoms_ = 0;  // geometries printed before the analysis
+  std::size_t previous_geoms_ = 0;  // and before the analysis before it
+  std::vector<NormalMode> modes_;
+  std::optional<double> e0_, zpe_, ezpe_;
+  std::optional<int> symnum_;
+  bool exited_ = false;
+};
+
+}  // namespace
+
+Species read_psi4(const std::string& file) { return Psi4Reader(file).read(); }
+
+}  // namespace x2q
