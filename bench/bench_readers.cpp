@@ -1,6 +1,7 @@
-// Reader throughput: the species reader (extractdataout) and the geometry
-// readers (writepelvoran: readxyzforpelvoran and checkfreqlog) over a large
-// log, beside a plain line-by-line read of the same file (the floor).
+// Reader throughput: the Gaussian reader (one read of the log for the species
+// data, the geometry with the job check, and the details) over a large log,
+// beside a plain line-by-line read of the same file (the floor), and the
+// geometry writer on what it read.
 //
 //   bench_readers <gaussian-log> [megabytes] [repetitions]
 //
@@ -24,10 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "readers/extractdataout.hpp"
-#include "readers/records.hpp"
+#include "readers/readgaussian.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"
 
 namespace fs = std::filesystem;
@@ -142,20 +141,21 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     make_large_log(source, "large.log", megabytes * 1000000);
-    const std::string name = x2q::fixed("large.log", 72);
     const double mb = static_cast<double>(fs::file_size("large.log")) / 1e6;
 
     Timing fg, gl, ex, wp;
-    x2q::SpeciesRecord rec;
+    x2q::Species rec;
     for (int r = 0; r < reps; ++r) {
       time_once(fg, [] { floor_fgets("large.log"); });
       time_once(gl, [] { floor_getline("large.log"); });
-      time_once(ex, [&] { x2q::extractdataout(name, rec); });
-      time_once(wp, [&] { x2q::writepelvoran(name); });
+      time_once(ex, [&] { rec = x2q::read_gaussian("large.log"); });
+      time_once(wp, [&] { x2q::writepelvoran(rec); });
     }
-    // The readers must have seen the whole species, or the timing means nothing.
-    std::printf("species read: multiplicity %d, %d frequencies, symmetry number %d, ezpe %.6f; pelvoran.dat %ju bytes\n",
-                rec.mult, rec.nfreq, rec.symnum, rec.ezpe, static_cast<std::uintmax_t>(fs::file_size("pelvoran.dat")));
+    rec.data_complaint.raise_if_any();
+    // The reader must have seen the whole species, or the timing means nothing.
+    std::printf("species read: multiplicity %d, %zu frequencies, symmetry number %d, ezpe %.6f; pelvoran.dat %ju bytes\n",
+                rec.mult, rec.freqs.size(), rec.symnum.value_or(1), rec.ezpe,
+                static_cast<std::uintmax_t>(fs::file_size("pelvoran.dat")));
 
     const Timing floor = fg.cpu <= gl.cpu ? fg : gl;
     const char* floor_name = fg.cpu <= gl.cpu ? "fgets" : "std::getline";
@@ -165,12 +165,14 @@ int main(int argc, char** argv) {
     std::printf("best of %d runs over %.1f MB:\n", reps, mb);
     row("floor: fgets lines", fg);
     row("floor: std::getline lines", gl);
-    row("extractdataout", ex);
-    row("writepelvoran (geometry readers)", wp);
-    std::printf("reader/floor ratio (cpu, floor = %s): extractdataout %.2f, writepelvoran %.2f (goal <= 1.5)\n",
-                floor_name, ex.cpu / floor.cpu, wp.cpu / floor.cpu);
-    std::printf("reader/floor ratio (wall): extractdataout %.2f, writepelvoran %.2f\n", ex.wall / floor.wall,
-                wp.wall / floor.wall);
+    row("read_gaussian (the whole species)", ex);
+    row("writepelvoran (from the species)", wp);
+    // Before one read served the whole species, a batch species took three
+    // passes of about 0.9 of the floor each, and single-file mode four.
+    std::printf("reader/floor ratio (cpu, floor = %s): read_gaussian %.2f (the passes it replaces: 2.7 in a batch, "
+                "3.6 in single-file mode)\n",
+                floor_name, ex.cpu / floor.cpu);
+    std::printf("reader/floor ratio (wall): read_gaussian %.2f\n", ex.wall / floor.wall);
   } catch (const x2q::IoFailure& e) {
     std::fprintf(stderr, "bench_readers: %s: %s\n", e.file().c_str(), e.what());
     rc = 1;

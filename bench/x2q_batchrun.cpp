@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver/runend.hpp"
+#include "driver/exitstatus.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   std::vector<const char*> args = {"x2quindarol"};
   for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
-  const int status = x2q::runend(static_cast<int>(args.size()), args.data());
+  const int status = x2q::exit_status_of_run(static_cast<int>(args.size()), args.data());
 
   rusage self{}, children{};
   getrusage(RUSAGE_SELF, &self);

@@ -57,14 +57,11 @@ constexpr const char* kTherm =
 void batch_reads() {
   x2q::TextFile cfg("sorvantelic.cfg", x2q::OpenMode::MustExist);
   (void)x2q::find1stwell(cfg);
-  (void)x2q::readrunsettings(cfg);
-  for (;;) {
-    std::int32_t index = 0;
-    std::string raw = x2q::blanks(x2q::kNameRoom);
-    std::string type = x2q::blanks(4);
-    if (cfg.try_read_free({index, raw, type}) != x2q::Outcome::Done) break;
-    const std::string name = x2q::species_name(raw);
-    if (name.size() < 72) x2qfuzz::broken("a species name shorter than 72 characters");
+  const x2q::RunSettings s = x2q::read_cfg_header(cfg);
+  for (int line : {1, 2, 4}) s.need(line);
+  for (x2q::CfgEntry e; x2q::try_read_cfg_entry(cfg, e) == x2q::Outcome::Done;) {
+    const std::string name = x2q::species_name(e.name);
+    if (!name.empty() && name.back() == ' ') x2qfuzz::broken("a species name with a trailing blank");
     (void)x2q::base_name_trimmed(name);
   }
   cfg.close();

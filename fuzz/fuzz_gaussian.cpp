@@ -1,12 +1,9 @@
-// The Gaussian readers over an arbitrary output file: the species record
-// (extractdataout) and the geometry with the job check (writepelvoran, which
-// drives readxyzforpelvoran and checkfreqlog and writes pelvoran.dat).
+// The Gaussian reader over an arbitrary output file, then the geometry writer
+// (writepelvoran) on what it read, which raises the reader's complaints.
 #include <cstdint>
 
 #include "fuzzsupport.hpp"
-#include "readers/extractdataout.hpp"
-#include "readers/records.hpp"
-#include "textio/fixedtext.hpp"
+#include "readers/readgaussian.hpp"
 #include "writers/writepelvoran.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,15 +13,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   x2qfuzz::write_file("fz.log", x2qfuzz::as_text(data, size));
-  const std::string name = x2q::fixed("fz.log", 72);
-
   x2qfuzz::clean_run([&] {
-    x2q::SpeciesRecord rec;
-    x2q::extractdataout(name, rec);
-    if (rec.nfreq < 0 || rec.nfreq > x2q::kMaxFreqs || static_cast<std::size_t>(rec.nfreq) != rec.freqs.size())
-      x2qfuzz::broken("frequency count out of step with the frequencies");
-    if (rec.stoich.size() != 50) x2qfuzz::broken("stoichiometry is not 50 characters");
+    const x2q::Species sp = x2q::read_gaussian("fz.log");
+    if (sp.freqs.size() > static_cast<std::size_t>(x2q::kMaxFreqs)) x2qfuzz::broken("more frequencies than room");
+    if (sp.atoms.size() > static_cast<std::size_t>(x2q::kMaxAtoms)) x2qfuzz::broken("more atoms than room");
+    if (sp.geometry_complaint.after_geometry && !sp.geometry_complaint)
+      x2qfuzz::broken("a geometry kept for a complaint that is not there");
+    sp.data_complaint.raise_if_any();
   });
-  x2qfuzz::clean_run([&] { x2q::writepelvoran(name); });
+  x2qfuzz::clean_run([&] { x2q::writepelvoran(x2q::read_gaussian("fz.log")); });
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
-#include "textio/fixedtext.hpp"
+#include "readers/readgaussian.hpp"
 #include "writers/writekortal.hpp"
 #include "writers/writevimbre.hpp"
 
@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const char* const kUnits[] = {"KCAL", "KJOU", "CM-1", "kcal"};
   const char* unit = kUnits[size > 0 ? data[0] % 4 : 0];
-  const std::string name = x2q::fixed("fz.log", 72);
-  x2qfuzz::clean_run([&] { x2q::writekortal(name, "10    400     900     50000"); });
-  x2qfuzz::clean_run([&] { x2q::writevimbre(name, -40.5, unit, 2, "298. 1000.", "BAR"); });
+  x2qfuzz::clean_run([&] { x2q::writekortal(x2q::read_gaussian("fz.log"), "10    400     900     50000"); });
+  x2qfuzz::clean_run([&] { x2q::writevimbre(x2q::read_gaussian("fz.log"), -40.5, unit, 2, "298. 1000.", "BAR"); });
   return 0;
 }

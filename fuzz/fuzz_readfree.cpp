@@ -1,5 +1,5 @@
 // Free-form reads over arbitrary lines: the first byte gives the number of
-// variables (low three bits) and whether to step back after each read (bit 3);
+// variables (low three bits) and whether to rewind once, after the third read (bit 3);
 // one byte per variable gives its kind and, for a text, its declared length;
 // the rest is the file. Values read back after a free-form write must equal
 // what was written.
@@ -80,7 +80,7 @@ void check_text_lengths(const Vars& v, const std::uint8_t* shape) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t nvars = data[0] & 7u;
-  const bool step_back = (data[0] & 8u) != 0;
+  const bool rewind_once = (data[0] & 8u) != 0;
   if (size < 1 + nvars) return 0;
   const std::uint8_t* shape = data + 1;
   const std::string_view body = x2qfuzz::as_text(data + 1 + nvars, size - 1 - nvars);
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (got == x2q::Outcome::EndOfFile) break;
       if (got == x2q::Outcome::Done) {
         check_round_trip(v);
-        if (step_back && reads % 2 == 0) file.step_back();
+        if (rewind_once && reads == 2) file.rewind();
       }
     }
   });

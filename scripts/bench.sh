@@ -16,7 +16,7 @@ bin=$build/bin
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 tmp=${TMPDIR:-/tmp}
 
-for p in bench_readers bench_batch x2q_batchrun x2quindarol pelvoran kortal vimbre; do
+for p in bench_readers bench_symmetry bench_batch bench_kortal x2q_batchrun x2quindarol pelvoran kortal vimbre; do
   if [ ! -x "$bin/$p" ]; then
     echo "bench.sh: $bin/$p not built (configure with -DX2Q_BENCH=ON)" >&2
     exit 2
@@ -55,6 +55,12 @@ cat "$out"
 [ $readers_ok -eq 1 ] || failed=1
 reader_ratio=$(sed -n 's/^reader\/floor ratio (cpu.*): //p' "$out")
 
+echo
+echo "== symmetry search: about 150 atoms, Ih down to C1 =="
+"$bin/bench_symmetry" 5 > "$out" 2>&1 || failed=1
+cat "$out"
+symmetry_ms=$(sed -n 's/^slowest molecule of about 150 atoms, all three tolerances: \([0-9.]*\) ms.*/\1/p' "$out")
+
 result() { sed -n 's/^RESULT //p' "$out"; }
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 percent() { awk -v s="$1" 'BEGIN { printf "%.1f%%", 100 * s }'; }
@@ -87,11 +93,20 @@ for n in 100 1000; do
 done
 
 echo
+echo "== kortal: state count and whole run against a plain loop (dvb, 1 cm-1 grain) =="
+"$bin/bench_kortal" "$bin" > "$out" 2>&1 || failed=1
+grep -v '^RESULT' "$out"
+kortal_result=$(result)
+
+echo
 echo "== summary =="
 echo "reader/floor (cpu): ${reader_ratio:-not measured}"
+echo "symmetry search, about 150 atoms, three tolerances: ${symmetry_ms:-?} ms (goal: well under 1000 ms)"
 printf 'batch, converter share of CPU: %s under %s' "$( [ -n "$share_tmp" ] && percent "$share_tmp" || echo '?')" "$tmp"
 [ -n "$share_shm" ] && printf ', %s under /dev/shm' "$(percent "$share_shm")"
 echo " (goal < 10%)"
 set -- $rss
 echo "soak, converter peak RSS: ${1:-?} kB for 100 species, ${2:-?} kB for 1,000 species (flat: about equal)"
+echo "kortal, time per oscillator-grain step at 10^6 grains against 10^4: $(field "$kortal_result" step_ratio_1e6_1e4)x (goal <= 1.5x)"
+echo "kortal, whole run against the plain loop: $(field "$kortal_result" run_ratio_1e5)x at 10^5 grains, $(field "$kortal_result" run_ratio_1e6)x at 10^6 (goal <= 10x)"
 [ $failed -eq 0 ] || { echo "bench.sh: a benchmark did not run to its end" >&2; exit 1; }

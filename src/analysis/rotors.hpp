@@ -28,7 +28,7 @@ inline constexpr double kLinearAngle = 170.0;      // degrees
 inline constexpr double kDoubleBondOrder = 1.8;    // at or above: a double bond, no rotor
 inline constexpr double kPartialDoubleOrder = 1.2; // at or above: flagged partial_double
 inline constexpr double kPartialBondOrder = 0.7;   // below: flagged partial_bond
-inline constexpr double kSymmetryTolerance = 0.1;  // angstrom, for the symmetry number
+inline constexpr double kRotorSymmetryTolerance = 0.1;  // angstrom, for the rotor symmetry number
 
 // Throws std::out_of_range for an element beyond the radius or mass tables.
 std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms);
@@ -40,6 +40,6 @@ std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms, const std::vector
 // an atom of the same element: 3 for a methyl, 2 for a planar NH2 or phenyl,
 // 1 for a hydroxyl. A group with every atom on the axis counts 1.
 int axial_symmetry_number(const std::vector<Atom>& atoms, const std::vector<int>& group, int a, int b,
-                          double tol = kSymmetryTolerance);
+                          double tol = kRotorSymmetryTolerance);
 
 }  // namespace x2q

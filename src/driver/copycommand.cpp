@@ -4,10 +4,7 @@
 
 namespace x2q {
 
-std::string species_name(std::string_view raw) {
-  const std::string_view t = trimmed(raw);
-  return fixed(t, t.size() > 72 ? t.size() : 72);
-}
+std::string species_name(std::string_view raw) { return std::string(trimmed(raw)); }
 
 HostCommand copycommand(int number, std::string_view copyword, std::string_view name,
                         bool single_file) {

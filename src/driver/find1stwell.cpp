@@ -1,34 +1,32 @@
 #include "driver/find1stwell.hpp"
 
+#include <string>
+
+#include "config/readcfg.hpp"
 #include "driver/runsettings.hpp"
-#include "readers/extractdataout.hpp"
+#include "readers/readspecies.hpp"
 
 namespace x2q {
 
-double find1stwell(TextFile& cfg) {
-  for (int i = 0; i < 7; ++i) cfg.read_free({});
-  std::int32_t index = 0;
-  std::string name = blanks(kNameRoom);
-  std::string type = blanks(4);
+FirstWell find1stwell(TextFile& cfg) {
+  // The lookup needs no setting: values it cannot read are the others' concern.
+  (void)read_cfg_header(cfg);
+  CfgEntry e;
+  long entry = 0;
   for (;;) {
-    const Outcome got = cfg.try_read_free({index, name, type});
-    if (got == Outcome::BadValue) {
-      TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
-      cfg.close();
-      throw Stop{"STOP"};
-    }
-    if (got == Outcome::EndOfFile) {
+    if (!read_cfg_entry(cfg, e)) {
       TextFile::console_out().write_free(
           {std::string("Impossible to find wells. Check your                 sorvantelic.cgf file")});
       cfg.close();
       throw Stop{"STOP"};
     }
-    if (text_equal(type, "WELL")) break;
+    ++entry;
+    if (text_equal(e.type, "WELL")) break;
   }
-  SpeciesRecord rec;
-  extractdataout(species_name(name), rec);
+  FirstWell well{read_species(species_name(e.name)), entry};
+  well.species.data_complaint.raise_if_any();
   cfg.rewind();
-  return rec.ezpe;
+  return well;
 }
 
 }  // namespace x2q

@@ -1,3 +1,3 @@
-#include "driver/runend.hpp"
+#include "driver/exitstatus.hpp"
 
-int main(int argc, char** argv) { return x2q::runend(argc, argv); }
+int main(int argc, char** argv) { return x2q::exit_status_of_run(argc, argv); }

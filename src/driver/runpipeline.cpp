@@ -5,17 +5,18 @@
 
 namespace x2q {
 
-void runpipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
-                     double eref, bool single_file) {
-  writepelvoran(name);
+void run_species_pipeline(const Species& sp, std::string_view copyword, const RunSettings& settings,
+                          double eref, bool single_file) {
+  const std::string& name = sp.file;
+  writepelvoran(sp);
   run_host_command(companion_command("pelvoran"));
   run_host_command(copycommand(3, copyword, name, single_file));
   // The report copy is what writekortal and writevimbre read back.
   run_host_command(copycommand(4, copyword, name, single_file));
-  writekortal(name, settings.grainline);
+  writekortal(sp, settings.grainline);
   run_host_command(companion_command("kortal"));
   run_host_command(copycommand(6, copyword, name, single_file));
-  writevimbre(name, eref, settings.eunit, settings.ntemp, settings.templist, settings.punit);
+  writevimbre(sp, eref, settings.eunit, settings.ntemp, settings.templist, settings.punit);
   run_host_command(companion_command("vimbre"));
   run_host_command(copycommand(8, copyword, name, single_file));
   run_host_command(copycommand(9, copyword, name, single_file));

@@ -6,26 +6,15 @@
 #include <string_view>
 
 #include "companions/hostcommand.hpp"
+#include "config/readcfg.hpp"
+#include "readers/species.hpp"
 #include "textio/textfile.hpp"
 #include "textio/fixedtext.hpp"
 
 namespace x2q {
 
-// The settings of the configuration header that the pipeline uses.
-struct RunSettings {
-  std::string eunit = blanks(4);
-  std::int32_t ntemp = 0;
-  std::string templist = blanks(72);
-  std::string punit = blanks(4);
-  std::string grainline = blanks(72);
-};
-
-// The header of the open configuration file, read from its first line.
-RunSettings readrunsettings(TextFile& cfg);
-
-
-// A species file name as the readers take it: blank-padded to 72 characters,
-// or as long as it is when longer.
+// A species file name as read from an entry or the command line, less its
+// trailing blanks: the name the file is opened under, whole however long.
 std::string species_name(std::string_view raw);
 
 // The copy commands of one species (numbers 3, 4, 6, 8 and 9). In single-file
@@ -34,7 +23,7 @@ HostCommand copycommand(int number, std::string_view copyword, std::string_view 
                         bool single_file);
 
 // Steps from writepelvoran to the last copy, for one species.
-void runpipeline(std::string_view name, std::string_view copyword, const RunSettings& settings,
-                     double eref, bool single_file);
+void run_species_pipeline(const Species& sp, std::string_view copyword, const RunSettings& settings,
+                          double eref, bool single_file);
 
 }  // namespace x2q

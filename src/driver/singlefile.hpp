@@ -2,7 +2,7 @@
 #include <string_view>
 
 namespace x2q {
-// Processes one Gaussian output file with fixed settings, the species itself
+// Processes one frequency-calculation output with fixed settings, the species itself
 // being the energy reference. Writes no template.
 void singlefile(std::string_view name, std::string_view copyword);
 }  // namespace x2q

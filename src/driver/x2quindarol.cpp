@@ -1,13 +1,16 @@
 #include "driver/x2quindarol.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "companions/opsystem.hpp"
+#include "config/readcfg.hpp"
 #include "config/writecfg.hpp"
 #include "driver/find1stwell.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/singlefile.hpp"
+#include "readers/readspecies.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {
@@ -45,43 +48,27 @@ void closing_lines() {
 
 }  // namespace
 
-RunSettings readrunsettings(TextFile& cfg) {
-  // Lines 5 and 6 (the pressures) are only the template's.
-  RunSettings s;
-  cfg.read_free({s.eunit});
-  cfg.read_free({s.ntemp});
-  cfg.read_layout("(A72)", {s.templist});
-  cfg.read_free({s.punit});
-  cfg.read_free({});
-  cfg.read_free({});
-  cfg.read_layout("(A72)", {s.grainline});
-  return s;
-}
-
 namespace {
 
 void batch(std::string_view copyword) {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  const double eref = find1stwell(cfg);
+  FirstWell well = find1stwell(cfg);
+  const double eref = well.species.ezpe;
 
-  const RunSettings s = readrunsettings(cfg);
+  const RunSettings s = read_cfg_header(cfg);
+  for (int line : {1, 2, 4}) s.need(line);
 
   static const Layout progress("(A19,T21,A20)");
-  for (;;) {
-    std::int32_t index = 0;
-    std::string raw = blanks(kNameRoom);
-    std::string type = blanks(4);
-    const Outcome got = cfg.try_read_free({index, raw, type});
-    if (got == Outcome::EndOfFile) break;
-    if (got == Outcome::BadValue) {
-      TextFile::console_out().write_free({std::string("Error reading sorvantelic.cfg file.")});
-      cfg.close();
-      throw Stop{"STOP"};
-    }
-    const std::string name = species_name(raw);
+  CfgEntry e;
+  for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
+    const std::string name = species_name(e.name);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
-    runpipeline(name, copyword, s, eref, false);
+    // The lookup's reading of the first WELL serves its own pipeline when no
+    // other species went before it (whose copies might have replaced the file).
+    const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species)
+                                                     : read_species(name);
+    run_species_pipeline(sp, copyword, s, eref, false);
   }
   cfg.close();
   writequindaroldat();

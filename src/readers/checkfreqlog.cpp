@@ -1,26 +1,21 @@
 #include "readers/checkfreqlog.hpp"
 
-#include "readers/logcursor.hpp"
-#include "textio/failure.hpp"
-#include "writers/writepelvoran.hpp"
+#include "readers/readxyzforpelvoran.hpp"
 
 namespace x2q {
 
-void checkfreqlog(TextFile& log, std::string_view name) {
-  LogCursor cur{log};
+void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms) {
+  std::vector<Atom> table;
   for (;;) {
-    if (!cur.next()) {
-      TextFile& con = TextFile::console_out();
-      con.write_free({std::string("  WARNING ")});
-      con.write_free({std::string("  It does not seem a frequencies calculation output file. ")});
-      throw Stop{};
-    }
+    if (!cur.next())
+      throw ReaderStop{{"  WARNING ", "  It does not seem a frequencies calculation output file. "}};
     // Each completed optimization brings a new geometry: the first table after it.
-    if (line_has_key(cur.line, " Optimization completed.")) {
-      readout_writepelvoran(log, name);
+    if (line_has_key(cur.line(), " Optimization completed.")) {
+      readxyzforpelvoran(cur, table);
+      atoms.swap(table);
       continue;
     }
-    if (line_has_key(cur.line, " Zero-point cor")) return;
+    if (line_has_key(cur.line(), " Zero-point cor")) return;
   }
 }
 

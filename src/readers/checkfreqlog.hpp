@@ -1,10 +1,14 @@
 #pragma once
-#include <string_view>
+#include <vector>
 
-#include "textio/textfile.hpp"
+#include "readers/logcursor.hpp"
+#include "readers/species.hpp"
 
 namespace x2q {
-// Reads on to the zero-point correction line, rewriting pelvoran.dat after each
-// completed optimization; warns and stops when there is none.
-void checkfreqlog(TextFile& log, std::string_view name);
+// Reads on from the cursor to the zero-point correction line. After each
+// completed optimization the next orientation table replaces `atoms`, so they
+// end as the geometry of the last one; a table that cannot be read leaves the
+// geometry before it. Without a zero-point correction line the log is no
+// frequency calculation: throws ReaderStop with the warning.
+void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms);
 }  // namespace x2q

@@ -1,6 +1,7 @@
 #include "readers/detectprogram.hpp"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -30,6 +31,10 @@ constexpr std::array<Banner, 8> kBanners{{
 }  // namespace
 
 std::string detect_program(const std::string& file) {
+  // Only a regular file is looked into: a directory throws from the stream
+  // buffer and a FIFO would block; the reader that follows names the fault.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::string line;

@@ -1,10 +1,11 @@
 #pragma once
-#include <string_view>
-
-#include "readers/records.hpp"
+#include "readers/logcursor.hpp"
+#include "readers/species.hpp"
 
 namespace x2q {
-// Fills `rec` from the Gaussian output file named by `name` (blank-padded text;
-// opened under its trimmed form). Stops the run when required data is missing.
-void extractdataout(std::string_view name, SpeciesRecord& rec);
+// The species data of a Gaussian frequency output: mult, stoich, freqs (and the
+// dropped imaginary ones in imag), symnum when printed, ezpe. Searches from the
+// top of the log; throws ReaderStop when required data is missing and
+// IoFailure when a line it needs cannot be read.
+void extractdataout(const LogText& log, Species& sp);
 }  // namespace x2q

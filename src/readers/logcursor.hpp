@@ -1,47 +1,69 @@
 #pragma once
-// Line-by-line reading of a Gaussian output or a companion report: a cheap
-// probe of each line's start, and free-form reads that begin on the line just
-// probed and may run on into the lines after it.
+// An output read from disk once and gone over line by line: a cheap probe of
+// each line's start, and free-form reads that begin on the line just probed
+// and may run on into the lines after it.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "textio/failure.hpp"
 #include "textio/freeform.hpp"
-#include "textio/textfile.hpp"
 
 namespace x2q {
 
 // Whether the line's first key.size() characters equal `key`, a shorter line
 // counting as padded with blanks (what an (Aw) read and a comparison give).
 inline bool line_has_key(std::string_view line, std::string_view key) {
-  if (line.size() >= key.size()) return line.substr(0, key.size()) == key;
+  if (line.size() >= key.size()) {
+    // The second character tells most lines apart (most start with a blank)
+    // without a call to compare.
+    if (key.size() > 1 && line[1] != key[1]) return false;
+    return line.substr(0, key.size()) == key;
+  }
   if (line != key.substr(0, line.size())) return false;
   return key.find_first_not_of(' ', line.size()) == std::string_view::npos;
 }
 
-// Writes one free-form message line to standard output and stops the run.
-[[noreturn]] inline void stop_with_message(std::string text) {
-  TextFile::console_out().write_free({std::move(text)});
-  throw Stop{};
-}
+// The lines of one file, as the text layer reads them (without line ends),
+// held in one buffer that copies of the LogText share.
+struct LogText {
+  std::string file;  // the name it was opened under
+  std::shared_ptr<const std::string> text;
+  std::vector<std::string_view> lines;  // into *text
 
-// The current line of an open file. `number` counts the lines this cursor has
-// read; it is the line number in the file when the cursor starts at its top.
-struct LogCursor {
-  explicit LogCursor(TextFile& f) : file(f) {}
+  // From lines at hand (tests).
+  static LogText of_lines(std::string file, const std::vector<std::string>& lines);
+};
+// Reads the whole file; throws IoFailure when it cannot be opened or read.
+LogText read_log_text(const std::string& file);
 
-  TextFile& file;
-  std::string line;
-  long number = 0;
+// A reader's stop: its message lines go to standard output, then a plain stop.
+// Thrown inside a reader, which keeps it as a Complaint (species.hpp).
+struct ReaderStop {
+  std::vector<std::string> lines;
+};
+[[noreturn]] inline void stop_with_message(std::string text) { throw ReaderStop{{std::move(text)}}; }
 
-  // The next line; false at end of file. The buffer is reused, so probing a
-  // line costs no allocation once it has grown to the longest line.
+// The current line of a LogText. The cursor starts before line `from` + 1.
+class LogCursor {
+ public:
+  explicit LogCursor(const LogText& log, std::size_t from = 0) : log_(&log), at_(from) {}
+
+  // The next line; false at the end of the file.
   bool next() {
-    if (file.try_read_line(line) != Outcome::Done) return false;
-    ++number;
+    if (at_ >= log_->lines.size()) return false;
+    line_ = log_->lines[at_++];
     return true;
   }
+  std::string_view line() const { return line_; }
+  // Lines before the cursor's next line: where another cursor carries on.
+  std::size_t position() const { return at_; }
+  // The line number of the current line in the file.
+  long number() const { return static_cast<long>(at_); }
+  const std::string& file() const { return log_->file; }
 
   // Free-form read starting with the current line; the lines it goes on to
   // become current in turn, so reading resumes after the last one it took.
@@ -54,19 +76,24 @@ struct LogCursor {
           } else if (!next()) {
             return false;
           }
-          out = line;
+          out = line();
           return true;
         },
         refs);
   }
 
-  // A failure of the run naming the file, and the line when the cursor
-  // started at the top of the file.
+  // A failure of the run naming the file and, when `with_line`, the line in
+  // the message; the failure carries the line either way.
   [[noreturn]] void fail(const std::string& what, bool with_line = true) const {
-    std::string text = what + " in '" + file.name() + "'";
-    if (with_line) text += " (line " + std::to_string(number) + ")";
-    throw IoFailure(file.name(), text);
+    std::string text = what + " in '" + log_->file + "'";
+    if (with_line) text += " (line " + std::to_string(number()) + ")";
+    throw IoFailure(log_->file, text, number());
   }
+
+ private:
+  const LogText* log_;
+  std::size_t at_;
+  std::string_view line_;
 };
 
 }  // namespace x2q

@@ -1,10 +1,8 @@
 #include "readers/readxyzforpelvoran.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "readers/logcursor.hpp"
-#include "textio/failure.hpp"
 
 namespace x2q {
 
@@ -24,24 +22,18 @@ bool is_header(std::string_view line) {
   return false;
 }
 
-// The cursor starts inside the file, so its line count is no line number.
+// The messages have always left the line out; the failure still carries it.
 [[noreturn]] void end_of_file(const LogCursor& cur, const char* where) {
   cur.fail(std::string("end of file ") + where, false);
 }
 
 }  // namespace
 
-void readxyzforpelvoran(TextFile& log, AtomTable& atoms) {
-  atoms.natom = 0;
-  atoms.atnum.clear();
-  atoms.xcoord.clear();
-  atoms.ycoord.clear();
-  atoms.zcoord.clear();
-
-  LogCursor cur{log};
+void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms) {
+  atoms.clear();
   do {
     if (!cur.next()) end_of_file(cur, "before an orientation table");
-  } while (!is_header(cur.line));
+  } while (!is_header(cur.line()));
   // A dash line, two lines of column titles, a dash line.
   for (int i = 0; i < 4; ++i)
     if (!cur.next()) end_of_file(cur, "in the heading of an orientation table");
@@ -55,20 +47,16 @@ void readxyzforpelvoran(TextFile& log, AtomTable& atoms) {
     const Outcome got = cur.read_free_here({centre, atnum, type, x, y, z});
     if (got == Outcome::EndOfFile) end_of_file(cur, "in an orientation table");
     if (got == Outcome::BadValue)
-      cur.fail("bad atom line '" + cur.line + "' in an orientation table", false);
+      cur.fail("bad atom line '" + std::string(cur.line()) + "' in an orientation table", false);
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
-      if (atoms.natom >= kMaxAtoms)
+      if (atoms.size() >= static_cast<std::size_t>(kMaxAtoms))
         stop_with_message("More than " + std::to_string(kMaxAtoms) +
-                          " atoms in an orientation table of file " + log.name());
-      ++atoms.natom;
-      atoms.atnum.push_back(atnum);
-      atoms.xcoord.push_back(x);
-      atoms.ycoord.push_back(y);
-      atoms.zcoord.push_back(z);
+                          " atoms in an orientation table of file " + cur.file());
+      atoms.push_back({atnum, x, y, z});
     }
     if (!cur.next()) end_of_file(cur, "in an orientation table");
-    if (line_has_key(cur.line, kEnd)) return;
+    if (line_has_key(cur.line(), kEnd)) return;
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-#include "readers/records.hpp"
-#include "textio/textfile.hpp"
+#include <vector>
+
+#include "readers/logcursor.hpp"
+#include "readers/species.hpp"
 
 namespace x2q {
-// Reads the next orientation table of the open Gaussian file into `atoms`.
-void readxyzforpelvoran(TextFile& log, AtomTable& atoms);
+// Reads the next orientation table after the cursor into `atoms` (atoms with
+// atomic number >= 1, in table order); the cursor ends on the table's closing
+// dash line.
+void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms);
 }  // namespace x2q

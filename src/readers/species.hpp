@@ -3,11 +3,17 @@
 // program computed it: each program's reader fills one of these from a
 // frequency-calculation output, and the writers, the template and the check
 // report take it from there.
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace x2q {
+
+// Capacities of a species: beyond them a reader stops the run with a message
+// naming the file.
+inline constexpr int kMaxFreqs = 900;
+inline constexpr int kMaxAtoms = 900;
 
 struct Atom {
   int atnum = 0;               // atomic number (>= 1)
@@ -26,6 +32,24 @@ struct NormalMode {
 struct CompositeEnergy {
   std::string method;  // as the output names it: "CBS-QB3", "G4", "W1BD", ...
   double e0 = 0.0;     // hartree
+};
+
+// What a reader found wrong with one part of an output, kept until the step
+// that uses that part. The Gaussian reader reads the whole log at once, but the
+// log used to be read part by part at different steps of a species' pipeline,
+// and each part still stops the run at its own step: a missing geometry when
+// pelvoran.dat is written, missing species data when the energies are. Other
+// readers stop at once and leave these empty.
+struct Complaint {
+  std::vector<std::string> lines;  // message lines for standard output, written first
+  std::exception_ptr error;        // then this is thrown (a Stop or an IoFailure)
+  // The geometry chosen before the reader met the fault still stands:
+  // pelvoran.dat is written from it before the complaint is raised.
+  bool after_geometry = false;
+
+  explicit operator bool() const { return error != nullptr; }
+  // Writes the lines and throws; does nothing when there is no complaint.
+  void raise_if_any() const;
 };
 
 struct Species {
@@ -51,6 +75,9 @@ struct Species {
   std::optional<double> eelec;      // electronic energy of that geometry, hartree
   std::optional<double> zpe;        // zero-point energy, hartree
   std::vector<CompositeEnergy> composite;  // composite 0 K energies, in file order
+
+  Complaint geometry_complaint;     // atoms (and, for Gaussian, the frequency-job check)
+  Complaint data_complaint;         // mult, stoich, freqs, symnum, ezpe
 };
 
 }  // namespace x2q

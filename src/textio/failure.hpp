@@ -17,13 +17,17 @@ struct Stop {
 // main writes "x2quindarol: <what()>" to standard error. Exit status 2.
 class IoFailure : public std::runtime_error {
  public:
-  IoFailure(std::string file, const std::string& what_failed)
-      : std::runtime_error(what_failed), file_(std::move(file)) {}
+  IoFailure(std::string file, const std::string& what_failed, long line = 0)
+      : std::runtime_error(what_failed), file_(std::move(file)), line_(line) {}
   // The file as it was opened.
   const std::string& file() const { return file_; }
+  // The line of the file where reading failed, when a reader knows it (else 0);
+  // the message need not show it.
+  long line() const { return line_; }
 
  private:
   std::string file_;
+  long line_;
 };
 
 }  // namespace x2q

@@ -34,11 +34,12 @@ struct TextFile::Impl {
   bool can_read = false;
   bool can_write = false;
 
-  // File: descriptor; seekable files are read and written at explicit offsets.
+  // File: descriptor. A file is read or written, never both: seekable files
+  // are read at explicit offsets (so that rewind needs no seek call), and
+  // written in order.
   int fd = -1;
   bool seekable = false;
   bool regular = false;
-  std::uint64_t file_end = 0;  // known end of a regular file (for truncation on write)
 
   std::istream* in = nullptr;
   std::ostream* out = nullptr;
@@ -52,14 +53,11 @@ struct TextFile::Impl {
   std::uint64_t buf_off = 0;
   std::uint64_t stream_pos = 0;  // where a sequential source stands
   bool skip_lf = false;          // the last line ended in CR: a following LF belongs to it
-  bool have_last = false;        // the last read took a line starting at last_start
-  std::uint64_t last_start = 0;
   long line_no = 0;  // lines consumed before the position
   std::string line;  // reused for each line read
   // Lines written to a regular file wait here, to go out in few system calls;
-  // they stand at file offset wbuf_at. Any read, seek or flush sends them first.
+  // flush and close send them.
   std::string wbuf;
-  std::uint64_t wbuf_at = 0;
   std::string bad;   // text of the last bad value
 
   Impl(Kind k, std::string n) : kind(k), name(std::move(n)) { registry().push_back(this); }
@@ -90,15 +88,12 @@ struct TextFile::Impl {
     if (!open) fail(quoted(name) + " is not open");
   }
 
-  std::uint64_t pos() const { return buf_off + beg; }
-
   // Raw read of up to n bytes at offset off (sequential sources ignore off,
   // which is then where they stand). 0 at end of input.
   std::size_t read_at(std::uint64_t off, char* dst, std::size_t n) {
     switch (kind) {
       case Kind::File:
       case Kind::ConsoleIn:
-        flush_writes();
         for (;;) {
           const ssize_t got = seekable ? ::pread(fd, dst, n, static_cast<off_t>(off)) : ::read(fd, dst, n);
           if (got >= 0) {
@@ -152,7 +147,6 @@ struct TextFile::Impl {
     resolve_cr();
     out.clear();
     if (!fill()) return false;
-    const std::uint64_t start = pos();
     for (;;) {
       if (beg == end && !fill()) break;  // a last line without a line end
       const char* p = buf.data() + beg;
@@ -179,10 +173,53 @@ struct TextFile::Impl {
       out.append(p, n);
       beg = end;
     }
-    have_last = true;
-    last_start = start;
     ++line_no;
     return true;
+  }
+
+  // The rest of the input in one piece, then split at the line ends as
+  // next_line splits them.
+  void all_lines(std::string& text, std::vector<std::string_view>& lines) {
+    if (!can_read) fail("cannot read " + quoted(name) + ": opened for writing only");
+    resolve_cr();
+    text.clear();
+    if (beg < end) text.assign(buf.data() + beg, end - beg);
+    beg = end;
+    std::uint64_t off = buf_off + end;
+    struct stat st {};
+    if (regular && seekable && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > off) {
+      // Straight into the text, past the read buffer.
+      std::size_t have = text.size();
+      text.resize(have + static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - off));
+      while (have < text.size()) {
+        const std::size_t got = read_at(off, text.data() + have, text.size() - have);
+        if (got == 0) break;
+        have += got;
+        off += got;
+      }
+      text.resize(have);
+      buf_off = off;
+      beg = end = 0;
+    }
+    while (fill()) {  // what is left, or a source of unknown size
+      text.append(buf.data() + beg, end - beg);
+      beg = end;
+    }
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    lines.clear();
+    lines.reserve(n / 32 + 1);
+    // Most files hold no CR at all: then only LF ends a line.
+    const bool any_cr = std::memchr(p, '\r', n) != nullptr;
+    for (std::size_t at = 0; at < n;) {
+      const void* nl = std::memchr(p + at, '\n', n - at);
+      const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : n;
+      const void* cr = any_cr ? std::memchr(p + at, '\r', lf - at) : nullptr;
+      const std::size_t e = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : lf;
+      lines.emplace_back(p + at, e - at);
+      at = e + (e + 1 < n && p[e] == '\r' && p[e + 1] == '\n' ? 2 : 1);
+    }
+    line_no += static_cast<long>(lines.size());
   }
 
   void seek(std::uint64_t off) {
@@ -196,61 +233,10 @@ struct TextFile::Impl {
     beg = end = 0;
   }
 
-  // The byte at offset off, for scanning backwards; kept apart from the read
-  // buffer and loaded a chunk at a time, ending at the byte asked for.
-  std::vector<char> back;
-  std::uint64_t back_off = 0;
-  std::size_t back_len = 0;
-  char byte_at(std::uint64_t off) {
-    if (off >= buf_off && off < buf_off + end) return buf[static_cast<std::size_t>(off - buf_off)];
-    if (off >= back_off && off < back_off + back_len) return back[static_cast<std::size_t>(off - back_off)];
-    if (sequential_only()) fail("cannot move back in " + quoted(name));
-    if (back.empty()) back.resize(kBufferSize);
-    const std::uint64_t from = off + 1 >= back.size() ? off + 1 - back.size() : 0;
-    back_off = from;
-    back_len = 0;
-    const std::size_t want = static_cast<std::size_t>(off + 1 - from);
-    while (back_len < want) {
-      const std::size_t got = read_at(from + back_len, back.data() + back_len, want - back_len);
-      if (got == 0) fail("cannot move back in " + quoted(name));
-      back_len += got;
-    }
-    return back[static_cast<std::size_t>(off - back_off)];
-  }
-
-  void step_back() {
-    require_open();
-    if (have_last) {
-      seek(last_start);
-      have_last = false;
-      if (line_no > 0) --line_no;
-      return;
-    }
-    resolve_cr();
-    std::uint64_t q = pos();
-    if (q == 0) return;
-    // Pass over the line end before the position, unless the position is the
-    // end of a last line that has none; then back to the previous line end.
-    const char c = byte_at(q - 1);
-    if (c == '\n') {
-      --q;
-      if (q > 0 && byte_at(q - 1) == '\r') --q;
-    } else if (c == '\r') {
-      --q;
-    }
-    while (q > 0) {
-      const char b = byte_at(q - 1);
-      if (b == '\n' || b == '\r') break;
-      --q;
-    }
-    seek(q);
-    if (line_no > 0) --line_no;
-  }
-
   void rewind() {
     require_open();
+    if (!can_read) fail("cannot rewind " + quoted(name) + ": opened for writing only");
     seek(0);
-    have_last = false;
     line_no = 0;
   }
 
@@ -259,32 +245,15 @@ struct TextFile::Impl {
     if (!can_write) fail("cannot write " + quoted(name) + ": opened for reading only");
     switch (kind) {
       case Kind::File: {
-        resolve_cr();
-        std::string rec;
-        rec.reserve(text.size() + eol.size());
-        rec.append(text);
-        rec.append(eol);
-        std::uint64_t at = pos();
-        if (!wbuf.empty() && at != wbuf_at + wbuf.size()) flush_writes();
-        // What is written becomes the last line: anything after it goes.
-        if (regular && at < file_end) {
-          if (::ftruncate(fd, static_cast<off_t>(at)) != 0)
-            fail("cannot write " + quoted(name) + ": " + errno_text(errno));
-          file_end = at;
-        }
         if (regular) {
-          if (wbuf.empty()) wbuf_at = at;
-          wbuf.append(rec);
+          wbuf.append(text);
+          wbuf.append(eol);
           if (wbuf.size() >= kBufferSize) flush_writes();
         } else {
-          write_all(at, rec);  // devices and pipes see each line at once
+          std::string rec(text);
+          rec.append(eol);
+          write_all(rec);  // devices and pipes see each line at once
         }
-        at += rec.size();
-        if (regular) file_end = std::max(file_end, at);
-        buf_off = at;
-        beg = end = 0;
-        back_len = 0;  // bytes read back before the write may since have been replaced
-        have_last = false;
         ++line_no;
         return;
       }
@@ -304,11 +273,10 @@ struct TextFile::Impl {
     }
   }
 
-  void write_all(std::uint64_t at, std::string_view rec) {
+  void write_all(std::string_view rec) {
     std::size_t done = 0;
     while (done < rec.size()) {
-      const ssize_t n = seekable ? ::pwrite(fd, rec.data() + done, rec.size() - done, static_cast<off_t>(at + done))
-                                 : ::write(fd, rec.data() + done, rec.size() - done);
+      const ssize_t n = ::write(fd, rec.data() + done, rec.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         fail("cannot write " + quoted(name) + ": " + errno_text(errno));
@@ -322,7 +290,7 @@ struct TextFile::Impl {
     if (wbuf.empty()) return;
     std::string pending;
     pending.swap(wbuf);  // a failed write is reported once, not again on close
-    write_all(wbuf_at, pending);
+    write_all(pending);
   }
 
   void flush() {
@@ -349,52 +317,41 @@ struct TextFile::Impl {
     }
   }
 
-  [[noreturn]] void end_of_file() const {
-    fail("end of file reading " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")");
+  IoFailure end_of_file() const {
+    return IoFailure(name, "end of file reading " + quoted(name) + " (line " + std::to_string(line_no + 1) + ")",
+                     line_no + 1);
   }
-  [[noreturn]] void bad_value() const {
-    fail("bad value in " + quoted(name) + " line " + std::to_string(line_no) + ": '" + bad + "'");
+  IoFailure bad_value() const {
+    return IoFailure(name, "bad value in " + quoted(name) + " line " + std::to_string(line_no) + ": '" + bad + "'",
+                     line_no);
   }
 };
 
 namespace {
 
-// Opens the descriptor for a mode; returns -1 with errno set on failure, and
-// the words for the failure report in `doing`.
+// Opens the descriptor for a mode: reading for MustExist, writing for the
+// others. Returns -1 with errno set on failure, and the words for the failure
+// report in `doing`.
 int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_write, std::string& doing) {
   int fd = -1;
-  can_read = true;
-  can_write = true;
+  can_read = mode == OpenMode::MustExist;
+  can_write = !can_read;
   switch (mode) {
     case OpenMode::MustExist:
       doing = "open " + quoted(name) + " for reading";
-      fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR || errno == ETXTBSY || errno == EPERM)) {
-        const int first = errno;
-        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) can_write = false;
-        else errno = errno == ENOENT ? first : errno;
-      }
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
       break;
     case OpenMode::MustNotExist:
       doing = "create " + quoted(name);
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       break;
     case OpenMode::CreateOrReplace:
       doing = "open " + quoted(name) + " for writing";
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EACCES) {  // a write-only target such as a device
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd >= 0) can_read = false;
-      }
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
       break;
     case OpenMode::Append:
       doing = "open " + quoted(name) + " for appending";
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EACCES) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd >= 0) can_read = false;
-      }
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
       break;
   }
   if (fd >= 0) {
@@ -408,15 +365,11 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
   return fd;
 }
 
-void attach(TextFile::Impl& f, int fd, OpenMode mode) {
+void attach(TextFile::Impl& f, int fd) {
   f.fd = fd;
   struct stat st {};
-  if (::fstat(fd, &st) == 0) {
-    f.regular = S_ISREG(st.st_mode);
-    if (f.regular) f.file_end = static_cast<std::uint64_t>(st.st_size);
-  }
+  if (::fstat(fd, &st) == 0) f.regular = S_ISREG(st.st_mode);
   f.seekable = ::lseek(fd, 0, SEEK_CUR) >= 0;
-  if (mode == OpenMode::Append && f.regular) f.buf_off = f.file_end;
 }
 
 }  // namespace
@@ -433,7 +386,7 @@ TextFile::TextFile(std::string name, OpenMode mode)
   }
   impl_->can_read = r;
   impl_->can_write = w;
-  attach(*impl_, fd, mode);
+  attach(*impl_, fd);
 }
 
 std::unique_ptr<TextFile> TextFile::try_open(std::string name, OpenMode mode) {
@@ -505,23 +458,29 @@ Outcome TextFile::try_read_free(const std::vector<Ref>& refs) {
   return x2q::read_free([&f](std::string& line) { return f.next_line(line); }, refs, &f.bad);
 }
 
+void TextFile::read_all_lines(std::string& text, std::vector<std::string_view>& lines) {
+  impl_->require_open();
+  impl_->all_lines(text, lines);
+}
+
 void TextFile::read_line(std::string& line) {
-  if (try_read_line(line) != Outcome::Done) impl_->end_of_file();
+  if (try_read_line(line) != Outcome::Done) throw impl_->end_of_file();
 }
 
 void TextFile::read_layout(const Layout& layout, const std::vector<Ref>& refs) {
   const Outcome o = try_read_layout(layout, refs);
-  if (o == Outcome::EndOfFile) impl_->end_of_file();
-  if (o == Outcome::BadValue) impl_->bad_value();
+  if (o != Outcome::Done) throw read_failure(o);
 }
 
 void TextFile::read_free(const std::vector<Ref>& refs) {
   const Outcome o = try_read_free(refs);
-  if (o == Outcome::EndOfFile) impl_->end_of_file();
-  if (o == Outcome::BadValue) impl_->bad_value();
+  if (o != Outcome::Done) throw read_failure(o);
 }
 
-void TextFile::step_back() { impl_->step_back(); }
+IoFailure TextFile::read_failure(Outcome o) const {
+  return o == Outcome::EndOfFile ? impl_->end_of_file() : impl_->bad_value();
+}
+
 void TextFile::rewind() { impl_->rewind(); }
 
 void TextFile::write_line(std::string_view text) { impl_->write_text(text); }

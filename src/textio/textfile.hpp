@@ -19,10 +19,9 @@ enum class OpenMode { MustExist, MustNotExist, CreateOrReplace, Append };
 
 class TextFile {
  public:
-  // Opens a file on disk; throws IoFailure when the open fails. Every mode can
-  // read and write: a write makes its line the file's last (what followed the
-  // position goes), so a file opened at its first line is replaced by what is
-  // written, and an appended one grows.
+  // Opens a file on disk; throws IoFailure when the open fails. MustExist
+  // opens for reading; the other modes for writing: MustNotExist creates a new
+  // file, CreateOrReplace empties an existing one, Append writes after its end.
   TextFile(std::string name, OpenMode mode);
   // Opens, or returns nothing when the open fails (for the one branch on an open).
   static std::unique_ptr<TextFile> try_open(std::string name, OpenMode mode);
@@ -45,18 +44,21 @@ class TextFile {
   Outcome try_read_layout(const Layout& layout, const std::vector<Ref>& refs);
   Outcome try_read_free(const std::vector<Ref>& refs);
   void read_line(std::string& line);
+  // The rest of the file at once, for a reader that goes over it more than
+  // once: `text` receives its bytes and `lines` views of its lines, without
+  // their line ends, into `text` (valid while `text` is neither changed nor moved).
+  void read_all_lines(std::string& text, std::vector<std::string_view>& lines);
   void read_layout(const Layout& layout, const std::vector<Ref>& refs);
   void read_free(const std::vector<Ref>& refs);
-  // The position moves to the start of the line before it (after a read that
-  // met the end of the file: to the last line); at the first line it stays.
-  void step_back();
+  // What the no-branch read throws after a try_ read ended in `o` (EndOfFile
+  // or BadValue), for a caller that raises it later.
+  IoFailure read_failure(Outcome o) const;
   void rewind();  // the next read takes the first line
 
   // Writing: one line each. Devices and pipes get each line at once. Lines to
-  // a regular file are held back until the next read or step back of this
-  // file, flush, flush_all or close, so a failure such as a full disk is
-  // reported there; when the object goes without close, they are sent but a
-  // failure is not reported (close is what reports it).
+  // a regular file are held back until flush, flush_all or close, so a failure
+  // such as a full disk is reported there; when the object goes without
+  // close, they are sent but a failure is not reported (close is what reports it).
   void write_line(std::string_view text);
   void write_layout(const Layout& layout, const std::vector<Item>& items);
   void write_free(const std::vector<Item>& items);

@@ -1,5 +1,6 @@
 #include "writers/writefreq.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "textio/layout.hpp"
@@ -11,16 +12,13 @@ namespace {
 std::string rotor_keyword(double moment) { return moment < 11.0 ? "qrot" : "rot "; }
 }  // namespace
 
-void writefreq(TextFile& out, std::int32_t nfreq, const std::vector<double>& freqs, double krotor,
-               double rotor2d) {
+void writefreq(TextFile& out, const std::vector<double>& freqs, double krotor, double rotor2d) {
   static const Layout kVib("(I3,A9,F12.4,A10)");
   static const Layout kKRotor("(I3,A2,A5,F10.4,A29)");
   static const Layout k2DRotor("(I3,A2,A5,F10.4,A40)");
 
-  for (std::int32_t i = 1; i <= nfreq; ++i)
-    out.write_layout(kVib, {i, std::string("   vib   "), freqs.at(static_cast<std::size_t>(i - 1)),
-                            std::string("  0.0    1")});
-  std::int32_t index = nfreq > 0 ? nfreq + 1 : 1;
+  std::int32_t index = 1;
+  for (double f : freqs) out.write_layout(kVib, {index++, std::string("   vib   "), f, std::string("  0.0    1")});
   if (krotor != 0.0) {
     out.write_layout(kKRotor, {index, std::string("  "), rotor_keyword(krotor), krotor,
                                std::string("      1.0    1      ! K-rotor")});

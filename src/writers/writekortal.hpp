@@ -1,7 +1,9 @@
 #pragma once
 #include <string_view>
 
+#include "readers/species.hpp"
+
 namespace x2q {
 // Writes kortal.dat and appends the species to the energies list.
-void writekortal(std::string_view name, std::string_view grainline);
+void writekortal(const Species& sp, std::string_view grainline);
 }  // namespace x2q

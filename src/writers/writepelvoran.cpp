@@ -1,39 +1,28 @@
 #include "writers/writepelvoran.hpp"
 
+#include <cstdint>
 #include <string>
 
-#include "readers/checkfreqlog.hpp"
-#include "readers/readxyzforpelvoran.hpp"
-#include "readers/records.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/layout.hpp"
+#include "textio/textfile.hpp"
 #include "writers/atomtype.hpp"
 
 namespace x2q {
 
-void writepelvoran(std::string_view name) {
-  TextFile log(std::string(trimmed(name)), OpenMode::MustExist);
-  readout_writepelvoran(log, name);
-  checkfreqlog(log, name);
-  log.close();
-}
-
-void readout_writepelvoran(TextFile& log, std::string_view name) {
-  AtomTable atoms;
-  readxyzforpelvoran(log, atoms);
+void writepelvoran(const Species& sp) {
+  if (!sp.geometry_complaint.after_geometry) sp.geometry_complaint.raise_if_any();
 
   static const Layout kCount("(I3)");
   static const Layout kAtom("(A1,A2,A2,I3,3F12.6)");
   TextFile out("pelvoran.dat", OpenMode::CreateOrReplace);
-  out.write_free({base_name(name)});
+  out.write_free({base_name(sp.file)});
   out.write_free({std::string("ANGS")});
-  out.write_layout(kCount, {atoms.natom});
-  for (std::int32_t i = 0; i < atoms.natom; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    out.write_layout(kAtom, {std::string(" "), std::string(atomtype(atoms.atnum[k])),
-                             std::string("  "), i + 1, atoms.xcoord[k], atoms.ycoord[k],
-                             atoms.zcoord[k]});
-  }
+  out.write_layout(kCount, {static_cast<std::int32_t>(sp.atoms.size())});
+  std::int32_t i = 0;
+  for (const Atom& a : sp.atoms)
+    out.write_layout(kAtom, {std::string(" "), std::string(atomtype(a.atnum)), std::string("  "), ++i, a.x,
+                             a.y, a.z});
   out.write_free({std::string("0 , 0")});
   out.write_free({});
   out.write_free({});
@@ -41,6 +30,8 @@ void readout_writepelvoran(TextFile& log, std::string_view name) {
   out.write_free({std::string("Please check internal rotors")});
   out.write_free({});
   out.close();
+
+  sp.geometry_complaint.raise_if_any();
 }
 
 }  // namespace x2q

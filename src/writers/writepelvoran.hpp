@@ -1,11 +1,10 @@
 #pragma once
-#include <string_view>
-
-#include "textio/textfile.hpp"
+#include "readers/species.hpp"
 
 namespace x2q {
-// Writes pelvoran.dat from the species' Gaussian file and checks the job.
-void writepelvoran(std::string_view name);
-// Reads the next orientation table from the open file and writes pelvoran.dat.
-void readout_writepelvoran(TextFile& log, std::string_view name);
+// Writes pelvoran.dat from the species' geometry. Raises the species'
+// geometry complaint where the log used to fail: before the file when no
+// geometry was read, after it when the geometry stands (a log that is no
+// frequency calculation).
+void writepelvoran(const Species& sp);
 }  // namespace x2q

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/readcfg.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/freeform.hpp"
 #include "textio/textfile.hpp"
@@ -80,18 +81,13 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
   TextFile dat("quindarol.dat", OpenMode::CreateOrReplace);
 
-  std::string eunit = blanks(4);
-  std::string punit = blanks(4);
-  std::int32_t npress = 0;
-  std::string presslist = blanks(72);
-  std::string grainline = blanks(72);
-  cfg.read_free({eunit});
-  cfg.read_free({});
-  cfg.read_free({});
-  cfg.read_free({punit});
-  cfg.read_free({npress});
-  cfg.read_layout("(A72)", {presslist});
-  cfg.read_layout("(A72)", {grainline});
+  const RunSettings h = read_cfg_header(cfg);
+  for (int line : {1, 4, 5}) h.need(line);
+  const std::string& eunit = h.eunit;
+  const std::string& punit = h.punit;
+  const std::string& presslist = h.presslist;
+  const std::string& grainline = h.grainline;
+  const std::int32_t npress = h.npress;
 
   dat.write_free({std::string(" Quindarol.dat auto-generated.  ")});
   dat.write_free({std::string(trimmed(grainline)), std::string("   "), parkmiller(clock())});
@@ -103,12 +99,11 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
 
   std::vector<TemplateRow> rows;
   std::int32_t nwell = 0, nprod = 0, nts = 0;
-  for (;;) {
-    std::int32_t index = 0;
-    std::string name = blanks(kNameRoom);
+  // An entry that cannot be read ends the list, as the end of the file does.
+  for (CfgEntry e; try_read_cfg_entry(cfg, e) == Outcome::Done;) {
     TemplateRow row;
-    if (cfg.try_read_free({index, name, row.type}) != Outcome::Done) break;
-    row.base = base_name(name);
+    row.type = e.type;
+    row.base = base_name(e.name);
     if (text_equal(row.type, "WELL")) {
       ++nwell;
     } else if (text_equal(row.type, "PROD")) {

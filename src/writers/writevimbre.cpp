@@ -3,9 +3,7 @@
 #include <string>
 
 #include "readers/calcrotor.hpp"
-#include "readers/extractdataout.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "readers/records.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/layout.hpp"
 #include "textio/textfile.hpp"
@@ -32,7 +30,7 @@ std::string pressure_keyword(const std::string& punit) {
 
 }  // namespace
 
-void writevimbre(std::string_view name, double eref, std::string_view eunit, std::int32_t ntemp,
+void writevimbre(const Species& sp, double eref, std::string_view eunit, std::int32_t ntemp,
                  std::string_view templist, std::string_view punit) {
   const std::string unit = fixed(eunit, 4);
   const double factor = energy_factor(unit);
@@ -44,28 +42,27 @@ void writevimbre(std::string_view name, double eref, std::string_view eunit, std
   out.write_free({fixed(templist, 72)});
   out.write_free({std::int32_t{1}});  // one species block
 
-  const PrincipalMoments pm = extractdatapelvoran(name);
+  const PrincipalMoments pm = extractdatapelvoran(sp.file);
   const RotorMoments rotors = calcrotor(pm.first, pm.second, pm.third);
-  SpeciesRecord rec;
-  extractdataout(name, rec);
+  sp.data_complaint.raise_if_any();
 
-  const double erel = (rec.ezpe - eref) * factor;
+  const double erel = (sp.ezpe - eref) * factor;
   // One line per frequency and per rotor that is present.
   const std::int32_t nblock =
-      rec.nfreq + 2 - (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
+      static_cast<std::int32_t>(sp.freqs.size()) + 2 - (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
 
   static const Layout kSpecies("(A6,A11,A1,F13.6)");
   static const Layout kSymmetry("(I3,A9)");
   static const Layout kBlockCount("(I4,A15)");
-  out.write_layout(kSpecies, {std::string("none  "), base_name(name), std::string(" "), erel});
-  out.write_free({rec.stoich});
+  out.write_layout(kSpecies, {std::string("none  "), base_name(sp.file), std::string(" "), erel});
+  out.write_free({fixed(sp.stoich, 50)});
   for (int i = 0; i < 3; ++i) out.write_free({std::string(" Comment line...")});
   // Symmetry number, then two fixed 1s (the optical-isomer count is checked by hand).
-  out.write_layout(kSymmetry, {rec.symnum, std::string("   1   1 ")});
+  out.write_layout(kSymmetry, {std::int32_t{sp.symnum.value_or(1)}, std::string("   1   1 ")});
   // The electronic ground level: energy 0.0, degeneracy the multiplicity.
-  out.write_free({std::string("0.0 "), rec.mult});
+  out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
   out.write_layout(kBlockCount, {nblock, std::string(" 'HAR'     AMUA")});
-  writefreq(out, rec.nfreq, rec.freqs, rotors.krotor, rotors.rotor2d);
+  writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d);
   out.close();
 }
 

@@ -1,31 +1,30 @@
 #pragma once
 // Sums and densities of states from a kortal.dat: the reader, the state count on
 // an energy grain, the table of rows and the .dens writer.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/dof.hpp"
+
 namespace kortal {
 
-enum class DofKind { vib, qrot, rot };
+using suite::Dof;
+using suite::DofKind;
 
-// One degree-of-freedom line. Vibrations use frequency, anharmonicity and
-// degeneracy; rotors use moment, symmetry and dimension.
-struct Dof {
-  DofKind kind = DofKind::vib;
-  double frequency = 0.0;      // cm-1
-  double anharmonicity = 0.0;  // cm-1
-  int degeneracy = 1;
-  double moment = 0.0;         // amu*A^2; 0 means the rotor is absent
-  double symmetry = 1.0;
-  int dimension = 1;
-  int line = 0;                // line number in the input file
-};
+// What one run may ask for. A count needs memory for every grain and time for
+// every grain of every oscillator, so inputs beyond these are bad input (exit 1)
+// rather than a run that ends only when the memory or the caller's patience does.
+inline constexpr long max_grains = 10'000'000;  // grains up to the last row (80 MB per array)
+inline constexpr long max_rows = 100'000;       // Isize
+// Grains times oscillators (each degeneracy counted, and each level of a
+// quantised rotor or anharmonic ladder counted as one oscillator), and with
+// classical rotors the grains below each row of the table.
+inline constexpr double max_steps = 2e8;
 
 struct Grain {
-  double egrain = 10.0;  // cm-1
-  int imax1 = 400;       // rows on the grain itself
-  int isize = 500;       // rows in all
+  double egrain = 10.0;    // cm-1
+  int imax1 = 400;         // rows on the grain itself
+  int isize = 500;         // rows in all
   double emax2 = 50000.0;  // cm-1, energy of the last row
 };
 
@@ -37,14 +36,12 @@ struct KortalInput {
   std::vector<Dof> dofs;
 };
 
-// A malformed or unreadable input: what() names the file and the line.
-struct InputError : std::runtime_error {
-  InputError(const std::string& file, int line, const std::string& what);
-  std::string file;
-  int line;
-};
-
-KortalInput readkortaldat(const std::string& path);
+// Reads and checks a kortal.dat; InputError naming the file and line, FileError
+// when it cannot be read.
+KortalInput read_kortal_dat(const std::string& path);
+KortalInput parse_kortal_dat(const std::string& text, const std::string& file);
+// Oscillator-grain steps of the count of `in`, as max_steps bounds them.
+double count_steps(const KortalInput& in);
 
 // Classical rotors folded into one: W(E) = coefficient * E^(dimension/2).
 // A dimension of 0 means no classical rotor (W is a unit step).
@@ -52,9 +49,9 @@ struct ClassicalRotors {
   int dimension = 0;
   double coefficient = 1.0;
 };
-ClassicalRotors combinerotors(const std::vector<Dof>& dofs);
+ClassicalRotors combine_rotors(const std::vector<Dof>& dofs);
 // W of the combined classical rotors at energy x (0 below zero).
-double classicalsum(const ClassicalRotors& rot, double x);
+double classical_sum(const ClassicalRotors& rot, double x);
 
 // Discrete states per grain (index floor(E/g + 0.5)) up to the top energy, plus the
 // classical rotors still to be folded in.
@@ -63,31 +60,32 @@ struct StateCount {
   std::vector<double> counts;
   ClassicalRotors classical;
 };
-StateCount countstates(const std::vector<Dof>& dofs, double grain, double top);
+StateCount count_states(const std::vector<Dof>& dofs, double grain, double top);
 
-// Level ladder of one degree of freedom on the grain: (grain index, states),
-// indexes up to `maxindex`, merged per index and in increasing order.
+// Level ladder of one degree of freedom on the grain: every level on its own
+// nearest grain, (grain index, states), indexes up to `maxindex`, merged per
+// index and in increasing order.
 struct Level {
   long index;
   double states;
 };
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex);
-// counts <- counts folded with the ladder (out of place, any ladder).
-void foldladder(std::vector<double>& counts, const std::vector<Level>& levels);
+// counts <- counts folded with the ladder, one pass per level (any ladder).
+void fold_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
 // counts <- counts folded with an evenly spaced ladder of unit steps (in place).
-void foldharmonic(std::vector<double>& counts, long step);
-// The same result as foldladder, found through running sums over runs of evenly
-// spaced levels when the ladder has one state per level and few such runs.
-void foldunitladder(std::vector<double>& counts, const std::vector<Level>& levels);
+void fold_harmonic(std::vector<double>& counts, long step);
+// The same result as fold_ladder for a ladder of whole numbers of states, in a
+// few passes for a harmonic ladder whatever its length (see ladder_fold.cpp).
+void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
 
 struct Sums {
   double rho = 0.0;  // states per cm-1 in the grain centred on E
   double w = 0.0;    // states with energy <= E
 };
-Sums sumsat(const StateCount& sc, double energy);
+Sums sums_at(const StateCount& sc, double energy);
 
 // Energies of the table rows: Imax1 on the grain, the rest evenly up to Emax2.
-std::vector<double> rowenergies(const Grain& grain);
+std::vector<double> row_energies(const Grain& grain);
 
 struct DensRow {
   int index;
@@ -95,9 +93,10 @@ struct DensRow {
   double rho;
   double w;
 };
-std::vector<DensRow> densitytable(const StateCount& sc, const Grain& grain);
+std::vector<DensRow> density_table(const StateCount& sc, const Grain& grain);
 
-// Writes the .dens file (CR LF lines).
-void writedens(const std::string& path, const KortalInput& in, const std::vector<DensRow>& rows);
+// The .dens file (CR LF lines), and writing it (FileError when that fails).
+std::string format_dens(const KortalInput& in, const std::vector<DensRow>& rows);
+void write_dens(const std::string& path, const KortalInput& in, const std::vector<DensRow>& rows);
 
 }  // namespace kortal

@@ -1,8 +1,9 @@
 #pragma once
 // Records shared by the reader, the solver and the report writer.
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "common/failure.hpp"
 
 namespace pelvoran {
 
@@ -18,24 +19,7 @@ struct Molecule {
   std::vector<Atom> atoms;
 };
 
-// A fault in the input file, with the file and 1-based line it concerns.
-class InputError : public std::runtime_error {
- public:
-  InputError(std::string file, int line, const std::string& what)
-      : std::runtime_error(file + ", line " + std::to_string(line) + ": " + what),
-        file_(std::move(file)), line_(line) {}
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-
- private:
-  std::string file_;
-  int line_;
-};
-
-// The file could not be opened, read or written.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using suite::FileError;
+using suite::InputError;
 
 }  // namespace pelvoran

@@ -1,27 +1,19 @@
 #pragma once
 // Records of the thermal-functions program: what vimbre.dat holds, and the
 // thermal functions computed from it.
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "common/dof.hpp"
+#include "common/failure.hpp"
 
 namespace vimbre {
 
 enum class EnergyUnit { kcal, kjou, cm1 };
 enum class Pressure { atm, bar, mcc };
-enum class DofKind { vib, qrot, rot };
-
-// One degree-of-freedom line.
-struct Dof {
-  DofKind kind = DofKind::vib;
-  double frequency = 0;      // vib: cm-1
-  double anharmonicity = 0;  // vib: cm-1, levels nu*v + x*v*(v+1)
-  int degeneracy = 1;        // vib: number of identical oscillators
-  double moment = 0;         // rotors: amu*A^2; 0 means the ground level only
-  double symmetry = 1;       // rotors: symmetry number dividing the counts
-  int dimension = 1;         // rotors: 1 or 2
-  int line = 0;              // line in the input file, for messages
-};
+using suite::Dof;
+using suite::DofKind;
+using suite::InputError;
 
 struct ElectronicLevel {
   double energy = 0;      // cm-1
@@ -56,32 +48,18 @@ struct ThermRow {
   double g = 0;  // G(T) - H(0)
 };
 
-// A malformed input: names the file and, when there is one, the line.
-class InputError : public std::runtime_error {
- public:
-  InputError(const std::string& file, int line, const std::string& what);
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const std::string& message() const { return message_; }  // without file and line
-
- private:
-  std::string file_;
-  int line_;
-  std::string message_;
-};
-
 // Reads a vimbre.dat text; `file` names it in messages.
-ThermInput readvimbredat(const std::string& text, const std::string& file);
+ThermInput read_vimbre_dat(const std::string& text, const std::string& file);
 
 // Molecular mass (amu, most abundant isotopes) of a stoichiometry such as
 // C2H5 or C10H10; nothing when the formula cannot be read.
-bool formulamass(const std::string& formula, double& mass);
+bool formula_mass(const std::string& formula, double& mass);
 
 // Cp, S, H(T)-H(0) and G(T)-H(0) of one species at temperature t (K).
-ThermRow thermalfunctions(const Species& sp, Pressure p, EnergyUnit u, double t);
+ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t);
 
 // The text of vimbre.out for the input and its rows (one list per species).
-std::string writevimbreout(const ThermInput& in, const std::string& file,
+std::string write_vimbre_out(const ThermInput& in, const std::string& file,
                            const std::vector<std::vector<ThermRow>>& rows);
 
 // Units of the family, as printed: {entropy and heat capacity, energy}.

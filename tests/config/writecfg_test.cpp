@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/runtext.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 
@@ -41,17 +42,9 @@ Dialogue talk(const std::string& answers, const std::optional<std::string>& exis
   return {out.str(), fs::exists("sorvantelic.cfg") ? read_file("sorvantelic.cfg") : "", failed};
 }
 
-std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+using x2qtest::pad;
 
-const std::string kDefaultHeader = crlf({
-    " KCAL",
-    "           1",
-    " " + pad("298", 72),
-    " BAR ",
-    "           1",
-    " " + pad("1", 72),
-    " " + pad("10    400     900     50000", 72),
-});
+const std::string kDefaultHeader = crlf(x2qtest::default_header());
 
 const std::string kNotFound = " File sorvantelic.cfg not found \n It will be created now...\n";
 const std::string kDefaultsQuestion =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/runtext.hpp"
 #include "support/testdirs.hpp"
 
 namespace fs = std::filesystem;
@@ -19,28 +20,24 @@ using x2qtest::write_file;
 
 namespace {
 
-const std::string kKeep = "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
+const std::string& kKeep = x2qtest::kKeepCfg;
 const std::string kNoCharge = " Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n";
 const std::string kNoEnergy = " Impossible to find MASS, ESN and ZPE\n";
 const std::string kNotFreq = "   WARNING \n   It does not seem a frequencies calculation output file. \n";
+// What no program wrote (no banner, no line a reader starts from).
+const std::string kNotAnOutput =
+    " w.log: not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, "
+    "Psi4, NWChem)\n";
 const std::string kNoWells = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
 
 const std::vector<std::string> kHeader = {" KCAL", "           1", " 298", " BAR ",
                                           "           1", " 1", " 10    400     900     50000"};
 
-std::string progress(const std::string& base) {
-  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +
-         base.substr(0, 20) + "\n";
-}
+using x2qtest::lf;
+using x2qtest::progress;
 
 std::string fixture(const std::string& name) {
   return read_file(x2qtest::fixture_dir() / "badinput" / name);
-}
-
-std::string lf(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
 }
 
 // The text up to the start of the line holding `key`, moved on by `more` lines.
@@ -130,8 +127,8 @@ TEST_F(BadInput, SingleFileCatalogue) {
   const std::string eof_freq =
       "x2quindarol: end of file before the Temperature line that ends the frequencies in 'w.log'\n";
   std::vector<Case> cases = {
-      {"empty file", log(""), {"w.log"}, kNoCharge, "", 1, false},
-      {"binary garbage", log(garbage(4096)), {"w.log"}, kNoCharge, "", 1, false},
+      {"empty file", log(""), {"w.log"}, kNotAnOutput, "", 1, false},
+      {"binary garbage", log(garbage(4096)), {"w.log"}, kNotAnOutput, "", 1, false},
       {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, "", 1, false},
       {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge, "", 1,
        false},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/runtext.hpp"
 #include "support/testdirs.hpp"
 #include "writers/writequindaroldat.hpp"
 
@@ -23,25 +24,11 @@ using x2qtest::write_file;
 
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+using x2qtest::lines_of;
+using x2qtest::pad;
+using x2qtest::progress;
 
-const std::string kDefaultHeader[] = {" KCAL", "           1", " " + pad("298", 72), " BAR ", "           1",
-                                      " " + pad("1", 72), " " + pad("10    400     900     50000", 72)};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::string progress(const std::string& base) {
-  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +
-         base.substr(0, 20) + "\n";
-}
+const std::vector<std::string> kDefaultHeader = x2qtest::default_header();
 
 const std::string kClosing =
     "   DONE\n\n   quindarol.dat template created \n\n\n " + std::string(65, '-') +
@@ -51,7 +38,7 @@ const std::string kClosing =
     "\n\n  Please check the number of optical isomers and\n"
     "  electronic level degeneracy in .therm files are correct.\n"
     "  They cannot be determined automatically!\n\n";
-const std::string kKeep = "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
+const std::string& kKeep = x2qtest::kKeepCfg;
 
 // E+ZPE as the log prints it.
 double ezpe_of(const fs::path& log) {

@@ -1,15 +1,16 @@
-#include "readers/extractdataout.hpp"
-
+// The species data of the Gaussian reader (extractdataout's part of it).
 #include <gtest/gtest.h>
 
 #include "readers/fixturelog.hpp"
+#include "readers/readgaussian.hpp"
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
 
 namespace {
 
-using x2q::SpeciesRecord;
+using x2q::Species;
 using x2qtest::Lines;
 
 const std::vector<x2qtest::FixtureAtom> kMethane = {{6, 0, 0, 0},
@@ -18,23 +19,25 @@ const std::vector<x2qtest::FixtureAtom> kMethane = {{6, 0, 0, 0},
                                                    {1, -0.627949, 0.627949, -0.627949},
                                                    {1, 0.627949, -0.627949, -0.627949}};
 
-SpeciesRecord extract(const Lines& log, const std::string& name = "sp.log") {
+Species extract(const Lines& log, const std::string& name = "sp.log") {
   x2qtest::write_file(name, x2qtest::lf(log));
-  SpeciesRecord rec;
-  x2q::extractdataout(x2q::fixed(name, 72), rec);
-  return rec;
+  Species sp = x2q::read_gaussian(name);
+  EXPECT_FALSE(sp.data_complaint) << "the species data were not all read";
+  return sp;
 }
+
+// What reading the species data of bad.log stops or fails with.
+void raise_data_complaint() { x2q::read_gaussian("bad.log").data_complaint.raise_if_any(); }
 
 TEST(Extractdataout, FrequencyCalculationGivesTheWholeRecord) {
   x2qtest::TempCwd tmp;
-  const SpeciesRecord rec =
+  const Species rec =
       extract(x2qtest::frequency_log(1, "CH4", kMethane,
                                      {1354.8464, 1354.8464, 1354.8464, 1573.8876, 1573.8876,
                                       3054.0104, 3167.0898, 3167.0898, 3167.0898},
                                      12, -40.438407));
   EXPECT_EQ(rec.mult, 1);
-  EXPECT_EQ(rec.stoich, x2q::fixed("CH4", 50));
-  EXPECT_EQ(rec.nfreq, 9);
+  EXPECT_EQ(rec.stoich, "CH4");
   ASSERT_EQ(rec.freqs.size(), 9u);
   EXPECT_DOUBLE_EQ(rec.freqs[0], 1354.8464);
   EXPECT_DOUBLE_EQ(rec.freqs[5], 3054.0104);
@@ -43,13 +46,9 @@ TEST(Extractdataout, FrequencyCalculationGivesTheWholeRecord) {
   // The sixth decimal stands in column 65 and must be kept.
   EXPECT_DOUBLE_EQ(rec.ezpe, -40.438407);
 
-  // A second call reads the file afresh into a used record.
-  SpeciesRecord again = rec;
-  again.freqs.push_back(1.0);
-  again.symnum = 7;
-  x2q::extractdataout(x2q::fixed("sp.log", 72), again);
+  // A second read gives the same record.
+  const Species again = x2q::read_gaussian("sp.log");
   EXPECT_EQ(again.freqs, rec.freqs);
-  EXPECT_EQ(again.nfreq, 9);
   EXPECT_EQ(again.symnum, 12);
 }
 
@@ -58,30 +57,37 @@ TEST(Extractdataout, FrequencyLineRules) {
     const char* what;
     Lines freq_lines;
     std::vector<double> expected;
+    std::vector<double> imag;  // the dropped ones, as magnitudes
   };
   const std::vector<Case> cases = {
       {"transition state: the first value is dropped",
        {" Frequencies --  -1791.1825                41.1174               378.7952",
         " Frequencies --    383.5046               573.7342"},
-       {41.1174, 378.7952, 383.5046, 573.7342}},
+       {41.1174, 378.7952, 383.5046, 573.7342},
+       {1791.1825}},
       {"only the first value of a line is tested for sign",
        {" Frequencies --   -500.0000              -120.5000               300.0000"},
-       {-120.5, 300.0}},
+       {-120.5, 300.0},
+       {500.0}},
       {"negative first values later on are dropped too",
        {" Frequencies --    100.0000               200.0000               300.0000",
         " Frequencies --   -400.0000"},
-       {100.0, 200.0, 300.0}},
+       {100.0, 200.0, 300.0},
+       {400.0}},
       {"a zero second value counts as absent, a zero first value does not",
        {" Frequencies --      0.0000                 0.0000               500.0000"},
-       {0.0, 500.0}},
+       {0.0, 500.0},
+       {}},
       {"a last line with one value",
        {" Frequencies --    100.0000               200.0000               300.0000",
         " Frequencies --    400.0000", " Red. masses --     1.0000"},
-       {100.0, 200.0, 300.0, 400.0}},
+       {100.0, 200.0, 300.0, 400.0},
+       {}},
       {"high-precision lines with a triple dash",
        {" Frequencies ---   1637.9103"},
-       {1637.9103}},
-      {"an atom: no frequency line", {}, {}},
+       {1637.9103},
+       {}},
+      {"an atom: no frequency line", {}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,9 +95,9 @@ TEST(Extractdataout, FrequencyLineRules) {
     Lines log = {x2qtest::charge_line(2), x2qtest::stoich_line("C2H5(2)")};
     x2qtest::append(log, c.freq_lines);
     x2qtest::append(log, x2qtest::thermochemistry(1, -79.064202));
-    const SpeciesRecord rec = extract(log);
+    const Species rec = extract(log);
     EXPECT_EQ(rec.freqs, c.expected);
-    EXPECT_EQ(rec.nfreq, static_cast<int>(c.expected.size()));
+    EXPECT_EQ(rec.imag, c.imag);
   }
 }
 
@@ -104,7 +110,7 @@ TEST(Extractdataout, StoichiometrySuffix) {
     x2qtest::TempCwd tmp;
     Lines log = {x2qtest::charge_line(1), x2qtest::stoich_line(printed)};
     x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
-    EXPECT_EQ(extract(log).stoich, x2q::fixed(kept, 50));
+    EXPECT_EQ(extract(log).stoich, kept);
   }
 }
 
@@ -117,16 +123,18 @@ TEST(Extractdataout, ChargeLineMatchingAndSymmetryNumbers) {
                " Frequencies --  1637.9103", " Temperature   298.150 Kelvin.",
                " ROTATIONAL SYMMETRY NUMBER  3.", " Rotational symmetry number 12.",
                " Sum of electronic and zero-point Energies=           -150.374756"};
-  const SpeciesRecord rec = extract(log);
+  const Species rec = extract(log);
   EXPECT_EQ(rec.mult, 3);
-  EXPECT_EQ(rec.stoich, x2q::fixed("O2", 50));
+  EXPECT_EQ(rec.charge, 0);
+  EXPECT_EQ(rec.stoich, "O2");
   EXPECT_EQ(rec.symnum, 12);  // the later symmetry line wins
   EXPECT_DOUBLE_EQ(rec.ezpe, -150.374756);
 
-  // Without a symmetry line the number is 1; the upper-case form alone is read.
+  // Without a symmetry line none is printed (the writers take 1); the
+  // upper-case form alone is read.
   Lines none = {x2qtest::charge_line(1), x2qtest::stoich_line("H2"), " Temperature  ",
                 " Sum of electronic and zero-point Energies=             -1.166015"};
-  EXPECT_EQ(extract(none).symnum, 1);
+  EXPECT_EQ(extract(none).symnum, std::nullopt);
   Lines upper = none;
   upper.insert(upper.begin() + 3, " ROTATIONAL SYMMETRY NUMBER  2.");
   EXPECT_EQ(extract(upper).symnum, 2);
@@ -144,7 +152,7 @@ TEST(Extractdataout, EnergyColumns) {
   for (const auto& [line, value] : cases) {
     SCOPED_TRACE(line);
     x2qtest::TempCwd tmp;
-    const SpeciesRecord rec =
+    const Species rec =
         extract({x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ", line});
     EXPECT_DOUBLE_EQ(rec.ezpe, value);
   }
@@ -171,49 +179,50 @@ TEST(Extractdataout, MissingDataStopsWithItsMessage) {
     SCOPED_TRACE(c.what);
     x2qtest::TempCwd tmp;
     x2qtest::write_file("bad.log", x2qtest::lf(c.log));
-    SpeciesRecord rec;
-    EXPECT_EQ(x2qtest::stdout_of_stop([&] { x2q::extractdataout(x2q::fixed("bad.log", 72), rec); }),
-              c.message);
+    EXPECT_EQ(x2qtest::stdout_of_stop(raise_data_complaint), c.message);
   }
 }
 
-TEST(Extractdataout, UnreadableDataIsAnIoFailureNamingTheFile) {
-  const std::vector<std::pair<const char*, Lines>> cases = {
-      {"the file ends inside the frequencies",
-       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Frequencies --  100.0"}},
-      {"a frequency that is no number",
-       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Frequencies --  1O0.0",
-        " Temperature  "}},
-      {"a symmetry number that is no integer",
-       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
-        " Rotational symmetry number  x.",
-        " Sum of electronic and zero-point Energies=            -40.438407"}},
-      {"an empty symmetry number",
-       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
-        " Rotational symmetry number",
-        " Sum of electronic and zero-point Energies=            -40.438407"}},
-      {"an energy that is no number",
-       {x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ",
-        " Sum of electronic and zero-point Energies=            -40.43B407"}},
-      {"a stoichiometry line that runs into the end of the file",
-       {x2qtest::charge_line(1), " Stoichiometry"}},
+TEST(Extractdataout, UnreadableDataFailsNamingFileReasonAndLine) {
+  const Lines head = {x2qtest::charge_line(1), x2qtest::stoich_line("CH4")};
+  const std::string energy = " Sum of electronic and zero-point Energies=            -40.438407";
+  struct Case {
+    const char* what;
+    Lines tail;  // after the charge and stoichiometry lines
+    std::string message;
+    long line;
   };
-  for (const auto& [what, log] : cases) {
-    SCOPED_TRACE(what);
+  const std::vector<Case> cases = {
+      {"the file ends inside the frequencies", {" Frequencies --  100.0", "  1 1 0.0"},
+       "end of file before the Temperature line that ends the frequencies in 'bad.log'", 4},
+      {"a frequency that is no number", {" Frequencies --  100.0", " Frequencies --  1O0.0", " Temperature  "},
+       "cannot read the frequencies in 'bad.log' (line 4)", 4},
+      {"a symmetry number that is no integer", {" Temperature  ", " Rotational symmetry number  x.", energy},
+       "cannot read the rotational symmetry number in 'bad.log' (line 4)", 4},
+      {"an empty symmetry number", {" Temperature  ", "", " Rotational symmetry number", energy},
+       "cannot read the rotational symmetry number in 'bad.log' (line 5)", 5},
+      {"an energy that is no number",
+       {" Temperature  ", " Sum of electronic and zero-point Energies=            -40.43B407"},
+       "cannot read the sum of electronic and zero-point energies in 'bad.log' (line 4)", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     x2qtest::TempCwd tmp;
+    Lines log = head;
+    x2qtest::append(log, c.tail);
     x2qtest::write_file("bad.log", x2qtest::lf(log));
-    SpeciesRecord rec;
-    try {
-      x2q::extractdataout(x2q::fixed("bad.log", 72), rec);
-      ADD_FAILURE() << "no failure";
-    } catch (const x2q::IoFailure& e) {
-      EXPECT_EQ(e.file(), "bad.log");
-      EXPECT_NE(std::string(e.what()).find("bad.log"), std::string::npos) << e.what();
-    }
+    EXPECT_THROW_AT(raise_data_complaint(), x2q::IoFailure, c.message, c.line);
+  }
+  {
+    // The free-form read of the stoichiometry runs on to the end of the file.
+    x2qtest::TempCwd tmp;
+    x2qtest::write_file("bad.log", x2qtest::lf({x2qtest::charge_line(1), " Stoichiometry"}));
+    EXPECT_THROW_AT(raise_data_complaint(), x2q::IoFailure, "cannot read the stoichiometry in 'bad.log' (line 2)",
+                    2);
   }
   x2qtest::TempCwd tmp;
-  SpeciesRecord rec;
-  EXPECT_THROW(x2q::extractdataout(x2q::fixed("missing.log", 72), rec), x2q::IoFailure);
+  EXPECT_THROW_MSG(x2q::read_gaussian("missing.log"), x2q::IoFailure,
+                   "cannot open 'missing.log' for reading: No such file or directory");
 }
 
 TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
@@ -223,9 +232,7 @@ TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
   x2qtest::append(log, x2qtest::frequency_block(freqs));
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
   x2qtest::write_file("big.log", x2qtest::lf(log));
-  SpeciesRecord rec;
-  x2q::extractdataout(x2q::fixed("big.log", 72), rec);
-  EXPECT_EQ(rec.nfreq, 900);  // the limit itself is fine
+  EXPECT_EQ(extract(log, "big.log").freqs.size(), 900u);  // the limit itself is fine
 
   freqs.push_back(2000.0);
   log = {x2qtest::charge_line(1), x2qtest::stoich_line("C300H302")};
@@ -233,7 +240,7 @@ TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
   x2qtest::write_file("big.log", x2qtest::lf(log));
   const std::string out =
-      x2qtest::stdout_of_stop([&] { x2q::extractdataout(x2q::fixed("big.log", 72), rec); });
+      x2qtest::stdout_of_stop([] { x2q::read_gaussian("big.log").data_complaint.raise_if_any(); });
   EXPECT_NE(out.find("900"), std::string::npos) << out;
   EXPECT_NE(out.find("big.log"), std::string::npos) << out;
 }

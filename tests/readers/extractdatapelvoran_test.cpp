@@ -6,6 +6,7 @@
 
 #include "readers/calcrotor.hpp"
 #include "readers/fixturelog.hpp"
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
@@ -85,27 +86,31 @@ TEST(Extractdatapelvoran, ReportNameKeepsTheWholeNamePrefix) {
   EXPECT_EQ(m.second, 8.0);
 }
 
-TEST(Extractdatapelvoran, UnreadableReportsAreIoFailuresNamingTheReport) {
-  const std::vector<std::pair<const char*, Lines>> cases = {
-      {"no principal-moments line", report({"ROTATIONAL CONSTANTS"})},
-      {"a table that never ends", {" NUMBER", "       1 O", "       2 H"}},
-      {"a table row that is no integer", {" NUMBER", "  REDUCED", "", "PRINCIPAL"}},
-      {"fewer than nine items", report({"PRINCIPAL", "IA = 1.0 IB = 10.0"})},
-      {"a label fused to its equals sign", report({"PRINCIPAL", "IA= 1.0 IB= 10.0 IC= 10.5"})},
+TEST(Extractdatapelvoran, UnreadableReportsFailNamingReportReasonAndLine) {
+  const std::string eof = "end of file reading 'h2o.coords.out' (line ";
+  struct Case {
+    const char* what;
+    Lines lines;
+    std::string message;
+    long line;
   };
-  for (const auto& [what, lines] : cases) {
-    SCOPED_TRACE(what);
+  const std::vector<Case> cases = {
+      {"no principal-moments line", report({"ROTATIONAL CONSTANTS"}), eof + "8)", 8},
+      {"a table that never ends", {" NUMBER", "       1 O", "       2 H"}, eof + "4)", 4},
+      {"a table row that is no integer", {" NUMBER", "  REDUCED", "", "PRINCIPAL"},
+       "bad value in 'h2o.coords.out' line 2: 'REDUCE'", 2},  // (I8): the first eight columns
+      {"fewer than nine items", report({"PRINCIPAL", "IA = 1.0 IB = 10.0"}), eof + "9)", 9},
+      {"a label fused to its equals sign", report({"PRINCIPAL", "IA= 1.0 IB= 10.0 IC= 10.5"}),
+       "bad value in 'h2o.coords.out' line 8: 'IB='", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     x2qtest::TempCwd tmp;
-    try {
-      read_report(lines);
-      ADD_FAILURE() << "no failure";
-    } catch (const x2q::IoFailure& e) {
-      EXPECT_EQ(e.file(), "h2o.coords.out");
-      EXPECT_NE(std::string(e.what()).find("h2o.coords.out"), std::string::npos) << e.what();
-    }
+    EXPECT_THROW_AT(read_report(c.lines), x2q::IoFailure, c.message, c.line);
   }
   x2qtest::TempCwd tmp;
-  EXPECT_THROW(x2q::extractdatapelvoran(x2q::fixed("none.log", 72)), x2q::IoFailure);
+  EXPECT_THROW_MSG(x2q::extractdatapelvoran("none.log"), x2q::IoFailure,
+                   "cannot open 'none.coords.out' for reading: No such file or directory");
 }
 
 TEST(Calcrotor, ClosestPairFormsThe2DRotor) {

@@ -1,6 +1,5 @@
 #pragma once
-// Small Gaussian-like outputs, built line by line in Gaussian's own layouts,
-// and a helper that runs a routine expected to stop and returns what it printed.
+// Small Gaussian-like outputs, built line by line in Gaussian's own layouts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/runtext.hpp"
+#include "support/stdoutof.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
 
@@ -23,12 +24,6 @@ inline std::string fmt(const char* format, double v) {
 
 inline void append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-// Joined with LF, as Gaussian writes them.
-inline std::string lf(const Lines& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 inline std::string charge_line(int mult) {
   return " Charge =  0 Multiplicity = " + std::to_string(mult);
@@ -102,39 +97,6 @@ inline Lines frequency_log(int mult, const std::string& stoich, const std::vecto
   append(t, thermochemistry(symnum, ezpe));
   t.push_back(" Normal termination of Gaussian 09");
   return t;
-}
-
-// Runs `f`, which must end in a plain stop; returns what it wrote to standard output.
-inline std::string stdout_of_stop(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  bool plain_stop = false;
-  try {
-    f();
-  } catch (const x2q::Stop& s) {
-    plain_stop = !s.text.has_value();
-  } catch (...) {
-    x2q::TextFile::flush_all();
-    testing::internal::GetCapturedStdout();
-    throw;
-  }
-  x2q::TextFile::flush_all();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(plain_stop) << "expected a plain stop";
-  return out;
-}
-
-// What `f` writes to standard output when it returns normally.
-inline std::string stdout_of(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  try {
-    f();
-  } catch (...) {
-    x2q::TextFile::flush_all();
-    testing::internal::GetCapturedStdout();
-    throw;
-  }
-  x2q::TextFile::flush_all();
-  return testing::internal::GetCapturedStdout();
 }
 
 }  // namespace x2qtest

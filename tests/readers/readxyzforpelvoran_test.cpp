@@ -3,63 +3,64 @@
 #include <gtest/gtest.h>
 
 #include "readers/fixturelog.hpp"
-#include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
 #include "textio/failure.hpp"
-#include "textio/textfile.hpp"
 
 namespace {
 
-using x2q::AtomTable;
-using x2q::OpenMode;
-using x2q::TextFile;
+using x2q::Atom;
 using x2qtest::Lines;
 using x2qtest::Orientation;
 
 const std::vector<x2qtest::FixtureAtom> kWater = {
     {8, 0.0, 0.0, 0.119262}, {1, 0.0, 0.763239, -0.477047}, {1, 0.0, -0.763239, -0.477047}};
 
-AtomTable read_table(const Lines& log, std::string* line_after = nullptr) {
-  x2qtest::write_file("g.log", x2qtest::lf(log));
-  TextFile file("g.log", OpenMode::MustExist);
-  AtomTable atoms;
-  atoms.natom = 42;  // a used table is reset
-  atoms.atnum = {7};
-  x2q::readxyzforpelvoran(file, atoms);
-  if (line_after) file.read_line(*line_after);
+std::vector<Atom> read_table(const Lines& log, std::string* line_after = nullptr) {
+  const x2q::LogText text = x2q::LogText::of_lines("g.log", log);
+  x2q::LogCursor cur(text);
+  std::vector<Atom> atoms = {{7, 1, 1, 1}};  // a used table is emptied first
+  x2q::readxyzforpelvoran(cur, atoms);
+  if (line_after && cur.next()) *line_after = std::string(cur.line());
   return atoms;
+}
+
+std::vector<int> atnums(const std::vector<Atom>& t) {
+  std::vector<int> v;
+  for (const Atom& a : t) v.push_back(a.atnum);
+  return v;
 }
 
 TEST(Readxyzforpelvoran, FirstTableOfAnyOrientationWins) {
   const std::vector<x2qtest::FixtureAtom> shifted = {{6, 1.5, -2.25, 3.125}};
   for (Orientation first : {Orientation::Input, Orientation::Standard, Orientation::ZMatrix}) {
-    x2qtest::TempCwd tmp;
     Lines log = {" Charge =  0 Multiplicity = 1"};
     x2qtest::append(log, x2qtest::orientation_table(first, kWater));
     x2qtest::append(log, x2qtest::orientation_table(Orientation::Standard, shifted));
     std::string after;
-    const AtomTable t = read_table(log, &after);
-    ASSERT_EQ(t.natom, 3);
-    EXPECT_EQ(t.atnum, (std::vector<int>{8, 1, 1}));
-    EXPECT_EQ(t.xcoord, (std::vector<double>{0.0, 0.0, 0.0}));
-    EXPECT_EQ(t.ycoord, (std::vector<double>{0.0, 0.763239, -0.763239}));
-    EXPECT_EQ(t.zcoord, (std::vector<double>{0.119262, -0.477047, -0.477047}));
+    const std::vector<Atom> t = read_table(log, &after);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(atnums(t), (std::vector<int>{8, 1, 1}));
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(t[i].x, kWater[i].x);
+      EXPECT_EQ(t[i].y, kWater[i].y);
+      EXPECT_EQ(t[i].z, kWater[i].z);
+    }
     // The read stops right after the dash line that ends the table.
     EXPECT_EQ(after.rfind(" Rotational constants", 0), 0u) << after;
   }
 }
 
 TEST(Readxyzforpelvoran, DummyCentresAreLeftOut) {
-  x2qtest::TempCwd tmp;
   Lines log = x2qtest::orientation_table(
       Orientation::Input, {{6, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 0, 1.09}, {-1, 2, 2, 2}, {1, 0, 1.03, -0.36}});
-  const AtomTable t = read_table(log);
-  EXPECT_EQ(t.natom, 3);
-  EXPECT_EQ(t.atnum, (std::vector<int>{6, 1, 1}));
-  EXPECT_EQ(t.zcoord, (std::vector<double>{0.0, 1.09, -0.36}));
+  const std::vector<Atom> t = read_table(log);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(atnums(t), (std::vector<int>{6, 1, 1}));
+  EXPECT_EQ(t[1].z, 1.09);
+  EXPECT_EQ(t[2].z, -0.36);
 }
 
 TEST(Readxyzforpelvoran, HeaderKeysMatchExactly) {
-  x2qtest::TempCwd tmp;
   Lines log;
   for (const char* near_miss : {"                        Standard orientation:",  // one blank fewer
                                 "                          Standard orientation:",  // one more
@@ -73,49 +74,46 @@ TEST(Readxyzforpelvoran, HeaderKeysMatchExactly) {
   Lines good = x2qtest::orientation_table(Orientation::Input, kWater);
   good[good.size() - 2] += "------";
   x2qtest::append(log, good);
-  const AtomTable t = read_table(log);
-  EXPECT_EQ(t.atnum, (std::vector<int>{8, 1, 1}));
+  EXPECT_EQ(atnums(read_table(log)), (std::vector<int>{8, 1, 1}));
 }
 
-TEST(Readxyzforpelvoran, UnreadableTablesAreIoFailures) {
+TEST(Readxyzforpelvoran, UnreadableTablesFailNamingFileReasonAndLine) {
   const Lines table = x2qtest::orientation_table(Orientation::Standard, kWater);
   struct Case {
     const char* what;
     Lines log;
+    std::string message;  // the line has never been part of these messages
+    long line;
   };
   Lines no_type = table;
-  no_type[5] = "      1          8        0.000000    0.000000    0.119262";
+  no_type[6] = "      2          1        0.000000    0.763239   -0.477047";
   const std::vector<Case> cases = {
-      {"no orientation table", {" Charge =  0 Multiplicity = 1", " Stoichiometry    H2O"}},
-      {"the file ends in the heading", Lines(table.begin(), table.begin() + 3)},
-      {"the file ends after an atom line", Lines(table.begin(), table.begin() + 7)},
-      {"an atom line without the atomic-type column", no_type},
+      {"no orientation table", {" Charge =  0 Multiplicity = 1", " Stoichiometry    H2O"},
+       "end of file before an orientation table in 'g.log'", 2},
+      {"the file ends in the heading", Lines(table.begin(), table.begin() + 3),
+       "end of file in the heading of an orientation table in 'g.log'", 3},
+      {"the file ends after an atom line", Lines(table.begin(), table.begin() + 7),
+       "end of file in an orientation table in 'g.log'", 7},
+      {"an atom line without the atomic-type column", no_type,
+       "bad atom line '" + no_type[6] + "' in an orientation table in 'g.log'", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    x2qtest::TempCwd tmp;
-    try {
-      read_table(c.log);
-      ADD_FAILURE() << "no failure";
-    } catch (const x2q::IoFailure& e) {
-      EXPECT_EQ(e.file(), "g.log");
-      EXPECT_NE(std::string(e.what()).find("g.log"), std::string::npos) << e.what();
-    }
+    EXPECT_THROW_AT(read_table(c.log), x2q::IoFailure, c.message, c.line);
   }
 }
 
 TEST(Readxyzforpelvoran, MoreThan900AtomsStopsNamingFileAndLimit) {
   std::vector<x2qtest::FixtureAtom> atoms(900, {1, 0.5, 0.5, 0.5});
-  {
-    x2qtest::TempCwd tmp;
-    EXPECT_EQ(read_table(x2qtest::orientation_table(Orientation::Input, atoms)).natom, 900);
-  }
+  EXPECT_EQ(read_table(x2qtest::orientation_table(Orientation::Input, atoms)).size(), 900u);
   atoms.push_back({1, 0.0, 0.0, 0.0});
-  x2qtest::TempCwd tmp;
-  const std::string out = x2qtest::stdout_of_stop(
-      [&] { read_table(x2qtest::orientation_table(Orientation::Input, atoms)); });
-  EXPECT_NE(out.find("900"), std::string::npos) << out;
-  EXPECT_NE(out.find("g.log"), std::string::npos) << out;
+  try {
+    read_table(x2qtest::orientation_table(Orientation::Input, atoms));
+    ADD_FAILURE() << "no stop";
+  } catch (const x2q::ReaderStop& stop) {
+    ASSERT_EQ(stop.lines.size(), 1u);
+    EXPECT_EQ(stop.lines[0], "More than 900 atoms in an orientation table of file g.log");
+  }
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 
-#include "readers/extractdataout.hpp"
 #include "readers/extractdatapelvoran.hpp"
 #include "readers/fixturelog.hpp"
+#include "readers/readspecies.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"
@@ -48,19 +48,111 @@ TEST(GaussianLogs, SpeciesRecordsAreWhatTheLogsPrint) {
   for (const auto& s : kLogs) {
     SCOPED_TRACE(s.log);
     fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
-    x2q::SpeciesRecord rec;
-    x2q::extractdataout(x2q::fixed(s.log, 72), rec);
+    const x2q::Species rec = x2q::read_species(s.log);
+    EXPECT_FALSE(rec.data_complaint);
+    EXPECT_FALSE(rec.geometry_complaint);
+    EXPECT_EQ(rec.program, "Gaussian");
     EXPECT_EQ(rec.mult, s.mult);
-    EXPECT_EQ(rec.stoich, x2q::fixed(s.stoich, 50));
-    ASSERT_EQ(rec.nfreq, s.nfreq);
+    EXPECT_EQ(rec.stoich, s.stoich);
     ASSERT_EQ(rec.freqs.size(), static_cast<std::size_t>(s.nfreq));
     if (s.nfreq > 0) {
       EXPECT_DOUBLE_EQ(rec.freqs.front(), s.first_freq);
       EXPECT_DOUBLE_EQ(rec.freqs.back(), s.last_freq);
       for (double f : rec.freqs) EXPECT_GT(f, 0.0);
     }
-    EXPECT_EQ(rec.symnum, s.symnum);
+    EXPECT_EQ(rec.symnum.value_or(1), s.symnum);
     EXPECT_DOUBLE_EQ(rec.ezpe, s.ezpe);
+  }
+}
+
+// What the reader takes beyond the batch's data, against what the log prints
+// elsewhere: the version against the citation, E(elec) + ZPE against the
+// log's own sum, the ZPE against the archive entry's.
+TEST(GaussianLogs, DetailsAgreeWithTheLogsOwnPrints) {
+  GAUSSIAN_OR_SKIP();
+  struct Details {
+    const char* log;
+    const char* level;        // the frequency job's archive entry
+    const char* point_group;  // "Full point group" of the frequency geometry
+    const char* composite;    // a composite 0 K energy line, if the job printed one
+    double e0;
+  };
+  const Details kDetails[] = {
+      {"c2h4.log", "B3LYP/CBSB7", "CS", "CBS-QB3", -78.416641},
+      {"ch3.log", "B2PLYPD3-FC/def2TZVP", "D3H", nullptr, 0},
+      {"ch4.log", "B2PLYPD3-FC/def2TZVP", "TD", nullptr, 0},
+      {"dvb.log", "B3LYP/STO-3G", "C2H", nullptr, 0},
+      {"h.log", "B3LYP/CBSB7", "OH", "CBS-QB3", -0.499818},
+      {"o2.log", "B3LYP/Gen", "D*H", nullptr, 0},
+      {"ts1.log", "B2PLYPD3-FC/def2TZVP", "C1", nullptr, 0},
+      {"ts_h_c2h4.log", "B3LYP/6-311G(d,p)", "CS", nullptr, 0},
+  };
+  for (const Details& d : kDetails) {
+    SCOPED_TRACE(d.log);
+    const fs::path log = x2qtest::gaussian_dir() / d.log;
+    const x2q::Species sp = x2q::read_species(log.string());
+    // " Gaussian 09, Revision D.01," in the citation.
+    std::string cited;
+    std::ifstream in(log);
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(" Gaussian ", 0) == 0 && l.find(", Revision ") != std::string::npos) {
+        cited = l.substr(10, 2) + " Revision " + l.substr(l.find(", Revision ") + 11, 4);
+        break;
+      }
+    EXPECT_EQ(sp.version, cited);
+    EXPECT_EQ(sp.route.substr(0, 1), "#") << sp.route;
+    EXPECT_EQ(sp.level, d.level);
+    EXPECT_EQ(sp.point_group, d.point_group);
+    EXPECT_EQ(sp.charge, 0);
+    ASSERT_TRUE(sp.eelec && sp.zpe);
+    EXPECT_NEAR(*sp.eelec + *sp.zpe, sp.ezpe, 1e-6);
+    const std::string archive_zpe = "ZeroPoint=";
+    std::string archive;
+    for (std::ifstream a(log); std::getline(a, archive);)
+      if (archive.find(archive_zpe) != std::string::npos) break;
+    // Unless the archive's line wrap cuts the number.
+    const std::size_t at = archive.find(archive_zpe);
+    if (at != std::string::npos && archive.find('\\', at) != std::string::npos) {
+      EXPECT_NEAR(*sp.zpe, std::stod(archive.substr(at + archive_zpe.size())), 6e-7);
+    }
+    if (d.composite) {
+      ASSERT_EQ(sp.composite.size(), 1u);
+      EXPECT_EQ(sp.composite[0].method, d.composite);
+      EXPECT_DOUBLE_EQ(sp.composite[0].e0, d.e0);
+    } else {
+      EXPECT_TRUE(sp.composite.empty());
+    }
+  }
+}
+
+// Every vibration with its displacements: 3N - 6 modes (3N - 5 for a linear
+// species), in the order of the frequencies, each normalised to one as
+// Gaussian prints them (to the rounding of its two decimals).
+TEST(GaussianLogs, NormalModesAreTheVibrationsWithUnitDisplacements) {
+  GAUSSIAN_OR_SKIP();
+  for (const auto& s : kLogs) {
+    SCOPED_TRACE(s.log);
+    const x2q::Species sp = x2q::read_species((x2qtest::gaussian_dir() / s.log).string());
+    const std::size_t n = sp.atoms.size();
+    // The only linear species among these logs are diatomic.
+    const std::size_t expected = n == 1 ? 0 : n == 2 ? 3 * n - 5 : 3 * n - 6;
+    ASSERT_EQ(sp.modes.size(), expected);
+    ASSERT_EQ(sp.modes.size(), sp.freqs.size() + sp.imag.size());
+    std::size_t real = 0;
+    for (const x2q::NormalMode& m : sp.modes) {
+      if (m.freq > 0) {
+        EXPECT_DOUBLE_EQ(m.freq, sp.freqs.at(real++));
+      } else {
+        EXPECT_DOUBLE_EQ(-m.freq, sp.imag.front());
+      }
+      ASSERT_EQ(m.disp.size(), 3 * n);
+      double norm = 0, sum_abs = 0;
+      for (double d : m.disp) {
+        norm += d * d;
+        sum_abs += std::abs(d);
+      }
+      EXPECT_NEAR(norm, 1.0, 0.01 * sum_abs + 2.5e-5 * static_cast<double>(m.disp.size()));
+    }
   }
 }
 
@@ -102,7 +194,7 @@ TEST(GaussianLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
     SCOPED_TRACE(s.log);
     x2qtest::TempCwd tmp;
     fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
-    x2q::writepelvoran(x2q::fixed(s.log, 72));
+    x2q::writepelvoran(x2q::read_species(s.log));
 
     std::map<std::string, int> elements;
     std::ifstream dat("pelvoran.dat");

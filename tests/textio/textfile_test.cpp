@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "textio/textfile.hpp"
@@ -20,18 +21,6 @@ std::vector<std::string> all_lines(TextFile& f) {
   return out;
 }
 
-// Expects an IoFailure naming `file` whose text is `what`.
-template <class F>
-void expect_failure(F&& f, const std::string& file, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << "no IoFailure; expected: " << what;
-  } catch (const IoFailure& e) {
-    EXPECT_EQ(e.file(), file);
-    EXPECT_EQ(std::string(e.what()), what);
-  }
-}
-
 TEST(TextFile, ReadsEveryLineEnd) {
   TempCwd tmp;
   write_file("mixed", "a\nb\r\nc\rd\r\r\ne\n\nlast");
@@ -39,7 +28,20 @@ TEST(TextFile, ReadsEveryLineEnd) {
   EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c", "d", "", "e", "", "last"}));
   std::string line = "keep";
   EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
-  expect_failure([&] { f.read_line(line); }, "mixed", "end of file reading 'mixed' (line 9)");
+  EXPECT_THROW_MSG(f.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
+
+  // The same lines at once, from the start and after some read one by one.
+  for (int before : {0, 4}) {
+    TextFile g("mixed", OpenMode::MustExist);
+    for (int i = 0; i < before; ++i) g.read_line(line);
+    std::string text;
+    std::vector<std::string_view> views;
+    g.read_all_lines(text, views);
+    const std::vector<std::string> all = {"a", "b", "c", "d", "", "e", "", "last"};
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
+              std::vector<std::string>(all.begin() + before, all.end()));
+    EXPECT_THROW_MSG(g.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
+  }
 }
 
 TEST(TextFile, WritesCrLfAndHonoursTheModes) {
@@ -53,8 +55,8 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
     f.close();
   }
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\n");
-  expect_failure([] { TextFile("out.dat", OpenMode::MustNotExist); }, "out.dat",
-                 "cannot create 'out.dat': File exists");
+  EXPECT_THROW_MSG(TextFile("out.dat", OpenMode::MustNotExist), IoFailure,
+                   "cannot create 'out.dat': File exists");
   EXPECT_EQ(TextFile::try_open("out.dat", OpenMode::MustNotExist), nullptr);
 
   {
@@ -64,23 +66,20 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\ntwo\r\n");
 
   {
-    TextFile f("out.dat", OpenMode::CreateOrReplace);  // opened at its first line; content stays until written
-    std::string line;
-    f.read_line(line);
-    EXPECT_EQ(line, "one");
-  }
-  EXPECT_EQ(read_file("out.dat").substr(0, 5), "one\r\n");
-  {
+    // Replaced when opened; a file is read or written, never both.
     TextFile f("out.dat", OpenMode::CreateOrReplace);
+    EXPECT_EQ(read_file("out.dat"), "");
+    std::string line;
+    EXPECT_THROW_MSG(f.read_line(line), IoFailure, "cannot read 'out.dat': opened for writing only");
+    EXPECT_THROW_MSG(f.rewind(), IoFailure, "cannot rewind 'out.dat': opened for writing only");
     f.write_line("new");
   }
   EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
-    TextFile f("out.dat", OpenMode::MustExist);  // writing from the first line replaces the old content
-    f.write_line("N");
-    f.close();
+    TextFile f("out.dat", OpenMode::MustExist);
+    EXPECT_THROW_MSG(f.write_line("N"), IoFailure, "cannot write 'out.dat': opened for reading only");
   }
-  EXPECT_EQ(read_file("out.dat"), "N\r\n");
+  EXPECT_EQ(read_file("out.dat"), "new\r\n");
   {
     TextFile f("fresh", OpenMode::Append);
     f.write_line("z");
@@ -88,8 +87,8 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
   EXPECT_EQ(read_file("fresh"), "z\r\n");
 }
 
-// Lines written to a regular file are held back for speed; every read, a
-// flush before a host command, and unwinding after a failure must send them.
+// Lines written to a regular file are held back for speed; a flush before a
+// host command and unwinding after a failure must send them.
 TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   TempCwd tmp;
   TextFile f("held.dat", OpenMode::CreateOrReplace);
@@ -98,14 +97,8 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   TextFile::flush_all();
   EXPECT_EQ(read_file("held.dat"), "a\r\nb\r\n");
   f.write_line("c");
-  f.rewind();
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c"}));
-  f.rewind();
-  std::string line;
-  f.read_line(line);
-  f.write_line("B");  // writing after the first line replaces what followed it
   f.close();
-  EXPECT_EQ(read_file("held.dat"), "a\r\nB\r\n");
+  EXPECT_EQ(read_file("held.dat"), "a\r\nb\r\nc\r\n");
   try {
     TextFile g("unwound.dat", OpenMode::CreateOrReplace);
     g.write_line("kept");
@@ -115,86 +108,27 @@ TEST(TextFile, HeldBackLinesReachTheFileWhenNeeded) {
   EXPECT_EQ(read_file("unwound.dat"), "kept\r\n");
 }
 
-// A step back after a write must see the lines as they now stand, not bytes
-// that were read back before the write replaced them.
-TEST(TextFile, StepBackAfterAWriteSeesTheNewLines) {
-  TempCwd tmp;
-  TextFile f("moved.dat", OpenMode::CreateOrReplace);
-  std::string line;
-  f.write_line("AAAAA");
-  f.write_line("B");
-  f.step_back();  // held-back lines go out before the file is read
-  f.read_line(line);
-  EXPECT_EQ(line, "B");
-  f.step_back();
-  f.step_back();
-  f.write_line("CCCCCCC");  // replaces both lines
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "CCCCCCC");
-  f.write_line("D");
-  f.rewind();
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"CCCCCCC", "D"}));
-  f.close();
-  EXPECT_EQ(read_file("moved.dat"), "CCCCCCC\r\nD\r\n");
-}
-
 TEST(TextFile, OpenFailuresNameTheFile) {
   TempCwd tmp;
-  expect_failure([] { TextFile("ch4.coords.out", OpenMode::MustExist); }, "ch4.coords.out",
-                 "cannot open 'ch4.coords.out' for reading: No such file or directory");
-  expect_failure([] { TextFile("no/such/dir/x", OpenMode::CreateOrReplace); }, "no/such/dir/x",
-                 "cannot open 'no/such/dir/x' for writing: No such file or directory");
+  EXPECT_THROW_MSG(TextFile("ch4.coords.out", OpenMode::MustExist), IoFailure,
+                   "cannot open 'ch4.coords.out' for reading: No such file or directory");
+  EXPECT_THROW_MSG(TextFile("no/such/dir/x", OpenMode::CreateOrReplace), IoFailure,
+                   "cannot open 'no/such/dir/x' for writing: No such file or directory");
   std::filesystem::create_directory("d");
-  expect_failure([] { TextFile("d", OpenMode::MustExist); }, "d", "cannot open 'd' for reading: Is a directory");
-  expect_failure([] { TextFile("d", OpenMode::Append); }, "d", "cannot open 'd' for appending: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::MustExist), IoFailure,
+                   "cannot open 'd' for reading: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::Append), IoFailure,
+                   "cannot open 'd' for appending: Is a directory");
 }
 
 TEST(TextFile, WriteFailureIsReported) {
   TextFile f("/dev/full", OpenMode::CreateOrReplace);
-  expect_failure([&] { f.write_line("x"); }, "/dev/full", "cannot write '/dev/full': No space left on device");
+  EXPECT_THROW_MSG(f.write_line("x"), IoFailure, "cannot write '/dev/full': No space left on device");
 }
 
-TEST(TextFile, StepBackAndRewind) {
+TEST(TextFile, RewindReadsFromTheFirstLineAgain) {
   TempCwd tmp;
-  write_file("f", "l1\r\nl2\nl3\rl4");
-  TextFile f("f", OpenMode::MustExist);
-  std::string line;
-  f.read_line(line);
-  f.read_line(line);
-  EXPECT_EQ(line, "l2");
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l2");
-  f.step_back();
-  f.step_back();  // twice: the line before that
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  f.step_back();
-  f.step_back();  // at the start: stays
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  EXPECT_EQ(all_lines(f), (std::vector<std::string>{"l2", "l3", "l4"}));
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l4");
-  EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
-  f.step_back();  // after the end: back to the last line
-  f.step_back();
-  f.read_line(line);
-  EXPECT_EQ(line, "l3");
-  f.rewind();
-  f.read_line(line);
-  EXPECT_EQ(line, "l1");
-  // The line count in reports follows the position.
-  f.rewind();
-  std::int32_t v = 0;
-  expect_failure([&] { f.read_free({v}); }, "f", "bad value in 'f' line 1: 'l1'");
-}
-
-TEST(TextFile, StepBackAcrossBufferBoundaries) {
-  TempCwd tmp;
-  // Lines longer than any read buffer, and many short ones, then walk back.
+  // Lines longer than any read buffer among short ones, with every line end.
   std::string content;
   std::vector<std::string> lines;
   for (int i = 0; i < 3000; ++i) {
@@ -204,20 +138,13 @@ TEST(TextFile, StepBackAcrossBufferBoundaries) {
   }
   write_file("big", content);
   TextFile f("big", OpenMode::MustExist);
-  std::string line;
-  for (int i = 0; i < 3000; ++i) f.read_line(line);
-  for (int i = 2999; i >= 0; --i) {
-    f.step_back();
-    f.step_back();
-    if (i > 0) {
-      f.read_line(line);
-      ASSERT_EQ(line, lines[static_cast<std::size_t>(i - 1)]) << i;
-    } else {
-      f.read_line(line);
-      ASSERT_EQ(line, lines[0]);
-      f.step_back();
-    }
-  }
+  EXPECT_EQ(all_lines(f), lines);
+  f.rewind();
+  EXPECT_EQ(all_lines(f), lines);
+  // The line count in reports starts again too.
+  f.rewind();
+  std::int32_t v = 0;
+  EXPECT_THROW_MSG(f.read_free({v}), IoFailure, "bad value in 'big' line 1: 'line'");
 }
 
 TEST(TextFile, LineEndSplitByTheReadBuffer) {
@@ -229,15 +156,11 @@ TEST(TextFile, LineEndSplitByTheReadBuffer) {
       write_file("edge", first + end + "b\rc");
       TextFile f("edge", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), (std::vector<std::string>{first, "b", "c"})) << n;
-      f.step_back();
-      f.step_back();
-      std::string line;
-      f.read_line(line);
-      EXPECT_EQ(line, "b") << n;
-      f.step_back();
-      f.step_back();
-      f.read_line(line);
-      EXPECT_EQ(line, first) << n;
+      TextFile g("edge", OpenMode::MustExist);
+      std::string text;
+      std::vector<std::string_view> views;
+      g.read_all_lines(text, views);
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), (std::vector<std::string>{first, "b", "c"}));
     }
   }
 }
@@ -256,14 +179,11 @@ TEST(TextFile, RealLogsReadTheSameWithEveryLineEnd) {
       write_file("copy.log", converted);
       TextFile f("copy.log", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), expect) << log;
-      // Back from the end, one line at a time, to the first.
-      std::string line;
-      for (std::size_t k = expect.size(); k-- > 0;) {
-        f.step_back();
-        f.read_line(line);
-        ASSERT_EQ(line, expect[k]) << log << " line " << k + 1;
-        f.step_back();
-      }
+      TextFile g("copy.log", OpenMode::MustExist);
+      std::string text;
+      std::vector<std::string_view> views;
+      g.read_all_lines(text, views);
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expect) << log;
     }
   }
 }
@@ -283,13 +203,13 @@ TEST(TextFile, FreeReadTakesWholeLines) {
   EXPECT_EQ(f.try_read_free({word}), Outcome::Done);
   EXPECT_EQ(word, "next    ");
   EXPECT_EQ(f.try_read_free({}), Outcome::EndOfFile);
-  expect_failure([&] { f.read_free({t2}); }, "sorvantelic.cfg", "end of file reading 'sorvantelic.cfg' (line 6)");
+  EXPECT_THROW_MSG(f.read_free({t2}), IoFailure, "end of file reading 'sorvantelic.cfg' (line 6)");
 
   write_file("x.therm", "a\nb\nc\nd\n  ****  \n");
   TextFile g("x.therm", OpenMode::MustExist);
   for (int i = 0; i < 4; ++i) g.read_free({});
   double v = 0;
-  expect_failure([&] { g.read_layout("(F8.2)", {v}); }, "x.therm", "bad value in 'x.therm' line 5: '****'");
+  EXPECT_THROW_MSG(g.read_layout("(F8.2)", {v}), IoFailure, "bad value in 'x.therm' line 5: '****'");
 }
 
 TEST(TextFile, StreamsAndConsole) {
@@ -318,7 +238,7 @@ TEST(TextFile, ClosedFileRefusesUse) {
   TextFile f("c", OpenMode::CreateOrReplace);
   f.close();
   f.close();
-  expect_failure([&] { f.write_line("x"); }, "c", "'c' is not open");
+  EXPECT_THROW_MSG(f.write_line("x"), IoFailure, "'c' is not open");
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 
 namespace {
 
-std::string block(std::int32_t nfreq, const std::vector<double>& freqs, double k, double r2d) {
+std::string block(const std::vector<double>& freqs, double k, double r2d) {
   std::ostringstream os;
   {
     x2q::TextFile out(os, "block.dat", "\r\n");
-    x2q::writefreq(out, nfreq, freqs, k, r2d);
+    x2q::writefreq(out, freqs, k, r2d);
     out.close();
   }
   return os.str();
@@ -63,14 +63,11 @@ TEST(Writefreq, BlockLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(block(static_cast<std::int32_t>(c.freqs.size()), c.freqs, c.krotor, c.rotor2d),
-              x2qtest::crlf(c.lines));
+    EXPECT_EQ(block(c.freqs, c.krotor, c.rotor2d), x2qtest::crlf(c.lines));
   }
-  // Only the first nfreq values are written; no count means no vibration line.
-  EXPECT_EQ(block(1, {1.0, 2.0}, 0.0, 0.0), x2qtest::crlf({"  1   vib         1.0000  0.0    1"}));
-  EXPECT_EQ(block(0, {1.0}, 0.0, 0.0), "");
-  EXPECT_EQ(block(-3, {}, 2.0, 0.0),
-            x2qtest::crlf({"  1   qrot    2.0000      1.0    1      ! K-rotor"}));
+  // No frequencies: the rotor lines are numbered from 1; nothing at all gives no line.
+  EXPECT_EQ(block({}, 2.0, 0.0), x2qtest::crlf({"  1   qrot    2.0000      1.0    1      ! K-rotor"}));
+  EXPECT_EQ(block({}, 0.0, 0.0), "");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "readers/fixturelog.hpp"
+#include "readers/readgaussian.hpp"
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
@@ -26,7 +28,7 @@ void species(const std::string& file, const std::vector<double>& freqs, double e
 TEST(Writekortal, DensityOfStatesInputAndEnergiesLine) {
   x2qtest::TempCwd tmp;
   species("h2o.log", {595.1234, 657.05, 755.9}, -76.375, "IA = 0.6143 IB = 12.5 IC = 12.5");
-  x2q::writekortal(x2q::fixed("h2o.log", 72), kGrain);
+  x2q::writekortal(x2q::read_gaussian("h2o.log"), kGrain);
   // Both rotors present: the count is nfreq + 1 although the block numbers five lines.
   EXPECT_EQ(x2qtest::read_file("kortal.dat"),
             x2qtest::crlf({" Title", " h2o", "   4  0   HAR   AMUA",
@@ -56,7 +58,7 @@ TEST(Writekortal, CountFollowsTheKRotorOnly) {
     SCOPED_TRACE(c.what);
     x2qtest::TempCwd tmp;
     species("sp.log", c.freqs, -150.374756, c.moments);
-    x2q::writekortal(x2q::fixed("sp.log", 72), kGrain);
+    x2q::writekortal(x2q::read_gaussian("sp.log"), kGrain);
     Lines expected = {" Title", " sp"};
     expected.push_back(c.expected[0]);
     expected.push_back(" " + kGrain);
@@ -69,8 +71,8 @@ TEST(Writekortal, EnergiesGrowInProcessingOrderAndEmptyBaseNames) {
   x2qtest::TempCwd tmp;
   species("a.lg", {100.0}, -1.5, "IA = 1 IB = 2 IC = 3");
   species("w1.log", {200.0}, -40.438407, "IA = 1 IB = 2 IC = 3");
-  x2q::writekortal(x2q::fixed("w1.log", 72), kGrain);
-  x2q::writekortal(x2q::fixed("a.lg", 72), kGrain);
+  x2q::writekortal(x2q::read_gaussian("w1.log"), kGrain);
+  x2q::writekortal(x2q::read_gaussian("a.lg"), kGrain);
   EXPECT_EQ(x2qtest::read_file("energies"),
             x2qtest::crlf({" w1    -40.438406999999998     ", "     -1.5000000000000000     "}));
   // kortal.dat holds the last species only; its empty base name is a lone blank.
@@ -83,7 +85,7 @@ TEST(Writekortal, LongBaseNameIsWholeInTitleAndEnergies) {
   x2qtest::TempCwd tmp;
   const std::string base = std::string(50, 'k') + "-" + std::string(20, 'z');
   species(base + ".log", {300.0}, -2.25, "IA = 1 IB = 2 IC = 3");
-  x2q::writekortal(x2q::fixed(base + ".log", 80), kGrain);
+  x2q::writekortal(x2q::read_gaussian(base + ".log"), kGrain);
   const std::string kortal = x2qtest::read_file("kortal.dat");
   EXPECT_EQ(kortal.substr(0, kortal.find("\r\n", 8) + 2), x2qtest::crlf({" Title", " " + base}));
   EXPECT_EQ(x2qtest::read_file("energies"),
@@ -97,8 +99,11 @@ TEST(Writekortal, FailingSpeciesLeavesEarlierFilesAlone) {
   x2qtest::write_file("nofreq.log", x2qtest::lf({x2qtest::charge_line(1)}));
   x2qtest::write_file("nofreq.coords.out", x2qtest::crlf({"PRINCIP", "A = 1 B = 2 C = 3"}));
 
-  EXPECT_THROW(x2q::writekortal(x2q::fixed("noreport.log", 72), kGrain), x2q::IoFailure);
-  EXPECT_EQ(x2qtest::stdout_of_stop([] { x2q::writekortal(x2q::fixed("nofreq.log", 72), kGrain); }),
+  x2q::Species noreport;
+  noreport.file = "noreport.log";
+  EXPECT_THROW_MSG(x2q::writekortal(noreport, kGrain), x2q::IoFailure,
+                   "cannot open 'noreport.coords.out' for reading: No such file or directory");
+  EXPECT_EQ(x2qtest::stdout_of_stop([] { x2q::writekortal(x2q::read_gaussian("nofreq.log"), kGrain); }),
             " Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n");
   EXPECT_EQ(x2qtest::read_file("kortal.dat"), "old\r\n");
   EXPECT_EQ(x2qtest::read_file("energies"), " old    -1.0\r\n");

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "readers/fixturelog.hpp"
+#include "readers/readgaussian.hpp"
+#include "support/expectthrow.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
@@ -34,7 +36,7 @@ std::string marker_dat(const std::string& title, const char* x) {
 
 void run(const std::string& file, const Lines& log) {
   x2qtest::write_file(file, x2qtest::lf(log));
-  x2q::writepelvoran(x2q::fixed(file, std::max<std::size_t>(72, file.size())));
+  x2q::writepelvoran(x2q::read_gaussian(file));
 }
 
 TEST(Writepelvoran, FrequencyCalculationAloneUsesTheFirstTable) {
@@ -108,25 +110,25 @@ TEST(Writepelvoran, NoFrequencyCalculationWarnsAndStopsAfterWriting) {
   x2qtest::append(log, x2qtest::orientation_table(Orientation::Input, marker(4.0)));
   log.push_back(" Normal termination of Gaussian 09");
   x2qtest::write_file("opt.log", x2qtest::lf(log));
-  EXPECT_EQ(x2qtest::stdout_of_stop([] { x2q::writepelvoran(x2q::fixed("opt.log", 72)); }),
+  EXPECT_EQ(x2qtest::stdout_of_stop([] { x2q::writepelvoran(x2q::read_gaussian("opt.log")); }),
             "   WARNING \n   It does not seem a frequencies calculation output file. \n");
   EXPECT_EQ(x2qtest::read_file("pelvoran.dat"), marker_dat(" opt", "    4.000000"));
 }
 
 TEST(Writepelvoran, MissingLogOrGeometryIsAnIoFailure) {
   x2qtest::TempCwd tmp;
-  try {
-    x2q::writepelvoran(x2q::fixed("absent.log", 72));
-    ADD_FAILURE() << "no failure";
-  } catch (const x2q::IoFailure& e) {
-    EXPECT_EQ(e.file(), "absent.log");
-  }
+  EXPECT_THROW_MSG(x2q::writepelvoran(x2q::read_gaussian("absent.log")), x2q::IoFailure,
+                   "cannot open 'absent.log' for reading: No such file or directory");
   // A completed optimization with no table after it.
   Lines log = x2qtest::orientation_table(Orientation::Input, marker(1.0));
   log.push_back(" Optimization completed.");
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
   x2qtest::write_file("trunc.log", x2qtest::lf(log));
-  EXPECT_THROW(x2q::writepelvoran(x2q::fixed("trunc.log", 72)), x2q::IoFailure);
+  x2qtest::write_file("pelvoran.dat", "earlier species\r\n");
+  const x2q::Species sp = x2q::read_gaussian("trunc.log");
+  EXPECT_THROW_MSG(x2q::writepelvoran(sp), x2q::IoFailure, "end of file before an orientation table in 'trunc.log'");
+  // The first table stands: pelvoran.dat holds it, as it did before the failure.
+  EXPECT_EQ(x2qtest::read_file("pelvoran.dat"), marker_dat(" trunc", "    1.000000"));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/expectthrow.hpp"
+#include "support/runtext.hpp"
+#include "support/stdoutof.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/textfile.hpp"
@@ -19,13 +22,12 @@ using x2qtest::write_file;
 
 namespace {
 
-std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+using x2qtest::pad;
 
 // sorvantelic.cfg with the dialogue's default header and the given entry lines.
 void write_cfg(const std::vector<std::string>& entries, const std::string& punit = "BAR ") {
-  std::vector<std::string> lines = {
-      " KCAL", "           1", " " + pad("298", 72), " " + punit, "           1", " " + pad("1", 72),
-      " " + pad("10    400     900     50000", 72)};
+  std::vector<std::string> lines = x2qtest::default_header();
+  lines[3] = " " + punit;
   lines.insert(lines.end(), entries.begin(), entries.end());
   write_file("sorvantelic.cfg", crlf(lines));
 }
@@ -178,28 +180,15 @@ TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL"});
   write_therm("w1", "*************", 1, 1, {kVib1});
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-    ADD_FAILURE() << "no failure";
-  } catch (const IoFailure& f) {
-    EXPECT_EQ(f.file(), "w1.therm");
-  }
+  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
+                   "no relative energy on line 5 of 'w1.therm': none           w1 *************");
 }
 
 TEST(WriteQuindarolDat, UnrecognisedTypeStopsAfterTheFirstSixLines) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"});
-  testing::internal::CaptureStdout();
-  bool stopped = false;
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-  } catch (const Stop& s) {
-    stopped = s.text && *s.text == "STOP";
-  }
-  TextFile::flush_all();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(x2qtest::stdout_of_stop([] { writequindaroldat([] { return std::int64_t{1}; }); }, "STOP"),
             " Error in ts1\n Type of structure not recognized.\n Check your sorvantelic.cfg file.\n");
-  EXPECT_TRUE(stopped);
   EXPECT_EQ(read_file("quindarol.dat"), crlf(head_lines("      16807")));
 }
 
@@ -207,12 +196,8 @@ TEST(WriteQuindarolDat, MissingThermIsAnIoFailureNamingIt) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL", "2 w2.log WELL"});
   write_therm("w1", "0.000000", 1, 1, {kVib1});
-  try {
-    writequindaroldat([] { return std::int64_t{1}; });
-    ADD_FAILURE() << "no failure";
-  } catch (const IoFailure& f) {
-    EXPECT_EQ(f.file(), "w2.therm");
-  }
+  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
+                   "cannot open 'w2.therm' for reading: No such file or directory");
   std::vector<std::string> want = head_lines("      16807");
   want.push_back("  2    0");
   EXPECT_EQ(read_file("quindarol.dat"), crlf(want));

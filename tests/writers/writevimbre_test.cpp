@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "readers/fixturelog.hpp"
+#include "readers/readgaussian.hpp"
 #include "support/testdirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
@@ -38,7 +39,7 @@ TEST(Writevimbre, SingleFileExample) {
                                      1034.5006, 1236.5749, 1339.7476, 1469.7477, 1616.5072,
                                      3132.7733, 3141.9567, 3207.3919, 3234.2090, 3300.0};
   species("c2h5.log", 2, "C2H5(2)", freqs, -79.064202, "IA = 4.0 IB = 22.0 IC = 24.5");
-  x2q::writevimbre(x2q::fixed("c2h5.log", 72), -79.064202, "KCAL", 1, kTemps, "ATM ");
+  x2q::writevimbre(x2q::read_gaussian("c2h5.log"), -79.064202, "KCAL", 1, kTemps, "ATM ");
 
   Lines expected = {" KCAL  ATM ",
                     "           1",
@@ -85,7 +86,7 @@ TEST(Writevimbre, UnitsPressureKeywordAndRelativeEnergy) {
     SCOPED_TRACE(c.eunit + "/" + c.punit);
     x2qtest::TempCwd tmp;
     species("sp.log", 1, "CH4", {1000.0}, -1.0, "IA = 3 IB = 3 IC = 3");
-    x2q::writevimbre(x2q::fixed("sp.log", 72), c.eref, c.eunit, 1, kTemps, c.punit);
+    x2q::writevimbre(x2q::read_gaussian("sp.log"), c.eref, c.eunit, 1, kTemps, c.punit);
     const Lines lines = file_lines("vimbre.dat");
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], c.line1);
@@ -112,7 +113,7 @@ TEST(Writevimbre, SettingsNamesAndBlockCount) {
     SCOPED_TRACE(c.file);
     x2qtest::TempCwd tmp;
     species(c.file, 3, "O2(3)", c.freqs, -150.374756, c.moments);
-    x2q::writevimbre(x2q::fixed(c.file, 72), -150.374756, "KCAL", 3, x2q::fixed("300 400 500", 72),
+    x2q::writevimbre(x2q::read_gaussian(c.file), -150.374756, "KCAL", 3, x2q::fixed("300 400 500", 72),
                      "ATM ");
     const Lines lines = file_lines("vimbre.dat");
     ASSERT_GE(lines.size(), 12u);
@@ -129,7 +130,7 @@ TEST(Writevimbre, SettingsNamesAndBlockCount) {
 TEST(Writevimbre, MissingReportLeavesTheSettingsLinesOnly) {
   x2qtest::TempCwd tmp;
   x2qtest::write_file("sp.log", x2qtest::lf(x2qtest::frequency_log(1, "CH4", {{6, 0, 0, 0}}, {1.0}, 1, -1.0)));
-  EXPECT_THROW(x2q::writevimbre(x2q::fixed("sp.log", 72), -1.0, "KCAL", 1, kTemps, "ATM "),
+  EXPECT_THROW(x2q::writevimbre(x2q::read_gaussian("sp.log"), -1.0, "KCAL", 1, kTemps, "ATM "),
                x2q::IoFailure);
   EXPECT_EQ(file_lines("vimbre.dat"),
             (Lines{" KCAL  ATM ", "           1", " " + kTemps, "           1"}));

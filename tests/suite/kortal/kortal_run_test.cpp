@@ -155,6 +155,12 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
       {"bad count", 3, "   x  0   HAR   AMUA", "kortal.dat, line 3", "\"x\""},
       {"count beyond the lines", 3, "   9  0   HAR   AMUA", "kortal.dat, line 11", "degree of freedom 6 of 9"},
       {"file ends early", 0, "", "kortal.dat, line 7", "degree of freedom 3 of 4"},
+      // The work a run may ask for is bounded (see kortal.hpp): grains, rows and
+      // grains times oscillators, here the K-rotor's 1,350 levels to 5e7 cm-1.
+      {"grains beyond the limit", 4, " 1    400     500     10000000", "kortal.dat, line 4", "limit of 10000000"},
+      {"rows beyond the limit", 4, " 10    400  100001     50000", "kortal.dat, line 4", "limit of 100000"},
+      {"work beyond the limit", 4, " 10    400     500     50000141.9567", "kortal.dat, line 3",
+       "oscillator-grain steps"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,10 +179,34 @@ TEST(KortalRun, MalformedInputNamesFileAndLine) {
   }
 }
 
+TEST(KortalRun, FiveMillionGrainsOfVibrationsAreWithinTheLimits) {
+  // The grain line a review found slow (14 s, 124 MB) is accepted for the
+  // vibrations alone: the count is linear in grains.
+  x2qtest::TempCwd cwd;
+  auto lines = written(" 10    400     500     50000141.9567");
+  lines[2] = "   3  0   HAR   AMUA";
+  Dens d = run_on(lines);
+  ASSERT_EQ(d.rows.size(), 500u);
+  EXPECT_NEAR(d.rows.back()[1], 50000141.9567, 1e-3);
+  EXPECT_GT(d.rows.back()[3], d.rows[399][3]);
+}
+
+TEST(KortalRun, ATableThatFoldsAClassicalRotorOverTooManyGrainsIsBadInput) {
+  // 100,000 rows, each folding the rotor over up to two million grains.
+  x2qtest::TempCwd cwd;
+  auto lines = written(" 1    400  100000   2000000");
+  lines[7] = "  4   rot     0.6143      1.0    1";
+  x2qtest::write_file("kortal.dat", crlf(lines));
+  auto r = x2qtest::run_program({kortal_bin()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kortal.dat, line 3: the count asks for"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("h2o.dens"));
+}
+
 TEST(KortalRun, MissingInputFile) {
   x2qtest::TempCwd cwd;
   auto r = x2qtest::run_program({kortal_bin()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);  // a file failure, as in pelvoran and vimbre
   EXPECT_NE(r.err.find("kortal.dat"), std::string::npos) << r.err;
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/physics.hpp"
-#include "pelvoran/principalmoments.hpp"
+#include "pelvoran/principal_moments.hpp"
 #include "pelvoranrun.hpp"
 #include "readers/read_orca.hpp"
 #include "readers/read_qchem.hpp"
@@ -67,7 +67,7 @@ TEST(PelvoranOrcaQchem, OrcaRotationalConstants) {
 
   std::vector<pelvoran::Atom> avg;
   for (const auto& a : sp.atoms) avg.push_back({"", a.atnum, a.atnum == 6 ? 12.0110 : 1.0080, a.x, a.y, a.z});
-  const auto with_avg = pelvoran::principalmoments(avg).moments;
+  const auto with_avg = pelvoran::principal_moments(avg).moments;
   const double ratio = 12.0110 / *suite::isotope_mass(6) - 1.0;
   ASSERT_GT(ratio, 1.0080 / *suite::isotope_mass(1) - 1.0);
   for (int i = 0; i < 3; ++i) {

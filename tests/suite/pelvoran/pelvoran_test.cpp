@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/physics.hpp"
-#include "pelvoran/readpelvorandat.hpp"
+#include "pelvoran/read_pelvoran_dat.hpp"
 #include "pelvoranrun.hpp"
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"

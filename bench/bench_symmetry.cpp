@@ -1,0 +1,163 @@
+// Symmetry search time on molecules of about 150 atoms and more, from the
+// highest group (Ih) to none (C1); the goal is well under a second for 150.
+//
+//   bench_symmetry [repetitions]
+//
+// Each line gives the group found (a check that the timing is of a correct
+// answer) and the best wall time of the repetitions for one search at the
+// default tolerance, and for the three tolerances a report asks for.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "analysis/symmetry.hpp"
+
+namespace {
+
+using Eigen::Vector3d;
+using Geometry = std::vector<x2q::Atom>;
+
+x2q::Atom atom(int z, const Vector3d& p) { return {z, p.x(), p.y(), p.z()}; }
+
+// Truncated icosahedron (cyclic permutations of (0,+-1,+-3phi),
+// (+-1,+-(2+phi),+-2phi), (+-phi,+-2,+-(2phi+1))), scaled.
+void add_truncated_icosahedron(Geometry& g, int z, double scale) {
+  const double f = std::numbers::phi;
+  const Vector3d base[] = {{0, 1, 3 * f}, {1, 2 + f, 2 * f}, {f, 2, 2 * f + 1}};
+  for (const Vector3d& b : base)
+    for (int sx : {1, -1})
+      for (int sy : {1, -1})
+        for (int sz : {1, -1}) {
+          if ((b.x() == 0 && sx < 0) || (b.y() == 0 && sy < 0) || (b.z() == 0 && sz < 0)) continue;
+          const Vector3d v(sx * b.x(), sy * b.y(), sz * b.z());
+          for (int c = 0; c < 3; ++c) g.push_back(atom(z, scale * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3])));
+        }
+}
+
+// Icosidodecahedron, the edge midpoints of the icosahedron (0,+-1,+-phi)
+// whose truncation is the cage above: cyclic permutations of (0,0,+-phi) and
+// (+-1/2,+-phi^2/2,+-phi/2), scaled. (The other order, (1/2, phi/2, phi^2/2),
+// is the mirror image, and with the cages gives only Th.)
+void add_icosidodecahedron(Geometry& g, int z, double scale) {
+  const double f = std::numbers::phi;
+  const Vector3d base[] = {{0, 0, f}, {0.5, f * f / 2, f / 2}};
+  for (const Vector3d& b : base)
+    for (int sx : {1, -1})
+      for (int sy : {1, -1})
+        for (int sz : {1, -1}) {
+          if ((b.x() == 0 && sx < 0) || (b.y() == 0 && sy < 0) || (b.z() == 0 && sz < 0)) continue;
+          const Vector3d v(sx * b.x(), sy * b.y(), sz * b.z());
+          for (int c = 0; c < 3; ++c) g.push_back(atom(z, scale * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3])));
+        }
+}
+
+// C60 inside a larger Si60 cage with 30 O at the edge midpoints: 150 atoms, Ih.
+Geometry nested_cages() {
+  Geometry g;
+  add_truncated_icosahedron(g, 6, 0.71);
+  add_truncated_icosahedron(g, 14, 1.3);
+  add_icosidodecahedron(g, 8, 6.0);
+  return g;
+}
+
+// A disc of graphene about a hexagon centre, edge atoms capped with H: D6h.
+Geometry graphene_flake(double radius) {
+  const double cc = 1.42;
+  const Vector3d a1(1.5 * cc, std::sqrt(3.0) / 2 * cc, 0), a2(1.5 * cc, -std::sqrt(3.0) / 2 * cc, 0);
+  std::vector<Vector3d> c;
+  const int m = static_cast<int>(radius / cc) + 2;
+  for (int i = -m; i <= m; ++i)
+    for (int j = -m; j <= m; ++j)
+      for (const Vector3d& base : {Vector3d(cc, 0, 0), Vector3d(-cc, 0, 0)}) {
+        const Vector3d p = i * a1 + j * a2 + (base.x() > 0 ? base : Vector3d(cc / 2, std::sqrt(3.0) / 2 * cc, 0));
+        if (p.norm() < radius) c.push_back(p);
+      }
+  Geometry g;
+  for (const Vector3d& p : c) g.push_back(atom(6, p));
+  // Each carbon with two carbon neighbours gets an H on the outward bisector.
+  for (const Vector3d& p : c) {
+    std::vector<Vector3d> nb;
+    for (const Vector3d& q : c)
+      if ((p - q).norm() > 0.1 && (p - q).norm() < cc + 0.1) nb.push_back(q);
+    if (nb.size() == 2) g.push_back(atom(1, p + 1.08 * (2 * p - nb[0] - nb[1]).normalized()));
+  }
+  return g;
+}
+
+// All-trans n-alkane CnH2n+2, carbons in the xy plane; the end hydrogens are
+// placed roughly, so only that plane is left: Cs.
+Geometry alkane(int n) {
+  Geometry g;
+  const double dx = 1.26, dy = 0.44;
+  for (int i = 0; i < n; ++i) {
+    const double s = (i % 2 == 0) ? 1.0 : -1.0;
+    const Vector3d c(i * dx, s * dy, 0);
+    g.push_back(atom(6, c));
+    g.push_back(atom(1, c + Vector3d(0, s * 0.63, 0.89)));
+    g.push_back(atom(1, c + Vector3d(0, s * 0.63, -0.89)));
+  }
+  g.push_back(atom(1, Vector3d(-1.03, 0.44, 0) + Vector3d(0, 0.2, 0)));
+  g.push_back(atom(1, Vector3d(n * dx - 0.23, (n % 2 == 0 ? 1 : -1) * 0.64, 0)));
+  return g;
+}
+
+Geometry shaken(Geometry g, double by) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> d(-by, by);
+  for (auto& a : g) {
+    a.x += d(rng);
+    a.y += d(rng);
+    a.z += d(rng);
+  }
+  return g;
+}
+
+double best_ms(int reps, const std::function<void()>& f) {
+  double best = 1e300;
+  for (int r = 0; r < reps; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  struct Case {
+    const char* name;
+    Geometry g;
+  };
+  const std::vector<Case> cases = {
+      {"nested icosahedral cages", nested_cages()},
+      {"graphene flake", graphene_flake(10.3)},
+      {"n-alkane C50H102", alkane(50)},
+      {"n-alkane C50H102, shaken 0.2 A", shaken(alkane(50), 0.2)},
+      {"graphene flake, large", graphene_flake(21.0)},
+  };
+  double worst150 = 0.0;
+  std::printf("%-34s %6s %6s %5s %12s %14s\n", "molecule", "atoms", "group", "sigma", "ms (0.05 A)", "ms (3 tols)");
+  for (const Case& c : cases) {
+    x2q::SymmetryResult r;
+    const double one = best_ms(reps, [&] { r = x2q::find_symmetry(c.g); });
+    const double three = best_ms(reps, [&] { (void)x2q::find_symmetry_across_tolerances(c.g); });
+    std::printf("%-34s %6zu %6s %5d %12.2f %14.2f\n", c.name, c.g.size(), r.point_group.c_str(), r.sigma, one,
+                three);
+    if (c.g.size() <= 200) worst150 = std::max(worst150, three);
+  }
+  std::printf("slowest molecule of about 150 atoms, all three tolerances: %.2f ms (goal: well under 1000 ms)\n",
+              worst150);
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Texts that many tests expect from a run or write into one: padding, lines,
+// the progress line, the overwrite question, a default configuration header.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace x2qtest {
+
+// `s` followed by blanks up to n characters.
+inline std::string pad(const std::string& s, std::size_t n) {
+  return s + std::string(n > s.size() ? n - s.size() : 0, ' ');
+}
+
+// Lines joined with LF after each (Gaussian's and the console's line end).
+inline std::string lf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+// The lines of a text, each without its LF or CR LF.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    std::string l = text.substr(from, to - from);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+    from = to + 1;
+  }
+  return out;
+}
+
+// The batch's progress line for a base name, as the console shows it.
+inline std::string progress(const std::string& base) {
+  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +
+         base.substr(0, 20) + "\n";
+}
+
+// What a batch prints when sorvantelic.cfg exists and the user keeps it.
+inline const std::string kKeepCfg =
+    "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
+
+// The seven header lines the set-up dialogue writes with its defaults.
+inline std::vector<std::string> default_header() {
+  return {" KCAL", "           1", " " + pad("298", 72), " BAR ", "           1", " " + pad("1", 72),
+          " " + pad("10    400     900     50000", 72)};
+}
+
+}  // namespace x2qtest
