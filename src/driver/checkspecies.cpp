@@ -60,9 +60,11 @@ void add(SpeciesCheck& c, Severity sev, std::string code, std::string text) {
 // scan's fit for the rotor whose pivots are the scanned dihedral's middle atoms.
 void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
   const Species& sp = c.species;
-  const std::vector<Rotor> rotors = find_rotors(sp.atoms);
+  // The displacements' own frame, where it differs from the batch's geometry.
+  const std::vector<Atom>& atoms = sp.mode_atoms.size() == sp.atoms.size() ? sp.mode_atoms : sp.atoms;
+  const std::vector<Rotor> rotors = find_rotors(atoms);
   std::vector<TorsionalMode> modes;
-  if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(sp.atoms, sp.modes, rotors);
+  if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(atoms, sp.modes, rotors);
 
   std::optional<GaussianScan> scan;
   if (c.entry.scan) {
@@ -75,7 +77,7 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
   for (std::size_t k = 0; k < rotors.size(); ++k) {
     RotorCheck r;
     r.rotor = rotors[k];
-    r.moment = reduced_moment(sp.atoms, r.rotor);
+    r.moment = reduced_moment(atoms, r.rotor);
     if (k < modes.size() && modes[k].mode > 0) r.mode = modes[k];
     HinderedRotor hr;
     hr.inertia = r.moment.reduced;

@@ -9,6 +9,8 @@
 
 #include "companions/hostcommand.hpp"
 #include "driver/options.hpp"
+#include "driver/runcheck.hpp"
+#include "driver/specieschoices.hpp"
 #include "driver/worklock.hpp"
 #include "driver/x2quindarol.hpp"
 #include "readers/inputerror.hpp"
@@ -114,6 +116,20 @@ int exit_status_of_run(int argc, const char* const* argv) {
     std::cout << "x2quindarol " << X2Q_VERSION << '\n' << std::flush;
     return 0;
   }
+  if (options.check) {
+    // Reads only: no lock, no companion, no file written.
+    std::vector<CheckEntry> entries;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+      const auto scan = options.scans.find(i);
+      entries.push_back({options.files[i], "", scan == options.scans.end() ? std::nullopt
+                                                                             : std::optional<std::string>(scan->second)});
+    }
+    int report_status = 0;
+    const int status =
+        run_guarded([&] { report_status = run_check(entries, options.json, options.composite_energy); });
+    return std::max(status, report_status);
+  }
+  set_species_choices({options.symmetry_from_geometry, options.composite_energy});
   // Before anything is written: a second run in this folder touches nothing.
   if (!lock_working_folder()) {
     std::cerr << "x2quindarol: another run is using this folder; wait for it to end, or run in another folder\n"

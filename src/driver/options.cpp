@@ -34,6 +34,32 @@ const std::vector<OptionEntry>& table() {
        "SECONDS",
        "end a companion program that runs longer than SECONDS, with a warning (default: no limit)",
        [](RunOptions& o, std::string_view v, std::string_view w) { o.companion_timeout = positive_seconds(v, w); }},
+      {{"--check"},
+       "",
+       "read the species (those named, else those of sorvantelic.cfg) and report what each output says, what its "
+       "geometry says (symmetry, chirality, internal rotors) and what looks wrong; writes no file, runs no companion",
+       [](RunOptions& o, std::string_view, std::string_view) { o.check = true; }},
+      {{"--json"}, "", "with --check: the report as JSON", [](RunOptions& o, std::string_view, std::string_view) {
+         o.json = true;
+       }},
+      {{"--symmetry"},
+       "WHERE",
+       "geometry: take the rotational symmetry number and the optical-isomer count from the geometry instead of "
+       "the program's output (.therm and the template); output: as printed (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v != "geometry" && v != "output")
+           throw OptionError("option " + std::string(w) + " takes geometry or output, not '" + std::string(v) + "'");
+         o.symmetry_from_geometry = v == "geometry";
+       }},
+      {{"--energy"},
+       "WHICH",
+       "composite: where a log holds a composite method's 0 K energy (CBS-QB3, G4, ...), use it instead of the "
+       "E+ZPE line; ezpe: the E+ZPE line (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v != "composite" && v != "ezpe")
+           throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
+         o.composite_energy = v == "composite";
+       }},
   };
   return t;
 }
@@ -47,6 +73,20 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     const std::string_view a = args[i];
     if (!files_begun && a == "--") {
       files_begun = true;
+      continue;
+    }
+    if (files_begun && (a == "--scan" || a.starts_with("--scan="))) {
+      if (o.files.empty()) throw OptionError("--scan names the scan of the file before it, and there is none");
+      std::string_view value;
+      if (a.starts_with("--scan=")) {
+        value = a.substr(7);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw OptionError("option --scan needs a value (FILE)");
+      }
+      if (len_trim(value) == 0) throw OptionError("option --scan needs a file name");
+      o.scans[o.files.size() - 1] = std::string(value);
       continue;
     }
     if (files_begun || a.size() < 2 || a[0] != '-') {
@@ -75,6 +115,8 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     }
     entry->apply(o, value, word);
   }
+  if (o.json && !o.check) throw OptionError("--json goes with --check");
+  if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");
   return o;
 }
 
@@ -89,6 +131,7 @@ std::string options_help() {
     }
     s += "  " + words + "\n      " + entry.help + "\n";
   }
+  s += "  FILE --scan=SCAN\n      with --check: SCAN is a one-dimensional dihedral scan of the species of FILE\n";
   return s;
 }
 

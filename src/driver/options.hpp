@@ -2,6 +2,7 @@
 // The command line: options first, then the files. Each option is one entry of
 // a table in options.cpp (its words, whether it takes a value, its help line and
 // what it sets), so a new one is one entry there and one field here.
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,11 @@ struct RunOptions {
   bool version = false;
   std::optional<double> companion_timeout;  // seconds; none: companions run as long as they take
   std::vector<std::string> files;           // non-blank file arguments, in order
+  bool check = false;                       // --check: report, write nothing
+  bool json = false;                        // --json: the report as JSON
+  bool symmetry_from_geometry = false;      // --symmetry=geometry
+  bool composite_energy = false;            // --energy=composite
+  std::map<std::size_t, std::string> scans; // --scan FILE after a file: index in `files` -> scan
 };
 
 // A command line that cannot be taken: names the offending argument. Exit status 2.
@@ -25,7 +31,8 @@ class OptionError : public std::runtime_error {
 
 // Options come before the files: the first argument that is not an option
 // (or everything after "--") starts the file list. Blank arguments are passed
-// over, so a blank first argument still means a batch run.
+// over, so a blank first argument still means a batch run. Among the files,
+// "--scan FILE" names a scan of the file before it (--check only).
 RunOptions parse_options(const std::vector<std::string_view>& args);
 
 // One line per option, for --help.

@@ -4,6 +4,7 @@
 
 #include "driver/frequencynotes.hpp"
 #include "driver/runpipeline.hpp"
+#include "driver/specieschoices.hpp"
 #include "driver/stopcontext.hpp"
 #include "readers/readspecies.hpp"
 
@@ -11,7 +12,8 @@ namespace x2q {
 
 void singlefile(std::string_view name) {
   with_file_context(name, [&] {
-    const Species sp = read_species(std::string(name));
+    Species sp = read_species(std::string(name));
+    apply_species_choices(sp);
     // The species is its own energy reference: its data are needed first.
     sp.data_complaint.raise_if_any();
     RunSettings settings;

@@ -16,6 +16,7 @@
 #include "driver/runpipeline.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/singlefile.hpp"
+#include "driver/specieschoices.hpp"
 #include "driver/stopcontext.hpp"
 #include "readers/readspecies.hpp"
 #include "writers/writequindaroldat.hpp"
@@ -67,6 +68,8 @@ void batch() {
   check_base_names(cfg.name());
   cfg.rewind();
   FirstWell well = find1stwell(cfg);
+  // Its notes come when it is processed, unless it is processed from this reading.
+  apply_species_choices(well.species, well.entry != 1);
   const double eref = well.species.ezpe;
   (void)read_cfg_header(cfg);
   for (int line : {1, 2, 4}) s.need(line);
@@ -80,7 +83,13 @@ void batch() {
     with_file_context(name, [&] {
       // The lookup's reading of the first WELL serves its own pipeline when no
       // other species went before it (whose copies might have replaced the file).
-      const Species sp = entry == 1 && well.entry == 1 ? std::move(well.species) : read_species(name);
+      Species sp;
+      if (entry == 1 && well.entry == 1) {
+        sp = std::move(well.species);
+      } else {
+        sp = read_species(name);
+        apply_species_choices(sp);
+      }
       run_species_pipeline(sp, s, eref);
       note_frequencies(sp, e.type);
     });

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/readxyzforpelvoran.hpp"
+
 namespace x2q {
 
 namespace {
@@ -138,6 +140,28 @@ void read_modes(const std::vector<std::string_view>& lines, Species& sp) {
   }
 }
 
+// The displacements are printed in the standard orientation, which need not be
+// the frame of the geometry the batch takes (the first table of a log without
+// an optimisation is its input orientation): the last standard-orientation
+// table before the frequencies is the frame they refer to.
+void read_modes_frame(const LogText& log, Species& sp) {
+  const std::vector<std::string_view>& lines = log.lines;
+  std::size_t table = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (starts_with(lines[i], " Frequencies --")) break;
+    if (lines[i].find("Standard orientation:") != std::string_view::npos) table = i;
+  }
+  if (table == lines.size()) return;
+  try {
+    LogCursor cur(log, table);
+    std::vector<Atom> atoms;
+    readxyzforpelvoran(cur, atoms);
+    if (atoms.size() == sp.atoms.size() || sp.atoms.empty()) sp.mode_atoms = std::move(atoms);
+  } catch (...) {
+    // A table that cannot be read leaves the modes in the batch's frame.
+  }
+}
+
 }  // namespace
 
 void read_gaussian_details(const LogText& log, Species& sp) {
@@ -231,6 +255,7 @@ void read_gaussian_details(const LogText& log, Species& sp) {
   }
   if (sp.point_group.empty()) sp.point_group = first_group;
   read_modes(lines, sp);
+  if (!sp.modes.empty()) read_modes_frame(log, sp);
   if (post_scf)
     sp.eelec = post_scf;
   else if (scf)

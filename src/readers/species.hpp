@@ -67,9 +67,11 @@ struct Species {
   std::vector<double> freqs;        // real frequencies, cm-1, file order
   std::vector<double> imag;         // imaginary frequencies, cm-1, as positive magnitudes, file order
   std::vector<NormalMode> modes;    // every mode with its displacements, when printed
+  std::vector<Atom> mode_atoms;     // the geometry in the frame of the displacements, when not `atoms`'s
 
   std::optional<int> symnum;        // rotational symmetry number the program printed (or assumed)
   std::string point_group;          // the program's point group as printed (may be empty)
+  std::optional<int> optical_isomers;  // worked out from the geometry on request; none: counted by hand
 
   double ezpe = 0.0;                // E + ZPE, hartree: the program's own sum when it prints one
   std::optional<double> eelec;      // electronic energy of that geometry, hartree

@@ -57,8 +57,10 @@ void writevimbre(const Species& sp, double eref, std::string_view eunit, std::in
   out.write_layout(kSpecies, {std::string("none  "), base_name(sp.file), std::string(" "), erel});
   out.write_free({fixed(sp.stoich, 50)});
   for (int i = 0; i < 3; ++i) out.write_free({std::string(" Comment line...")});
-  // Symmetry number, then two fixed 1s (the optical-isomer count is checked by hand).
-  out.write_layout(kSymmetry, {std::int32_t{sp.symnum.value_or(1)}, std::string("   1   1 ")});
+  // Symmetry number, the optical-isomer count (1 unless worked out from the
+  // geometry on request: otherwise checked by hand) and a fixed 1.
+  const int isomers = sp.optical_isomers.value_or(1);
+  out.write_layout(kSymmetry, {std::int32_t{sp.symnum.value_or(1)}, "   " + std::to_string(isomers) + "   1 "});
   // The electronic ground level: energy 0.0, degeneracy the multiplicity.
   out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
   out.write_layout(kBlockCount, {nblock, std::string(" 'HAR'     AMUA")});
