@@ -272,7 +272,7 @@ CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSetti
                               "): their relative energies are not comparable"});
   if (programs.size() > 1)
     r.findings.push_back(
-        {Severity::Warning, "programs-differ", "the species come from different programs (" + joined(programs) + ")"});
+        {Severity::Warning, "programs-differ", "the species come from different programs or versions (" + joined(programs) + ")"});
   return r;
 }
 

@@ -25,7 +25,7 @@ const char* severity_word(Severity s) {
 
 void row(std::ostream& out, const std::string& label, const std::string& text) {
   std::string l = "  " + label;
-  if (l.size() < 18) l.resize(18, ' ');
+  if (l.size() < 21) l.resize(21, ' ');
   out << l << text << '\n';
 }
 

@@ -54,6 +54,26 @@ void closing_lines() {
   }
 }
 
+// Relative energies of species from different programs or levels of theory
+// are not comparable: the batch says so once, at its end.
+void remember_origin(const Species& sp, std::vector<std::string>& programs, std::vector<std::string>& levels) {
+  if (std::find(programs.begin(), programs.end(), sp.program) == programs.end()) programs.push_back(sp.program);
+  if (!sp.level.empty() && std::find(levels.begin(), levels.end(), sp.level) == levels.end())
+    levels.push_back(sp.level);
+}
+
+void note_mixed_origins(const std::vector<std::string>& programs, const std::vector<std::string>& levels) {
+  const auto joined = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+    return s;
+  };
+  if (programs.size() > 1) note("the species come from different programs: " + joined(programs));
+  if (levels.size() > 1)
+    note("the species were computed at different levels of theory (" + joined(levels) +
+         "): their relative energies are not comparable");
+}
+
 }  // namespace
 
 namespace {
@@ -75,6 +95,7 @@ void batch() {
   for (int line : {1, 2, 4}) s.need(line);
 
   static const Layout progress("(A19,T21,A20)");
+  std::vector<std::string> programs, levels;  // as met, for the note at the end
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
@@ -92,9 +113,11 @@ void batch() {
       }
       run_species_pipeline(sp, s, eref);
       note_frequencies(sp, e.type);
+      remember_origin(sp, programs, levels);
     });
   }
   cfg.close();
+  note_mixed_origins(programs, levels);
   writequindaroldat();
   closing_lines();
 }

@@ -168,7 +168,15 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     const auto r = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n",
                                         (cwd.path() / "tools").string());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // The main batch's logs were computed at different levels of theory: the
+    // one note a batch of them gives; dvb alone gives none.
+    if (batch.size() > 1) {
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+      EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
 
     const double eref = read_gaussian(gdir / (ref + ".log")).ezpe;
     const auto tpl = template_energies(read_file("quindarol.dat"));

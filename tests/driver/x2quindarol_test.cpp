@@ -143,7 +143,9 @@ TEST_F(Run, BatchOverTheRealLogs) {
   std::string want = kKeep;
   for (const auto& s : species) want += progress(s);
   EXPECT_EQ(r.out, want + kClosing);
-  EXPECT_EQ(r.err, "");
+  // These logs were computed at different levels of theory: the one note the batch gives.
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+  EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory (")) << r.err;
   EXPECT_EQ(r.status, 0);
 
   for (const auto& s : species)
