@@ -145,8 +145,20 @@ void check_symmetry(SpeciesCheck& c) {
 }
 
 void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
-  const Species& sp = c.species;
+  Species& sp = c.species;
   const std::string& type = c.entry.type;
+  // A negative value the Gaussian reader keeps among the real frequencies (the
+  // second or third of a line) is an imaginary mode too.
+  std::size_t kept = 0;
+  for (double f : sp.freqs)
+    if (f < 0) {
+      sp.imag.push_back(-f);
+      ++kept;
+    }
+  if (kept > 0)
+    add(c, Severity::Warning, "negative-frequency-kept",
+        std::to_string(kept) + " negative frequenc" + (kept == 1 ? "y is" : "ies are") +
+            " kept among the real ones by the batch (only the first value of a frequency line is dropped)");
   if ((type == "WELL" || type == "PROD") && !sp.imag.empty())
     add(c, Severity::Error, "imaginary-in-minimum",
         "a " + type + " with " + std::to_string(sp.imag.size()) + " imaginary frequenc" +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--companion-timeout=5s"}, "option --companion-timeout needs a positive number of seconds, not '5s'"},
       {{"--companion-timeout"}, "option --companion-timeout needs a value (SECONDS)"},
       {{"--version=2"}, "option --version takes no value: '--version=2'"},
+      {{"--symmetry=printed"}, "option --symmetry takes geometry or output, not 'printed'"},
+      {{"--energy=cbs"}, "option --energy takes composite or ezpe, not 'cbs'"},
+      {{"--json", "a.log"}, "--json goes with --check"},
+      {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
+      {{"--check", "--scan", "s.log"}, "unknown option '--scan' (see --help)"},
+      {{"--check", "a.log", "--scan"}, "option --scan needs a value (FILE)"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.front());
@@ -63,8 +70,26 @@ TEST(Options, ErrorsNameTheArgument) {
   }
 }
 
+// A scan belongs to the file before it; the physics options are plain switches.
+TEST(Options, CheckScansAndPhysicsChoices) {
+  const RunOptions o = parse({"--check", "--json", "--energy=composite", "a.log", "--scan", "a_scan.log", "b.log",
+                              "c.log", "--scan=c_scan.log"});
+  EXPECT_TRUE(o.check);
+  EXPECT_TRUE(o.json);
+  EXPECT_TRUE(o.composite_energy);
+  EXPECT_FALSE(o.symmetry_from_geometry);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a.log", "b.log", "c.log"}));
+  EXPECT_EQ(o.scans, (std::map<std::size_t, std::string>{{0, "a_scan.log"}, {2, "c_scan.log"}}));
+  const RunOptions r = parse({"--symmetry", "geometry", "--energy=ezpe", "x.log"});
+  EXPECT_TRUE(r.symmetry_from_geometry);
+  EXPECT_FALSE(r.composite_energy);
+  EXPECT_FALSE(r.check);
+  EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+}
+
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
-  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS"})
+  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
+                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }
