@@ -31,6 +31,7 @@ json rotor_json(const RotorCheck& r) {
   json j = {{"pivots", r.rotor.pivots},
             {"top", r.rotor.top},
             {"symmetry_number", r.rotor.sigma},
+            {"top_axis_order_by_symmetry_finder", r.top_sigma_by_finder},
             {"bond_length_angstrom", r.rotor.bond_length},
             {"bond_order", r.rotor.bond_order},
             {"partial_double", r.rotor.partial_double},

@@ -47,6 +47,7 @@ struct CheckSettings {
 // Everything worked out for one internal rotor.
 struct RotorCheck {
   Rotor rotor;
+  int top_sigma_by_finder = 1;  // C_n about the pivot bond that the symmetry finder finds in the top alone
   ReducedMoment moment;
   std::optional<TorsionalMode> mode;  // when the output prints normal modes
   std::optional<GaussianScan> scan;

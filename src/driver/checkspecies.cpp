@@ -56,6 +56,25 @@ void add(SpeciesCheck& c, Severity sev, std::string code, std::string text) {
   c.findings.push_back({sev, std::move(code), std::move(text)});
 }
 
+// The highest C_n along the pivot bond among the operations the symmetry
+// finder finds in the top alone: a check on the rotor's own count.
+int top_sigma_by_finder(const std::vector<Atom>& atoms, const Rotor& rotor) {
+  std::vector<Atom> top;
+  for (int a : rotor.top) top.push_back(atoms[static_cast<std::size_t>(a - 1)]);
+  if (top.size() < 2) return 1;
+  const Atom& p = atoms[static_cast<std::size_t>(rotor.pivots[0] - 1)];
+  const Atom& q = atoms[static_cast<std::size_t>(rotor.pivots[1] - 1)];
+  const Eigen::Vector3d axis = Eigen::Vector3d(q.x - p.x, q.y - p.y, q.z - p.z).normalized();
+  int n = 1;
+  try {
+    for (const SymmetryOperation& op : find_symmetry(top, kRotorSymmetryTolerance).operations)
+      if (op.kind == OperationKind::Rotation && std::abs(op.axis.dot(axis)) > 0.99) n = std::max(n, op.n);
+  } catch (const std::exception&) {
+    return 0;  // a top the finder cannot take: not checked
+  }
+  return n;
+}
+
 // The rotors of the geometry with their moments, torsional modes, and the
 // scan's fit for the rotor whose pivots are the scanned dihedral's middle atoms.
 void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
@@ -78,6 +97,13 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
     RotorCheck r;
     r.rotor = rotors[k];
     r.moment = reduced_moment(atoms, r.rotor);
+    r.top_sigma_by_finder = top_sigma_by_finder(atoms, r.rotor);
+    if (r.top_sigma_by_finder > 0 && r.top_sigma_by_finder != r.rotor.sigma)
+      add(c, Severity::Warning, "rotor-symmetry",
+          "the top of the rotor about atoms " + std::to_string(r.rotor.pivots[0]) + "-" +
+              std::to_string(r.rotor.pivots[1]) + " turns onto itself " + std::to_string(r.rotor.sigma) +
+              " times by its own count but has a C" + std::to_string(r.top_sigma_by_finder) +
+              " axis along the bond by the symmetry finder: check the rotor symmetry number");
     if (k < modes.size() && modes[k].mode > 0) r.mode = modes[k];
     HinderedRotor hr;
     hr.inertia = r.moment.reduced;
