@@ -1,10 +1,9 @@
-// The Psi4 reader over an arbitrary output file: it returns a species record
-// that holds together, or throws InputError; nothing else, and never hangs.
+// The Psi4 reader over an arbitrary output file: a species record that holds
+// together or an InputError naming the file, and never a crash or a hang.
 #include <cstdint>
 
-#include "fuzzsupport.hpp"
-#include "readers/inputerror.hpp"
 #include "readers/read_psi4.hpp"
+#include "speciesinvariants.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();
@@ -12,24 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  x2qfuzz::write_file("fz.out", x2qfuzz::as_text(data, size));
-  x2qfuzz::clean_run([] {
-    try {
-      const x2q::Species sp = x2q::read_psi4("fz.out");
-      if (sp.atoms.empty() || sp.stoich.empty()) x2qfuzz::broken("a species without atoms");
-      for (const x2q::Atom& a : sp.atoms)
-        if (a.atnum < 1) x2qfuzz::broken("an atom that is no element");
-      if (sp.mult < 1) x2qfuzz::broken("multiplicity below 1");
-      if (!sp.modes.empty() && sp.modes.size() != sp.freqs.size() + sp.imag.size())
-        x2qfuzz::broken("modes out of step with the frequencies");
-      for (const x2q::NormalMode& m : sp.modes)
-        if (m.disp.size() != 3 * sp.atoms.size()) x2qfuzz::broken("a mode without 3 components per atom");
-      for (double f : sp.imag)
-        if (!(f >= 0)) x2qfuzz::broken("an imaginary frequency that is not a magnitude");
-      if (sp.symnum && *sp.symnum < 1) x2qfuzz::broken("symmetry number below 1");
-    } catch (const x2q::InputError& e) {
-      if (e.file() != "fz.out" || e.line() < 0) x2qfuzz::broken("an error that does not name the file");
-    }
-  });
+  x2qfuzz::check_species_reader(data, size, [](const std::string& f) { return x2q::read_psi4(f); }, {false, false});
   return 0;
 }
