@@ -70,6 +70,9 @@ generate_seeds() {
 
   # A report, a line %%, then each of those logs.
   g=$d
+  # The check reads the same logs.
+  [ -d "$work/fuzz_check" ] && cp "$g"/* "$(seed_dir fuzz_check)/"
+
   d=$(seed_dir fuzz_inputwriters)
   for f in "$g"/*; do
     [ -f "$f" ] && { cat "$src/fuzz/corpus/report/report"; echo '%%'; cat "$f"; } > "$d/$(basename "$f")"
