@@ -263,7 +263,8 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
 }
 
 // A tetrahedral carbon with four different substituents has no improper
-// operation: 2 optical isomers on request, and so has its mirror image; an
+// operation: 2 optical isomers on request, and so has its mirror image; skewed
+// HOOH (C2) is chiral too, by its conformation alone, and the note says so; an
 // achiral molecule keeps 1, and without the option the count stays 1.
 TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
   const std::string chiral = read_file(x2qtest::fixture_dir() / "driver" / "chfclbr.log");
@@ -283,15 +284,18 @@ TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
   ASSERT_NE(mirror, chiral);
   write_file("chfclbr.log", chiral);
   write_file("mirror.log", mirror);
-  fs::create_symlink(x2qtest::fixture_dir() / "driver" / "h2o.log", "h2o.log");
+  for (const char* f : {"h2o.log", "h2o2.log"}) fs::create_symlink(x2qtest::fixture_dir() / "driver" / f, f);
   struct Case {
     const char* file;
     bool option;
+    const char* sigma;
     const char* isomers;
     bool chiral_note;
+    bool conformation_note;
   };
-  for (const Case& c : {Case{"chfclbr.log", true, "2", true}, Case{"mirror.log", true, "2", true},
-                        Case{"chfclbr.log", false, "1", false}, Case{"h2o.log", true, "1", false}}) {
+  for (const Case& c : {Case{"chfclbr.log", true, "1", "2", true, false}, Case{"mirror.log", true, "1", "2", true, false},
+                        Case{"chfclbr.log", false, "1", "1", false, false}, Case{"h2o2.log", true, "2", "2", true, true},
+                        Case{"h2o2.log", false, "2", "1", false, false}, Case{"h2o.log", true, "2", "1", false, false}}) {
     SCOPED_TRACE(std::string(c.file) + (c.option ? " --symmetry=geometry" : ""));
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
     if (c.option) argv.push_back("--symmetry=geometry");
@@ -300,9 +304,11 @@ TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string base = fs::path(c.file).stem().string();
     EXPECT_EQ(line10(base).at(1), c.isomers);
-    EXPECT_EQ(line10(base).at(0), base == "h2o" ? "2" : "1");
+    EXPECT_EQ(line10(base).at(0), c.sigma);
     const auto notes = notes_of(r.err);
-    EXPECT_EQ(count_containing(notes, std::string("'") + c.file + "'", "2 optical isomers"), c.chiral_note ? 1u : 0u)
+    const std::string file = std::string("'") + c.file + "'";
+    EXPECT_EQ(count_containing(notes, file, "2 optical isomers"), c.chiral_note ? 1u : 0u) << r.err;
+    EXPECT_EQ(count_containing(notes, file, "chiral only by its conformation"), c.conformation_note ? 1u : 0u)
         << r.err;
   }
 }
