@@ -293,9 +293,12 @@ TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
     bool chiral_note;
     bool conformation_note;
   };
-  for (const Case& c : {Case{"chfclbr.log", true, "1", "2", true, false}, Case{"mirror.log", true, "1", "2", true, false},
-                        Case{"chfclbr.log", false, "1", "1", false, false}, Case{"h2o2.log", true, "2", "2", true, true},
-                        Case{"h2o2.log", false, "2", "1", false, false}, Case{"h2o.log", true, "2", "1", false, false}}) {
+  const Case cases[] = {
+      {"chfclbr.log", true, "1", "2", true, false},  {"mirror.log", true, "1", "2", true, false},
+      {"chfclbr.log", false, "1", "1", false, false}, {"h2o2.log", true, "2", "2", true, true},
+      {"h2o2.log", false, "2", "1", false, false},    {"h2o.log", true, "2", "1", false, false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.option ? " --symmetry=geometry" : ""));
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
     if (c.option) argv.push_back("--symmetry=geometry");
