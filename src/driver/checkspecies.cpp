@@ -10,6 +10,7 @@
 #include "analysis/isotopemass.hpp"
 #include "analysis/wigner.hpp"
 #include "driver/checkreport.hpp"
+#include "driver/sameorigin.hpp"
 #include "readers/inputerror.hpp"
 #include "readers/readspecies.hpp"
 #include "textio/failure.hpp"
@@ -297,7 +298,8 @@ CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSetti
     const std::string p = c.species.program + (c.species.version.empty() ? "" : " " + c.species.version);
     if (std::find(programs.begin(), programs.end(), p) == programs.end()) programs.push_back(p);
     const std::string& l = c.species.level;
-    if (!l.empty() && std::find(levels.begin(), levels.end(), l) == levels.end()) levels.push_back(l);
+    const auto same = [&l](const std::string& x) { return same_level_of_theory(x, l); };
+    if (!l.empty() && std::none_of(levels.begin(), levels.end(), same)) levels.push_back(l);
   }
   auto joined = [](const std::vector<std::string>& v) {
     std::string s;

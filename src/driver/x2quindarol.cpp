@@ -15,6 +15,7 @@
 #include "driver/exitstatus.hpp"
 #include "driver/runpipeline.hpp"
 #include "driver/runsettings.hpp"
+#include "driver/sameorigin.hpp"
 #include "driver/singlefile.hpp"
 #include "driver/specieschoices.hpp"
 #include "driver/stopcontext.hpp"
@@ -58,8 +59,8 @@ void closing_lines() {
 // are not comparable: the batch says so once, at its end.
 void remember_origin(const Species& sp, std::vector<std::string>& programs, std::vector<std::string>& levels) {
   if (std::find(programs.begin(), programs.end(), sp.program) == programs.end()) programs.push_back(sp.program);
-  if (!sp.level.empty() && std::find(levels.begin(), levels.end(), sp.level) == levels.end())
-    levels.push_back(sp.level);
+  const auto same = [&sp](const std::string& l) { return same_level_of_theory(l, sp.level); };
+  if (!sp.level.empty() && std::none_of(levels.begin(), levels.end(), same)) levels.push_back(sp.level);
 }
 
 void note_mixed_origins(const std::vector<std::string>& programs, const std::vector<std::string>& levels) {
