@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::ostringstream text;
     x2q::write_check_text(report, text);
-    (void)x2q::check_json(report).dump();
+    (void)x2q::check_json(report).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   });
   return 0;
 }

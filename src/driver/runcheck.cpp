@@ -64,7 +64,7 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
   }
   const CheckReport report = check_batch(entries, settings);
   if (json)
-    std::cout << check_json(report).dump(2) << '\n';
+    std::cout << check_json(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   else
     write_check_text(report, std::cout);
   std::cout.flush();

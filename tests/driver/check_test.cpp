@@ -184,3 +184,19 @@ TEST(Check, ButadieneMethylRotorWithItsScan) {
   EXPECT_NE(t.out.find("take the frequency"), std::string::npos) << t.out;
   EXPECT_NE(t.out.find("reduced moment"), std::string::npos);
 }
+
+// Outputs are not always UTF-8 (a title or route typed in Latin-1): the JSON
+// report stays valid, with the byte replaced, rather than failing.
+TEST(Check, JsonOfAnOutputThatIsNotUtf8) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::gaussian_dir() / "ch4.log");
+  const std::size_t route = log.find("\n #");
+  ASSERT_NE(route, std::string::npos);
+  log.insert(route + 3, "caf\xe9 ");
+  x2qtest::write_file("latin1.log", log);
+  const auto r = run_check({"--check", "--json", "latin1.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_NE(j["species"][0]["route"].get<std::string>().find("caf\xef\xbf\xbd"), std::string::npos);
+}
