@@ -42,4 +42,35 @@ for with_cfg in yes no; do
     [ "$status" -eq 0 ] || { cat again.out; exit 1; }
   ) || fail "the README.md scripted example failed in a folder $( [ $with_cfg = yes ] && echo with || echo without) a configuration"
 done
+# README.md, the two worked examples of --check, on the real logs when they are here.
+logs=${X2Q_GAUSSIAN_DIR:-$top/../shared/gaussian}
+if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && [ -f "$logs/c2h4.log" ]; then
+  shown README.md '$ x2quindarol --check butadiene12.log --scan butadiene12_scan_1_2.log'
+  shown README.md '$ x2quindarol --check c2h4.log'
+  shown README.md '$ x2quindarol --symmetry=geometry --energy=composite c2h4.log'
+  mkdir "$work/check" && cd "$work/check" && cp "$logs/butadiene12.log" "$logs/butadiene12_scan_1_2.log" "$logs/c2h4.log" . || exit 2
+  PATH="$bin:$PATH"
+  x2quindarol --check butadiene12.log --scan butadiene12_scan_1_2.log > rotor.out 2>&1 || { cat rotor.out; fail "the rotor example failed"; }
+  x2quindarol --check c2h4.log > c2h4.out 2>&1 || { cat c2h4.out; fail "the ethylene check failed"; }
+  x2quindarol --symmetry=geometry --energy=composite c2h4.log > run.out 2> run.err || { cat run.out run.err; fail "the ethylene run failed"; }
+  # Lines the README shows whole, as the program prints them.
+  same() {
+    shown README.md "$2"
+    grep -qxF -- "$2" "$1" || fail "the program no longer prints, as README.md shows: $2"
+  }
+  same rotor.out '  rotor 1: bond 1-2 (1.504 A), top 1 5 6 7, rotor symmetry number 3'
+  same rotor.out '    reduced moment I(2,3) 2.4988 amu A^2; top about the bond 3.1420 amu A^2'
+  same rotor.out '    torsional mode 1 at 167.69 cm-1, overlap 0.989'
+  same rotor.out '    scan: 13 points; V0/2 (1 - cos 3 phi): V0 6.493 kJ/mol (1.552 kcal/mol), rms 0.183 kJ/mol'
+  same rotor.out '    as a hindered rotor instead of a vibration: ZPE change -0.0063 kcal/mol'
+  same rotor.out '      T 298.15 K: dS 0.299 cal/mol/K, dCp -0.069 cal/mol/K, d(H-H0) 0.0386 kcal/mol'
+  same c2h4.out '  symmetry (geom.)   D2h, symmetry number 4, not chiral (tolerance 0.05 A)'
+  same c2h4.out '  warning: the output gives rotational symmetry number 1, the geometry has 4 (D2h): use --symmetry=geometry'
+  same run.err "x2quindarol: note: 'c2h4.log': the CBS-QB3 0 K energy -78.416641 hartree is used in place of E+ZPE -78.563169"
+  same run.err "x2quindarol: note: 'c2h4.log': rotational symmetry number 4 (D2h) from the geometry in place of 1"
+  tr -d '\r' < c2h4.therm | sed -n 10p | grep -qx '  4   1   1 ' || fail "c2h4.therm line 10 is not what README.md shows"
+  cd "$top" || exit 2
+else
+  echo "readme_examples: the Gaussian logs are not in $logs; the --check examples are not run"
+fi
 echo "README commands run as written"

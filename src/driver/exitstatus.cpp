@@ -45,7 +45,9 @@ constexpr const char* kUsage =
     "Exit status: 0 run completed; 1 run stopped, or a warning was given\n"
     "(missing copy source, companion missing or failing); 2 a file could not\n"
     "be opened, read or written, or the command line cannot be taken. With\n"
-    "several files, the worst status of any of them.\n"
+    "several files, the worst status of any of them. With --check: 0 every\n"
+    "file read and no finding marked error; 1 a finding marked error; 2 a file\n"
+    "could not be read.\n"
     "\n"
     "Options (before the files):\n";
 
