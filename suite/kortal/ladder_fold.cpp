@@ -18,6 +18,15 @@
 #include "common/physics.hpp"
 #include "kortal.hpp"
 
+// The folds are long runs of vector adds: where the processor has AVX2 they take
+// about half the time they take in the baseline instruction set, so they are
+// built for both and the loader picks one.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define KORTAL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KORTAL_WIDE_VECTORS
+#endif
+
 namespace kortal {
 
 namespace {
@@ -108,8 +117,8 @@ Round plan(std::vector<long>& pos, long len) {
 // (increasing, distinct); `out_unset` says that out holds nothing yet (not even
 // zeros), which lets the first round hand its running sum over whole. x and y
 // are scratch; all three have the length of out.
-__attribute__((target_clones("avx2", "default"))) void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y, long len,
-                    std::vector<double>& out_buffer, bool& out_unset) {
+KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y,
+                                        long len, std::vector<double>& out_buffer, bool& out_unset) {
   long shift = 0;       // x[i] belongs at out[shift + i]
   bool summed = false;  // x holds the running sum of this round already
   Round r = plan(pos, len);
@@ -184,8 +193,8 @@ __attribute__((target_clones("avx2", "default"))) void fold_positions(std::vecto
 // u[i] = f[i] - f[i - end] + sign (u'[i - origin] - u'[i - origin - back]) + u[i - A],
 // with no running total to carry between rounds. Returns false (nothing written)
 // for a ladder the plan cannot telescope to its end; else out holds the fold.
-__attribute__((target_clones("avx2", "default"))) bool fold_inside_out(std::vector<long> pos, long direct_levels, const double* f, long n, std::vector<double>& out,
-                     std::vector<double>& scratch) {
+KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n,
+                                         std::vector<double>& out, std::vector<double>& scratch) {
   struct Stage {
     long common, end, origin, back, len;
     double sign;
@@ -195,7 +204,7 @@ __attribute__((target_clones("avx2", "default"))) bool fold_inside_out(std::vect
   long len = n;
   Round r = plan(pos, len);
   if (pos.empty() || pos[0] != 0) return false;
-  while (r.kind == Round::telescope && static_cast<long>(pos.size()) > direct_levels) {
+  while (r.kind == Round::telescope) {
     Stage s{r.common, pos.back() + r.common, 0, 0, len, r.delta > 0 ? -1.0 : 1.0, r.starts.size() > 1};
     if (!s.more) {
       stages.push_back(s);
@@ -231,13 +240,17 @@ __attribute__((target_clones("avx2", "default"))) bool fold_inside_out(std::vect
       if (s.more) {
         // Before origin + back only some of the terms reach back to index 0.
         const long lag = s.origin + s.back, bulk = std::clamp(lag, s0, s1);
-        for (long i = s0; i < bulk; ++i) u[i] = f[i] + (i >= s.origin ? s.sign * w[i - s.origin] : 0.0);
-        const double* __restrict wa = w + (bulk - s.origin);
-        const double* __restrict wb = w + (bulk - lag);
-        const double* __restrict fa = f + bulk;
-        double* __restrict ua = u + bulk;
-        const double sg = s.sign;
-        for (long j = 0; j < s1 - bulk; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]);
+        const long mid = std::clamp(s.origin, s0, bulk);
+        for (long i = s0; i < mid; ++i) u[i] = f[i];
+        for (long i = mid; i < bulk; ++i) u[i] = f[i] + s.sign * w[i - s.origin];
+        if (bulk < s1) {
+          const double* __restrict wa = w + (bulk - s.origin);
+          const double* __restrict wb = w + (bulk - lag);
+          const double* __restrict fa = f + bulk;
+          double* __restrict ua = u + bulk;
+          const double sg = s.sign;
+          for (long j = 0; j < s1 - bulk; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]);
+        }
       } else {
         for (long i = s0; i < s1; ++i) u[i] = f[i];
       }
@@ -314,7 +327,7 @@ void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& lev
     std::vector<long> pos;
     pos.reserve(levels.size());
     for (const Level& l : levels) pos.push_back(l.index);
-    if (fold_inside_out(std::move(pos), 3, counts.data(), n, out, y)) {
+    if (fold_inside_out(std::move(pos), counts.data(), n, out, y)) {
       counts.swap(out);
       return;
     }
