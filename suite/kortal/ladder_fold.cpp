@@ -235,11 +235,32 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
     const Stage& s = stages[k];
     double* __restrict u = (k % 2 == 0 ? out : scratch).data();
     const double* __restrict w = inner;
+    const long lag = s.more ? s.origin + s.back : 0, full_from = std::max(lag, s.common);
     for (long s0 = 0; s0 < s.len; s0 += block) {
       const long s1 = std::min(s.len, s0 + block);
+      if (s0 >= full_from && s1 <= s.end) {
+        // Every term but the end one: the running sum joins the pass, a run of
+        // at most `common` grains at a time so that it reads only finished grains.
+        const double sg = s.sign;
+        for (long i = s0; i < s1;) {
+          const long m = std::min(s.common, s1 - i);
+          const double* __restrict fa = f + i;
+          const double* __restrict up = u + (i - s.common);
+          double* __restrict ua = u + i;
+          if (s.more) {
+            const double* __restrict wa = w + (i - s.origin);
+            const double* __restrict wb = w + (i - lag);
+            for (long j = 0; j < m; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]) + up[j];
+          } else {
+            for (long j = 0; j < m; ++j) ua[j] = fa[j] + up[j];
+          }
+          i += m;
+        }
+        continue;
+      }
       if (s.more) {
         // Before origin + back only some of the terms reach back to index 0.
-        const long lag = s.origin + s.back, bulk = std::clamp(lag, s0, s1);
+        const long bulk = std::clamp(lag, s0, s1);
         const long mid = std::clamp(s.origin, s0, bulk);
         for (long i = s0; i < mid; ++i) u[i] = f[i];
         for (long i = mid; i < bulk; ++i) u[i] = f[i] + s.sign * w[i - s.origin];
