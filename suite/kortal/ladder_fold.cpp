@@ -223,12 +223,15 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
   }
   if (stages.empty()) return false;
   // The innermost ladder: a few levels, or gaps of more than two sizes.
-  double* inner = nullptr;
-  if (stages.back().more) {
+  const double* inner = nullptr;
+  if (stages.back().more && pos.size() == 1) {
+    inner = f;  // a single level, on grain 0: the input itself
+  } else if (stages.back().more) {
     if (r.kind == Round::runs) return false;
-    inner = (stages.size() % 2 == 0 ? out : scratch).data();
-    std::fill(inner, inner + len, 0.0);
-    for (long p : pos) add_scaled(inner + p, f, 1.0, len - p);
+    double* v = (stages.size() % 2 == 0 ? out : scratch).data();
+    std::fill(v, v + len, 0.0);
+    for (long p : pos) add_scaled(v + p, f, 1.0, len - p);
+    inner = v;
   }
   constexpr long block = 2048;
   for (std::size_t k = stages.size(); k-- > 0;) {
