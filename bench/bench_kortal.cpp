@@ -1,6 +1,7 @@
 // kortal's state count and whole run against a plain Beyer-Swinehart loop with
 // frequencies rounded to whole grains, on divinylbenzene's 54 vibrations with a
-// 1 cm-1 grain (times are the best of a few runs; a benchmark, never a test).
+// 1 cm-1 grain (times are the best of five to ten runs, as other work on the
+// machine only ever adds to them; a benchmark, never a test).
 //
 //   bench_kortal <bin-dir>
 //
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   bool ok = true;
   for (long grains : {10'000L, 100'000L, 1'000'000L}) {
-    const int reps = grains >= 1'000'000 ? 3 : 10;
+    const int reps = grains >= 1'000'000 ? 5 : 10;
     const double t_count = best_of(reps, [&] { sink = count(grains); });
     const double t_plain = best_of(reps, [&] { sink = plain_loop(grains); });
     const double steps = oscillators * static_cast<double>(grains);
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     if (grains >= 100'000) {
       write_input(dir, grains);
       bool ran = true;
-      const double t_run = best_of(3, [&] { ran = ran && run_kortal(kortal, dir); });
+      const double t_run = best_of(5, [&] { ran = ran && run_kortal(kortal, dir); });
       ok = ok && ran;
       std::printf(" %16.4f %10.2f", t_run, t_run / t_plain);
       (grains == 100'000 ? run_1e5 : run_1e6) = t_run / t_plain;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,7 +15,8 @@ StateCount count_states(const std::vector<Dof>& dofs, double grain, double top) 
     throw std::invalid_argument("more grains up to the last row than the limit of " +
                                 std::to_string(max_grains));
   const long maxindex = static_cast<long>(grains) - 1;
-  sc.counts.assign(static_cast<size_t>(maxindex) + 1, 0.0);
+  size_grain_buffer(sc.counts, static_cast<size_t>(maxindex) + 1);
+  std::fill(sc.counts.begin(), sc.counts.end(), 0.0);
   sc.counts[0] = 1.0;
   // Vibrations first: their counts are whole numbers, which the running sums
   // then carry without rounding.

@@ -78,6 +78,10 @@ void fold_harmonic(std::vector<double>& counts, long step);
 // few passes for a harmonic ladder whatever its length (see ladder_fold.cpp).
 void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
 
+// v <- n elements (values unspecified), keeping its storage when large enough;
+// fresh storage asks for large pages before it is touched (see grain_buffer.cpp).
+void size_grain_buffer(std::vector<double>& v, std::size_t n);
+
 struct Sums {
   double rho = 0.0;  // states per cm-1 in the grain centred on E
   double w = 0.0;    // states with energy <= E

@@ -18,6 +18,15 @@
 #include "common/physics.hpp"
 #include "kortal.hpp"
 
+// The folds are long runs of vector adds: where the processor has AVX2 they take
+// about half the time they take in the baseline instruction set, so they are
+// built for both and the loader picks one.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define KORTAL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KORTAL_WIDE_VECTORS
+#endif
+
 namespace kortal {
 
 namespace {
@@ -108,8 +117,8 @@ Round plan(std::vector<long>& pos, long len) {
 // (increasing, distinct); `out_unset` says that out holds nothing yet (not even
 // zeros), which lets the first round hand its running sum over whole. x and y
 // are scratch; all three have the length of out.
-void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y, long len,
-                    std::vector<double>& out_buffer, bool& out_unset) {
+KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y,
+                                        long len, std::vector<double>& out_buffer, bool& out_unset) {
   long shift = 0;       // x[i] belongs at out[shift + i]
   bool summed = false;  // x holds the running sum of this round already
   Round r = plan(pos, len);
@@ -177,6 +186,107 @@ void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<d
   }
 }
 
+// The same fold evaluated from the innermost ladder out. Each round of the plan
+// above is L = H_A (1 - S^{end} + sign S^{origin} (1 - S^{back}) L'), with L' the
+// ladder of run starts; as every operator commutes, L' can act on the input f
+// itself, so u = L f follows from f and u' = L' f in one fused pass per round,
+// u[i] = f[i] - f[i - end] + sign (u'[i - origin] - u'[i - origin - back]) + u[i - A],
+// with no running total to carry between rounds. Returns false (nothing written)
+// for a ladder the plan cannot telescope to its end; else out holds the fold.
+KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n,
+                                         std::vector<double>& out, std::vector<double>& scratch) {
+  struct Stage {
+    long common, end, origin, back, len;
+    double sign;
+    bool more;
+  };
+  std::vector<Stage> stages;
+  long len = n;
+  Round r = plan(pos, len);
+  if (pos.empty() || pos[0] != 0) return false;
+  while (r.kind == Round::telescope) {
+    Stage s{r.common, pos.back() + r.common, 0, 0, len, r.delta > 0 ? -1.0 : 1.0, r.starts.size() > 1};
+    if (!s.more) {
+      stages.push_back(s);
+      break;
+    }
+    const long t1 = r.starts[1];
+    s.origin = r.delta > 0 ? t1 - r.delta : t1;
+    s.back = r.delta > 0 ? r.delta : -r.delta;
+    stages.push_back(s);
+    std::vector<long> npos;
+    npos.reserve(r.starts.size() - 1);
+    for (std::size_t j = 1; j < r.starts.size(); ++j) npos.push_back(r.starts[j] - t1);
+    pos = std::move(npos);
+    len -= s.origin;
+    r = plan(pos, len);
+  }
+  if (stages.empty()) return false;
+  // The innermost ladder: a few levels, or gaps of more than two sizes.
+  const double* inner = nullptr;
+  if (stages.back().more && pos.size() == 1) {
+    inner = f;  // a single level, on grain 0: the input itself
+  } else if (stages.back().more) {
+    if (r.kind == Round::runs) return false;
+    double* v = (stages.size() % 2 == 0 ? out : scratch).data();
+    std::fill(v, v + len, 0.0);
+    for (long p : pos) add_scaled(v + p, f, 1.0, len - p);
+    inner = v;
+  }
+  constexpr long block = 2048;
+  for (std::size_t k = stages.size(); k-- > 0;) {
+    const Stage& s = stages[k];
+    double* __restrict u = (k % 2 == 0 ? out : scratch).data();
+    const double* __restrict w = inner;
+    const long lag = s.more ? s.origin + s.back : 0, full_from = std::max(lag, s.common);
+    for (long s0 = 0; s0 < s.len; s0 += block) {
+      const long s1 = std::min(s.len, s0 + block);
+      if (s0 >= full_from && s1 <= s.end) {
+        // Every term but the end one: the running sum joins the pass, a run of
+        // at most `common` grains at a time so that it reads only finished grains.
+        const double sg = s.sign;
+        for (long i = s0; i < s1;) {
+          const long m = std::min(s.common, s1 - i);
+          const double* __restrict fa = f + i;
+          const double* __restrict up = u + (i - s.common);
+          double* __restrict ua = u + i;
+          if (s.more) {
+            const double* __restrict wa = w + (i - s.origin);
+            const double* __restrict wb = w + (i - lag);
+            for (long j = 0; j < m; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]) + up[j];
+          } else {
+            for (long j = 0; j < m; ++j) ua[j] = fa[j] + up[j];
+          }
+          i += m;
+        }
+        continue;
+      }
+      if (s.more) {
+        // Before origin + back only some of the terms reach back to index 0.
+        const long bulk = std::clamp(lag, s0, s1);
+        const long mid = std::clamp(s.origin, s0, bulk);
+        for (long i = s0; i < mid; ++i) u[i] = f[i];
+        for (long i = mid; i < bulk; ++i) u[i] = f[i] + s.sign * w[i - s.origin];
+        if (bulk < s1) {
+          const double* __restrict wa = w + (bulk - s.origin);
+          const double* __restrict wb = w + (bulk - lag);
+          const double* __restrict fa = f + bulk;
+          double* __restrict ua = u + bulk;
+          const double sg = s.sign;
+          for (long j = 0; j < s1 - bulk; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]);
+        }
+      } else {
+        for (long i = s0; i < s1; ++i) u[i] = f[i];
+      }
+      for (long i = std::max(s0, s.end); i < s1; ++i) u[i] -= f[i - s.end];
+      for (long i = std::max(s0, s.common); i < s1; i += s.common)
+        add_scaled(u + i, u + i - s.common, 1.0, std::min(s.common, s1 - i));
+    }
+    inner = u;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
@@ -235,8 +345,17 @@ void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& lev
   // Scratch kept from call to call: fresh pages would cost more than the passes.
   static thread_local std::vector<double> out, x, y;
   const long n = static_cast<long>(counts.size());
-  out.resize(counts.size());
-  y.resize(counts.size());
+  size_grain_buffer(out, counts.size());
+  size_grain_buffer(y, counts.size());
+  if (layers == 1.0) {
+    std::vector<long> pos;
+    pos.reserve(levels.size());
+    for (const Level& l : levels) pos.push_back(l.index);
+    if (fold_inside_out(std::move(pos), counts.data(), n, out, y)) {
+      counts.swap(out);
+      return;
+    }
+  }
   bool out_unset = true;
   // Levels that share a grain (a frequency below one grain) are layers of unit
   // ladders: the grains with at least one level, those with at least two, ...
