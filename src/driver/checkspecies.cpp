@@ -88,7 +88,15 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
 
   std::optional<GaussianScan> scan;
   if (c.entry.scan) {
-    scan = read_gaussian_scan(*c.entry.scan);
+    try {
+      scan = read_gaussian_scan(*c.entry.scan);
+    } catch (const InputError& e) {
+      add(c, Severity::Error, "scan-unreadable", std::string("the scan cannot be read: ") + e.what());
+    } catch (const IoFailure& e) {
+      add(c, Severity::Error, "scan-unreadable", std::string("the scan cannot be read: ") + e.what());
+    }
+  }
+  if (scan) {
     for (const DroppedPoint& d : scan->dropped)
       c.notes.push_back("scan point " + std::to_string(d.index) + " of '" + *c.entry.scan +
                         "' left out: its optimisation stopped (" + d.reason + ")");

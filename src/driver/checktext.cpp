@@ -133,7 +133,7 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   row(out, "level", sp.level.empty() ? "(not printed)" : sp.level);
   row(out, "charge, mult.", std::to_string(sp.charge) + ", " + std::to_string(sp.mult));
   std::string shape = sp.atoms.size() == 1 ? "an atom" : c.linear_by_moments ? "linear" : "non-linear";
-  row(out, "stoichiometry", sp.stoich + ", " + std::to_string(sp.atoms.size()) + " atoms, " + shape +
+  row(out, "stoichiometry", sp.stoich + ", " + std::to_string(sp.atoms.size()) + (sp.atoms.size() == 1 ? " atom, " : " atoms, ") + shape +
                                 "; principal moments " + num(c.moments[0], 4) + " " + num(c.moments[1], 4) + " " +
                                 num(c.moments[2], 4) + " amu A^2");
   std::string freqs = std::to_string(sp.freqs.size()) + " real";

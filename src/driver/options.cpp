@@ -75,7 +75,7 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
       files_begun = true;
       continue;
     }
-    if (files_begun && (a == "--scan" || a.starts_with("--scan="))) {
+    if (a == "--scan" || a.starts_with("--scan=")) {
       if (o.files.empty()) throw OptionError("--scan names the scan of the file before it, and there is none");
       std::string_view value;
       if (a.starts_with("--scan=")) {

@@ -243,8 +243,8 @@ void read_gaussian_details(const LogText& log, Species& sp) {
       default:
         break;
     }
-    // " CBS-QB3 (0 K)=", " G4(0 K)=", " W1BD (0 K)=" ...
-    if (line[1] == 'C' || line[1] == 'G' || line[1] == 'W') {
+    // " CBS-QB3 (0 K)=", " G4(0 K)=", " W1BD (0 K)=", " ROCBS-QB3 (0 K)=" ...
+    if (line[1] == 'C' || line[1] == 'G' || line[1] == 'W' || line[1] == 'R') {
       const std::size_t at = line.substr(0, 32).find("(0 K)=");
       if (at == std::string_view::npos) continue;
       const std::string_view method = strip(line.substr(0, at));

@@ -152,6 +152,21 @@ TEST(Check, UnreadableFilesAreFileFailures) {
   EXPECT_NE(j["species"][0]["error"].get<std::string>().find("notes.txt"), std::string::npos);
 }
 
+// A scan that cannot be read is a finding of its species, whose block stands.
+TEST(Check, AnUnreadableScanIsAnErrorFinding) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const auto r = run_check(
+      {"--check", "--json", (x2qtest::gaussian_dir() / "butadiene12.log").string(), "--scan", "absent_scan.log"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const json j = json::parse(r.out);
+  const json& sp = j["species"][0];
+  EXPECT_TRUE(sp["read"].get<bool>());
+  EXPECT_TRUE(has_finding(sp, "scan-unreadable"));
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  EXPECT_FALSE(sp["rotors"][0].contains("fit"));
+}
+
 TEST(Check, ButadieneMethylRotorWithItsScan) {
   GAUSSIAN_OR_SKIP();
   x2qtest::TempCwd cwd;

@@ -56,7 +56,7 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--energy=cbs"}, "option --energy takes composite or ezpe, not 'cbs'"},
       {{"--json", "a.log"}, "--json goes with --check"},
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
-      {{"--check", "--scan", "s.log"}, "unknown option '--scan' (see --help)"},
+      {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
       {{"--check", "a.log", "--scan"}, "option --scan needs a value (FILE)"},
   };
   for (const auto& [args, message] : cases) {
