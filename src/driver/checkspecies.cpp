@@ -275,7 +275,12 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   }
   c.moments = principal_moments(sp.atoms);
   c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
-  check_symmetry(c);
+  try {
+    check_symmetry(c);
+  } catch (const std::exception& e) {
+    // Two atoms of one element nearly on top of each other, an element past the tables.
+    add(c, Severity::Error, "geometry-unusable", std::string("the geometry's symmetry cannot be found: ") + e.what());
+  }
   check_frequencies(c, settings);
   check_energy(c, settings);
   c.electronic = find_electronic_term(sp.stoich, sp.mult);
@@ -287,9 +292,8 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   }
   try {
     check_rotors(c, settings);
-  } catch (const InputError& e) {
-    c.read_error = e.what();
-    c.read = false;
+  } catch (const std::exception& e) {
+    add(c, Severity::Error, "rotors-not-analysed", std::string("the internal rotors cannot be worked out: ") + e.what());
   }
   return c;
 }

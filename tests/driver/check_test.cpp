@@ -152,6 +152,23 @@ TEST(Check, UnreadableFilesAreFileFailures) {
   EXPECT_NE(j["species"][0]["error"].get<std::string>().find("notes.txt"), std::string::npos);
 }
 
+// A geometry the symmetry finder refuses (two hydrogens 0.01 A apart, as in
+// a damaged output) is an error finding of its species, not the end of the check.
+TEST(Check, AGeometryWithCoincidentAtomsIsAFinding) {
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::fixture_dir() / "driver" / "h2o2.log");
+  const std::string h4 = "      4          1             0        0.534177   -0.791949   -0.893439";
+  const std::size_t at = log.find(h4);
+  ASSERT_NE(at, std::string::npos);
+  log.replace(at, h4.size(), "      4          1             0        0.534177    0.791949    0.883439");
+  x2qtest::write_file("bad.log", log);
+  const auto r = run_check({"--check", "--json", "bad.log"});
+  EXPECT_EQ(r.status, 1) << r.err << r.out;
+  const json j = json::parse(r.out);
+  EXPECT_TRUE(j["species"][0]["read"].get<bool>());
+  EXPECT_TRUE(has_finding(j["species"][0], "geometry-unusable"));
+}
+
 // A scan that cannot be read is a finding of its species, whose block stands.
 TEST(Check, AnUnreadableScanIsAnErrorFinding) {
   GAUSSIAN_OR_SKIP();
