@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "readers/hillformula.hpp"
-#include "readers/outputlines.hpp"
+#include "readers/atomic_number.hpp"
+#include "readers/hill_formula.hpp"
+#include "readers/line_text.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
@@ -95,7 +98,7 @@ Species read_qchem(const std::string& file) {
     Atom a;
     std::optional<double> x, y, z;
     if (w.size() == 5) {
-      a.atnum = atomic_number_of(w[1]);
+      a.atnum = atomic_number(w[1]);
       x = parse_real(w[2]), y = parse_real(w[3]), z = parse_real(w[4]);
     }
     if (a.atnum == 0 || !x || !y || !z || parse_int(w[0]) != static_cast<int>(sp.atoms.size()) + 1)
@@ -120,7 +123,7 @@ Species read_qchem(const std::string& file) {
   if (auto rem = find_section(out, "$rem", job, *geo)) {
     const auto end = find_section(out, "$end", *rem, *geo).value_or(*geo);
     for (std::size_t k = *rem + 1; k < end; ++k) {
-      const std::string t = trim(out[k]);
+      const std::string t(trim(out[k]));
       if (t.empty()) continue;
       sp.route += (sp.route.empty() ? "" : "; ") + t;
       const auto [key, value] = rem_entry(t);
@@ -144,7 +147,7 @@ Species read_qchem(const std::string& file) {
       if (!mol) out.fail_at(*geo, "no $molecule with charge and multiplicity in the input echo");
       std::size_t k = *mol + 1;
       while (k < *geo && trim(out[k]).empty()) ++k;
-      const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string>{};
+      const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string_view>{};
       if (w.size() == 1 && lower(w[0]) == "read") {
         to = *mol;
         continue;
@@ -226,7 +229,7 @@ Species read_qchem(const std::string& file) {
       if (h + natom >= *thermo) out.fail_at(h, "normal-mode table cut short");
       for (std::size_t r = 0; r < natom; ++r) {
         const auto rw = split_words(out[h + 1 + r]);
-        if (rw.size() != 1 + 3 * block.size() || atomic_number_of(rw[0]) != sp.atoms[r].atnum)
+        if (rw.size() != 1 + 3 * block.size() || atomic_number(rw[0]) != sp.atoms[r].atnum)
           out.fail_at(h + 1 + r, "unreadable normal-mode row");
         for (std::size_t c = 0; c < 3 * block.size(); ++c) {
           const auto v = parse_real(rw[1 + c]);
