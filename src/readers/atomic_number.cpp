@@ -18,4 +18,11 @@ int atomic_number(std::string_view symbol) {
   return 0;
 }
 
+int element_of_label(std::string_view label) {
+  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  if (label.size() >= 2 && letter(label[0]) && letter(label[1]))
+    if (const int z = atomic_number(label.substr(0, 2))) return z;
+  return label.empty() ? 0 : atomic_number(label.substr(0, 1));
+}
+
 }  // namespace x2q

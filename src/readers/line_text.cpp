@@ -31,4 +31,21 @@ std::string_view text_after(std::string_view line, std::string_view key) {
   return trim(line.substr(at + key.size()));
 }
 
+bool is_rule(std::string_view line, std::string_view chars) {
+  const auto t = trim(line);
+  return t.size() >= 3 && t.find_first_not_of(chars) == std::string_view::npos;
+}
+
+std::string lower_case(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string upper_case(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
 }  // namespace x2q

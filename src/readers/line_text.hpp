@@ -18,5 +18,11 @@ bool starts_with_word(std::string_view line, std::string_view key);
 // The text after the first `key` in the line, trimmed ("" when absent).
 std::string_view text_after(std::string_view line, std::string_view key);
 std::string_view text_after(std::string&&, std::string_view) = delete;
+// A rule under a heading or around a table: at least three of `chars` and
+// nothing else, past the blanks around it.
+bool is_rule(std::string_view line, std::string_view chars);
+// The text in lower or upper case (ASCII letters; other bytes as they are).
+std::string lower_case(std::string_view s);
+std::string upper_case(std::string_view s);
 
 }  // namespace x2q

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -26,18 +25,6 @@ struct Energy {
   long line;
   double value;
 };
-
-// The element of a tag: NWChem tries its first two letters as a symbol, then its first.
-int element_of(std::string_view tag) {
-  if (tag.size() >= 2 && std::isalpha(static_cast<unsigned char>(tag[1])))
-    if (const int z = atomic_number(tag.substr(0, 2))) return z;
-  return tag.empty() ? 0 : atomic_number(tag.substr(0, 1));
-}
-
-bool is_rule(std::string_view line, char c) {
-  const auto t = trim(line);
-  return t.size() >= 3 && t.find_first_not_of(c) == std::string_view::npos;
-}
 
 // A mode column of an eigenvector table.
 struct Column {
@@ -115,7 +102,7 @@ class NwchemReader {
   void input_echo() {
     while (src_.next()) {
       const std::string& l = src_.line();
-      if (is_rule(l, '=')) return;
+      if (is_rule(l, "=")) return;
       const auto t = trim(l);
       if (t.size() > 5 && (t.substr(0, 5) == "task " || t.substr(0, 5) == "TASK ")) {
         if (!sp_.route.empty()) sp_.route += "; ";
@@ -212,7 +199,7 @@ class NwchemReader {
     for (;;) {
       if (!src_.next()) fail(header, "atom information cut short");
       const std::string& l = src_.line();
-      if (is_rule(l, '-')) {
+      if (is_rule(l, "-")) {
         if (++rules == 2) break;
         continue;
       }
@@ -223,7 +210,7 @@ class NwchemReader {
       const auto z = w.size() >= 5 ? parse_real(w[4]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read an atom row");
       Atom a;
-      a.atnum = element_of(w[0]);
+      a.atnum = element_of_label(w[0]);  // as NWChem reads its tags
       a.x = *x * kBohrAngstrom;
       a.y = *y * kBohrAngstrom;
       a.z = *z * kBohrAngstrom;

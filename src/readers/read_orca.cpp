@@ -1,7 +1,6 @@
 #include "readers/read_orca.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "readers/atomic_number.hpp"
@@ -13,15 +12,6 @@
 namespace x2q {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The number after the last "...." or "..." of a settings or summary line,
 // e.g. " Multiplicity           Mult            ....    1".
@@ -160,17 +150,17 @@ Species read_orca(const std::string& file) {
     // or, where it does not (ORCA 4), as typed.
     std::string method;
     for (const std::string& k : keywords)
-      if (!is_job_keyword(lower(k)) && lower(basis) != lower(k)) {
+      if (!is_job_keyword(lower_case(k)) && lower_case(basis) != lower_case(k)) {
         method = k;
         break;
       }
     if (basis.empty())
       for (const std::string& k : keywords)
-        if (!is_job_keyword(lower(k)) && k != method) {
+        if (!is_job_keyword(lower_case(k)) && k != method) {
           basis = k;
           break;
         }
-    if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
+    if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
   }
 
   // Frequencies: "   6:        45.66 cm**-1" (imaginary ones negative, with a

@@ -31,16 +31,6 @@ struct Geometry {
   std::vector<double> energies;  // every energy printed after it, in order
 };
 
-// The element of a geometry row's label: "C", "CL", "H1", "C_a".
-int element_of(std::string_view label) {
-  std::size_t n = 0;
-  while (n < label.size() && n < 2 && std::isalpha(static_cast<unsigned char>(label[n]))) ++n;
-  if (n == 2) {
-    if (const int z = atomic_number(label.substr(0, 2))) return z;
-  }
-  return n >= 1 ? atomic_number(label.substr(0, 1)) : 0;
-}
-
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
   const auto b = line.find_first_of("'\"");
@@ -64,11 +54,6 @@ std::optional<double> before_unit(std::string_view line, std::string_view unit) 
   for (std::size_t i = 1; i < w.size(); ++i)
     if (w[i] == unit) return parse_real(w[i - 1]);
   return std::nullopt;
-}
-
-bool is_dashes(std::string_view line) {
-  const auto t = trim(line);
-  return t.size() >= 3 && t.find_first_not_of("- ") == std::string_view::npos;
 }
 
 class Psi4Reader {
@@ -141,7 +126,7 @@ class Psi4Reader {
     bool started = false, in_molecule = false;
     while (src_.next()) {
       const std::string& l = src_.line();
-      if (is_dashes(l)) {
+      if (is_rule(l, "- ")) {
         if (started) return;
         started = true;
         continue;
@@ -198,7 +183,7 @@ class Psi4Reader {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string& l = src_.line();
       if (!table) {
-        if (is_dashes(l)) table = true;
+        if (is_rule(l, "- ")) table = true;
         continue;
       }
       const auto w = split_words(l);
@@ -208,7 +193,7 @@ class Psi4Reader {
       const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
       Atom a;
-      a.atnum = element_of(w[0]);
+      a.atnum = element_of_label(w[0]);
       if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
       const double f = bohr ? kBohrAngstrom : 1.0;
       a.x = *x * f;
@@ -266,7 +251,7 @@ class Psi4Reader {
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
       const std::string& l = src_.line();
-      if (is_dashes(l)) break;
+      if (is_rule(l, "- ")) break;
       if (l.find("Freq [cm^-1]") == std::string::npos) continue;
       const auto w = split_words(std::string_view(l).substr(l.find(']') + 1));
       if (w.size() != n) fail(src_.number(), "frequency row does not match its vibration numbers");

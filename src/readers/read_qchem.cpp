@@ -17,23 +17,12 @@ namespace {
 // CODATA 2018: kcal/mol per hartree.
 constexpr double kKcalPerHartree = 627.5094740631;
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 // Index of the first line in [from, to) whose trimmed, lower-cased text is `key`.
 std::optional<std::size_t> find_section(const OutputLines& out, std::string_view key,
                                         std::size_t from, std::size_t to) {
   to = std::min(to, out.size());
   for (std::size_t i = from; i < to; ++i)
-    if (lower(trim(out[i])) == key) return i;
+    if (lower_case(trim(out[i])) == key) return i;
   return std::nullopt;
 }
 
@@ -51,7 +40,7 @@ std::pair<std::string, std::string> rem_entry(std::string_view line) {
   std::replace(text.begin(), text.end(), '=', ' ');
   const auto w = split_words(text);
   if (w.empty()) return {};
-  return {lower(w[0]), w.size() > 1 ? lower(w[1]) : std::string()};
+  return {lower_case(w[0]), w.size() > 1 ? lower_case(w[1]) : std::string()};
 }
 
 }  // namespace
@@ -135,20 +124,20 @@ Species read_qchem(const std::string& file) {
   if (auto b = out.find("Requested basis set is", i, std::min(*vib, i + 30)))
     basis = text_after(out[*b], "Requested basis set is");
   else
-    basis = upper(basis);
-  if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
+    basis = upper_case(basis);
+  if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
   {
     bool found = false;
     std::size_t to = *geo;
     while (!found) {
       std::optional<std::size_t> mol;
       for (std::size_t k = to; k > 0 && !mol; --k)
-        if (lower(trim(out[k - 1])) == "$molecule") mol = k - 1;
+        if (lower_case(trim(out[k - 1])) == "$molecule") mol = k - 1;
       if (!mol) out.fail_at(*geo, "no $molecule with charge and multiplicity in the input echo");
       std::size_t k = *mol + 1;
       while (k < *geo && trim(out[k]).empty()) ++k;
       const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string_view>{};
-      if (w.size() == 1 && lower(w[0]) == "read") {
+      if (w.size() == 1 && lower_case(w[0]) == "read") {
         to = *mol;
         continue;
       }
@@ -178,9 +167,9 @@ Species read_qchem(const std::string& file) {
                           method.rfind("rilmp", 0) == 0;
   if (correlated) {
     std::optional<std::size_t> line;
-    const std::string want = upper(method);
+    const std::string want = upper_case(method);
     for (std::size_t k = *scf + 1; k < next_geo; ++k) {
-      const std::string l = upper(out[k]);
+      const std::string l = upper_case(out[k]);
       if (l.find("TOTAL ENERGY") != std::string::npos && l.find(want) != std::string::npos &&
           l.find('=') != std::string::npos) {
         line = k;
