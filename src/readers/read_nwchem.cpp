@@ -2,21 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include "readers/atomic_number.hpp"
+#include "readers/hill_formula.hpp"
 #include "readers/inputerror.hpp"
-#include "readers/linescan.hpp"
+#include "readers/line_text.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
 namespace {
-
-using scan::LineSource;
-using scan::words;
 
 // NWChem's own bohr: "scale by 1.889725989 to convert to a.u.".
 constexpr double kBohrAngstrom = 1.0 / 1.889725989;
@@ -26,18 +26,6 @@ struct Energy {
   double value;
 };
 
-// The element of a tag: NWChem tries its first two letters as a symbol, then its first.
-int element_of(std::string_view tag) {
-  if (tag.size() >= 2 && std::isalpha(static_cast<unsigned char>(tag[1])))
-    if (const int z = scan::atomic_number(tag.substr(0, 2))) return z;
-  return tag.empty() ? 0 : scan::atomic_number(tag.substr(0, 1));
-}
-
-bool is_rule(std::string_view line, char c) {
-  const auto t = scan::trim(line);
-  return t.size() >= 3 && t.find_first_not_of(c) == std::string_view::npos;
-}
-
 // A mode column of an eigenvector table.
 struct Column {
   double freq = 0;
@@ -46,7 +34,7 @@ struct Column {
 
 class NwchemReader {
  public:
-  explicit NwchemReader(const std::string& file) : src_(file) {
+  explicit NwchemReader(const std::string& file) : src_(read_output_lines(file)) {
     sp_.file = file;
     sp_.program = "NWChem";
   }
@@ -62,38 +50,38 @@ class NwchemReader {
   void line() {
     const std::string& l = src_.line();
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
-      const auto w = words(std::string_view(l).substr(l.find("(NWChem)") + 8));
+      const auto w = split_words(std::string_view(l).substr(l.find("(NWChem)") + 8));
       sp_.version = w.empty() ? "?" : std::string(w[0]);
     } else if (l.find("echo of input deck") != std::string::npos) {
       input_echo();
     } else if (l.find("Output coordinates in") != std::string::npos) {
       output_coordinates();
-    } else if (scan::starts_with_word(l, "Group name")) {
-      const auto w = words(l);
+    } else if (starts_with_word(l, "Group name")) {
+      const auto w = split_words(l);
       if (w.size() >= 3) point_group_ = std::string(w[2]);
-    } else if (scan::starts_with_word(l, "Charge           :")) {
-      charge_ = scan::integer_after(l, "Charge");
-    } else if (scan::starts_with_word(l, "Spin multiplicity:")) {
-      mult_ = scan::integer_after(l, "Spin multiplicity");
-    } else if (scan::starts_with_word(l, "Alpha electrons :")) {
-      alpha_ = scan::integer_after(l, "Alpha electrons");
-    } else if (scan::starts_with_word(l, "Beta electrons :")) {
-      beta_ = scan::integer_after(l, "Beta electrons");
+    } else if (starts_with_word(l, "Charge           :")) {
+      charge_ = integer_after(l, "Charge");
+    } else if (starts_with_word(l, "Spin multiplicity:")) {
+      mult_ = integer_after(l, "Spin multiplicity");
+    } else if (starts_with_word(l, "Alpha electrons :")) {
+      alpha_ = integer_after(l, "Alpha electrons");
+    } else if (starts_with_word(l, "Beta electrons :")) {
+      beta_ = integer_after(l, "Beta electrons");
     } else if (l.find("Method XC Potential") != std::string::npos) {
-      const auto w = words(l);
+      const auto w = split_words(l);
       method_ = std::string(w[0]);
-    } else if (scan::starts_with_word(l, "wavefunction    =")) {
-      const auto w = words(l);
+    } else if (starts_with_word(l, "wavefunction    =")) {
+      const auto w = split_words(l);
       if (w.size() >= 3 && method_.empty()) method_ = std::string(w[2]);
     } else if (l.find("Summary of \"ao basis\" -> \"ao basis\"") != std::string::npos) {
       basis_summary();
-    } else if (scan::starts_with_word(l, "Total DFT energy") || scan::starts_with_word(l, "Total SCF energy") ||
-               scan::starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
+    } else if (starts_with_word(l, "Total DFT energy") || starts_with_word(l, "Total SCF energy") ||
+               starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
       energy(l);
     } else if (l.find("failed to converge") != std::string::npos) {
       if (unconverged_line_ == 0) {
         unconverged_line_ = src_.number();
-        unconverged_ = std::string(scan::trim(l));
+        unconverged_ = std::string(trim(l));
       }
     } else if (l.find("NWChem Nuclear Hessian and Frequency Analysis") != std::string::npos) {
       freq_line_ = src_.number();
@@ -107,14 +95,15 @@ class NwchemReader {
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
-    if (scan::starts_with_word(l, "Total times  cpu:")) ended_ = true;
+    // The line now current: a section read above ends on a line of its own.
+    if (starts_with_word(src_.line(), "Total times  cpu:")) ended_ = true;
   }
 
   void input_echo() {
     while (src_.next()) {
       const std::string& l = src_.line();
-      if (is_rule(l, '=')) return;
-      const auto t = scan::trim(l);
+      if (is_rule(l, "=")) return;
+      const auto t = trim(l);
       if (t.size() > 5 && (t.substr(0, 5) == "task " || t.substr(0, 5) == "TASK ")) {
         if (!sp_.route.empty()) sp_.route += "; ";
         sp_.route += std::string(t);
@@ -130,16 +119,16 @@ class NwchemReader {
     bool table = false;
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
-      const auto w = words(src_.line());
+      const auto w = split_words(src_.line());
       if (!table) {
         table = !w.empty() && w[0].find_first_not_of('-') == std::string_view::npos;
         continue;
       }
       if (w.empty()) break;
-      const auto charge = w.size() >= 6 ? scan::real(w[2]) : std::nullopt;
-      const auto x = w.size() >= 6 ? scan::real(w[3]) : std::nullopt;
-      const auto y = w.size() >= 6 ? scan::real(w[4]) : std::nullopt;
-      const auto zc = w.size() >= 6 ? scan::real(w[5]) : std::nullopt;
+      const auto charge = w.size() >= 6 ? parse_real(w[2]) : std::nullopt;
+      const auto x = w.size() >= 6 ? parse_real(w[3]) : std::nullopt;
+      const auto y = w.size() >= 6 ? parse_real(w[4]) : std::nullopt;
+      const auto zc = w.size() >= 6 ? parse_real(w[5]) : std::nullopt;
       if (!charge || !x || !y || !zc || std::fabs(*charge) > 200) fail(src_.number(), "cannot read a geometry row");
       Atom a;
       a.atnum = static_cast<int>(std::lround(*charge));
@@ -155,7 +144,7 @@ class NwchemReader {
     basis_.clear();
     bool table = false;
     for (int heading = 0; src_.next();) {
-      const auto w = words(src_.line());
+      const auto w = split_words(src_.line());
       if (!table) {
         if (++heading > 6) return;  // not the table this heading announces
         // The column rule under the heading, not the one under the title.
@@ -174,8 +163,8 @@ class NwchemReader {
   void energy(const std::string& l) {
     const auto at = l.find('=');
     const auto w =
-        at == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(at + 1));
-    const auto e = w.empty() ? std::nullopt : scan::real(w[0]);
+        at == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(at + 1));
+    const auto e = w.empty() ? std::nullopt : parse_real(w[0]);
     if (!e) fail(src_.number(), "cannot read an energy");
     if (l.find("MP2") != std::string::npos) correlated_ = "MP2";
     if (l.find("CCSD(T)") != std::string::npos)
@@ -186,19 +175,19 @@ class NwchemReader {
   }
 
   void frequency_part(const std::string& l) {
-    const auto w = words(l);
+    const auto w = split_words(l);
     if (l.find("Atom information") != std::string::npos) {
       atom_information();
     } else if (!w.empty() && (w[0] == "P.Frequency" || w[0] == "Frequency") && w.size() >= 2) {
       mode_group(w);
-    } else if (scan::starts_with_word(l, "Zero-Point correction to Energy")) {
+    } else if (starts_with_word(l, "Zero-Point correction to Energy")) {
       const auto open = l.find('(');
       const auto v =
-          open == std::string::npos ? std::vector<std::string_view>{} : words(std::string_view(l).substr(open + 1));
-      zpe_ = v.empty() ? std::nullopt : scan::real(v[0]);
+          open == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(open + 1));
+      zpe_ = v.empty() ? std::nullopt : parse_real(v[0]);
       if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
     } else if (l.find("(symmetry #") != std::string::npos) {
-      symnum_ = scan::integer_after(l, "symmetry #");
+      symnum_ = integer_after(l, "symmetry #");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
     }
   }
@@ -210,18 +199,18 @@ class NwchemReader {
     for (;;) {
       if (!src_.next()) fail(header, "atom information cut short");
       const std::string& l = src_.line();
-      if (is_rule(l, '-')) {
+      if (is_rule(l, "-")) {
         if (++rules == 2) break;
         continue;
       }
       if (rules == 0) continue;
-      const auto w = words(l);
-      const auto x = w.size() >= 5 ? scan::real(w[2]) : std::nullopt;
-      const auto y = w.size() >= 5 ? scan::real(w[3]) : std::nullopt;
-      const auto z = w.size() >= 5 ? scan::real(w[4]) : std::nullopt;
+      const auto w = split_words(l);
+      const auto x = w.size() >= 5 ? parse_real(w[2]) : std::nullopt;
+      const auto y = w.size() >= 5 ? parse_real(w[3]) : std::nullopt;
+      const auto z = w.size() >= 5 ? parse_real(w[4]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read an atom row");
       Atom a;
-      a.atnum = element_of(w[0]);
+      a.atnum = element_of_label(w[0]);  // as NWChem reads its tags
       a.x = *x * kBohrAngstrom;
       a.y = *y * kBohrAngstrom;
       a.z = *z * kBohrAngstrom;
@@ -236,7 +225,7 @@ class NwchemReader {
     std::vector<Column>& cols = w[0] == "P.Frequency" ? projected_ : unprojected_;
     const std::size_t first = cols.size();
     for (std::size_t i = 1; i < w.size(); ++i) {
-      const auto f = scan::real(w[i]);
+      const auto f = parse_real(w[i]);
       if (!f) fail(header, "cannot read a frequency");
       cols.push_back({*f, {}});
     }
@@ -244,15 +233,15 @@ class NwchemReader {
     bool rows = false;
     for (;;) {
       if (!src_.next()) fail(header, "normal-mode table cut short");
-      const auto r = words(src_.line());
+      const auto r = split_words(src_.line());
       if (r.empty()) {
         if (rows) return;
         continue;
       }
       rows = true;
-      if (r.size() != k + 1 || !scan::integer(r[0])) fail(src_.number(), "normal-mode row does not match its modes");
+      if (r.size() != k + 1 || !parse_int(r[0])) fail(src_.number(), "normal-mode row does not match its modes");
       for (std::size_t c = 0; c < k; ++c) {
-        const auto d = scan::real(r[c + 1]);
+        const auto d = parse_real(r[c + 1]);
         if (!d) fail(src_.number(), "cannot read a normal-mode component");
         cols[first + c].disp.push_back(*d);
       }
@@ -305,7 +294,7 @@ class NwchemReader {
     }
     for (const Atom& a : sp_.atoms)
       if (a.atnum < 1) fail(freq_line_, "an atom of the frequency analysis is no element");
-    sp_.stoich = scan::hill_formula(sp_.atoms);
+    sp_.stoich = hill_formula(sp_.atoms);
     sp_.point_group = point_group_;
     sp_.charge = charge_.value_or(0);
     if (mult_)
@@ -355,7 +344,7 @@ class NwchemReader {
     return sp_;
   }
 
-  LineSource src_;
+  OutputCursor src_;
   Species sp_;
   std::vector<Atom> geometry_;  // the last geometry table
   std::string point_group_, method_, correlated_;

@@ -1,24 +1,17 @@
 #include "readers/read_orca.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
-#include "readers/hillformula.hpp"
-#include "readers/outputlines.hpp"
+#include "readers/atomic_number.hpp"
+#include "readers/hill_formula.hpp"
+#include "readers/line_text.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The number after the last "...." or "..." of a settings or summary line,
 // e.g. " Multiplicity           Mult            ....    1".
@@ -67,7 +60,7 @@ Species read_orca(const std::string& file) {
 
   // Version: " Program Version 5.0.1 -  RELEASE  -".
   if (auto v = out.find("Program Version", 0, std::min<std::size_t>(n, 500))) {
-    const auto w = split_words(out[*v].substr(out[*v].find("Program Version") + 15));
+    const auto w = split_words(std::string_view(out[*v]).substr(out[*v].find("Program Version") + 15));
     if (!w.empty()) sp.version = std::string(w[0]);
   }
 
@@ -79,10 +72,10 @@ Species read_orca(const std::string& file) {
       const std::string& l = out[i];
       const auto gt = l.find("> ");
       if (l.rfind("|", 0) != 0 || gt == std::string::npos) continue;
-      const std::string text = trim(std::string_view(l).substr(gt + 2));
+      const std::string text(trim(std::string_view(l).substr(gt + 2)));
       if (text.empty() || text[0] != '!') continue;
       sp.route += (sp.route.empty() ? "" : " ") + text;
-      for (auto w : split_words(std::string_view(text).substr(1))) keywords.push_back(w);
+      for (auto w : split_words(std::string_view(text).substr(1))) keywords.emplace_back(w);
     }
   }
 
@@ -107,8 +100,7 @@ Species read_orca(const std::string& file) {
     if (w.empty()) break;
     if (w.size() != 4) out.fail_at(i, "unreadable atom line in the coordinates");
     Atom a;
-    std::string sym(w[0]);
-    a.atnum = atomic_number_of(sym);
+    a.atnum = atomic_number(w[0]);
     const auto x = parse_real(w[1]), y = parse_real(w[2]), z = parse_real(w[3]);
     if (a.atnum == 0 || !x || !y || !z) out.fail_at(i, "unreadable atom line in the coordinates");
     a.x = *x;
@@ -158,17 +150,17 @@ Species read_orca(const std::string& file) {
     // or, where it does not (ORCA 4), as typed.
     std::string method;
     for (const std::string& k : keywords)
-      if (!is_job_keyword(lower(k)) && lower(basis) != lower(k)) {
+      if (!is_job_keyword(lower_case(k)) && lower_case(basis) != lower_case(k)) {
         method = k;
         break;
       }
     if (basis.empty())
       for (const std::string& k : keywords)
-        if (!is_job_keyword(lower(k)) && k != method) {
+        if (!is_job_keyword(lower_case(k)) && k != method) {
           basis = k;
           break;
         }
-    if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
+    if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
   }
 
   // Frequencies: "   6:        45.66 cm**-1" (imaginary ones negative, with a
@@ -267,8 +259,8 @@ Species read_orca(const std::string& file) {
   // "Point Group:  C2h, Symmetry Number:   2".
   if (auto pg = out.find("Symmetry Number:", *thermo, thermo_end)) {
     const std::string& l = out[*pg];
-    std::string group = text_after(l, "Point Group:");
-    group = trim(group.substr(0, group.find(',')));
+    const std::string_view after = text_after(l, "Point Group:");
+    const std::string group(trim(after.substr(0, after.find(','))));
     const auto w = split_words(text_after(l, "Symmetry Number:"));
     const auto s = w.empty() ? std::nullopt : parse_int(w[0]);
     if (!s || *s < 1) out.fail_at(*pg, "unreadable symmetry number");

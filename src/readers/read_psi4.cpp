@@ -5,15 +5,16 @@
 #include <optional>
 #include <vector>
 
+#include "readers/atomic_number.hpp"
+#include "readers/hill_formula.hpp"
 #include "readers/inputerror.hpp"
-#include "readers/linescan.hpp"
+#include "readers/line_text.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
 namespace {
-
-using scan::LineSource;
-using scan::words;
 
 // Psi4 (1.2 on, through QCElemental) takes the bohr from CODATA 2014.
 constexpr double kBohrAngstrom = 0.52917721067;
@@ -29,16 +30,6 @@ struct Geometry {
   std::string point_group;
   std::vector<double> energies;  // every energy printed after it, in order
 };
-
-// The element of a geometry row's label: "C", "CL", "H1", "C_a".
-int element_of(std::string_view label) {
-  std::size_t n = 0;
-  while (n < label.size() && n < 2 && std::isalpha(static_cast<unsigned char>(label[n]))) ++n;
-  if (n == 2) {
-    if (const int z = scan::atomic_number(label.substr(0, 2))) return z;
-  }
-  return n >= 1 ? scan::atomic_number(label.substr(0, 1)) : 0;
-}
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -59,20 +50,15 @@ std::string dict_value(std::string_view line, std::string_view key) {
 
 // The number printed just before a unit such as "[Eh]".
 std::optional<double> before_unit(std::string_view line, std::string_view unit) {
-  const auto w = words(line);
+  const auto w = split_words(line);
   for (std::size_t i = 1; i < w.size(); ++i)
-    if (w[i] == unit) return scan::real(w[i - 1]);
+    if (w[i] == unit) return parse_real(w[i - 1]);
   return std::nullopt;
-}
-
-bool is_dashes(std::string_view line) {
-  const auto t = scan::trim(line);
-  return t.size() >= 3 && t.find_first_not_of("- ") == std::string_view::npos;
 }
 
 class Psi4Reader {
  public:
-  explicit Psi4Reader(const std::string& file) : src_(file) {
+  explicit Psi4Reader(const std::string& file) : src_(read_output_lines(file)) {
     sp_.file = file;
     sp_.program = "Psi4";
   }
@@ -88,7 +74,7 @@ class Psi4Reader {
   void line() {
     const std::string& l = src_.line();
     if (sp_.version.empty()) {
-      const auto w = words(l);
+      const auto w = split_words(l);
       if (w.size() >= 2 && w[0] == "Psi4" && std::isdigit(static_cast<unsigned char>(w[1][0])))
         sp_.version = std::string(w[1]);
     }
@@ -99,21 +85,21 @@ class Psi4Reader {
       if (schema_basis_.empty()) schema_basis_ = dict_value(l, "basis");
     } else if (l.find("=> Composite Functional:") != std::string::npos) {
       if (functional_.empty()) {
-        const auto w = words(std::string_view(l).substr(l.find(':') + 1));
+        const auto w = split_words(std::string_view(l).substr(l.find(':') + 1));
         if (!w.empty()) functional_ = std::string(w[0]);
       }
     } else if (l.find("==> Primary Basis <==") != std::string::npos) {
       primary_basis();
     } else if (l.find("point group:") != std::string::npos) {
       // "Molecular point group: c2h", then (1.1 on) "Full point group: C2h".
-      const auto w = words(std::string_view(l).substr(l.find(':') + 1));
+      const auto w = split_words(std::string_view(l).substr(l.find(':') + 1));
       point_group_ = w.empty() ? std::string() : std::string(w[0]);
     } else if (l.find("Geometry (in ") != std::string::npos && l.find("charge =") != std::string::npos) {
       geometry();
     } else if (l.find("Could not converge") != std::string::npos) {
       if (unconverged_line_ == 0) {
         unconverged_line_ = src_.number();
-        unconverged_ = std::string(scan::trim(l));
+        unconverged_ = std::string(trim(l));
       }
     } else if (l.find("Psi4 encountered an error") != std::string::npos) {
       fail(src_.number(), "Psi4 stopped with an error");
@@ -131,7 +117,8 @@ class Psi4Reader {
       ezpe_.reset();
       symnum_.reset();
     }
-    if (l.find("*** Psi4 exiting successfully") != std::string::npos) exited_ = true;
+    // The line now current: a section read above ends on a line of its own.
+    if (src_.line().find("*** Psi4 exiting successfully") != std::string::npos) exited_ = true;
   }
 
   // The echoed input: the lines that set the job, less the molecule blocks.
@@ -139,12 +126,12 @@ class Psi4Reader {
     bool started = false, in_molecule = false;
     while (src_.next()) {
       const std::string& l = src_.line();
-      if (is_dashes(l)) {
+      if (is_rule(l, "- ")) {
         if (started) return;
         started = true;
         continue;
       }
-      const auto t = scan::trim(l);
+      const auto t = trim(l);
       if (t.empty()) continue;
       if (in_molecule) {
         if (t.find('}') != std::string_view::npos) in_molecule = false;
@@ -155,7 +142,7 @@ class Psi4Reader {
         continue;
       }
       if (t.substr(0, 4) == "freq" || t.substr(0, 7) == "hessian") call_method_ = first_quoted(t);
-      const auto w = words(t);
+      const auto w = split_words(t);
       // "basis sto-3g" in a set block, or "set basis sto-3g"; not a basis block.
       if (w.size() >= 2 && (w[0] == "basis" || (w.size() >= 3 && w[0] == "set" && w[1] == "basis")) &&
           w.back().find_first_of("{}") == std::string_view::npos)
@@ -167,10 +154,10 @@ class Psi4Reader {
 
   void primary_basis() {
     while (src_.next()) {
-      const auto t = scan::trim(src_.line());
+      const auto t = trim(src_.line());
       if (t.empty()) continue;
       if (t.substr(0, 10) == "Basis Set:" && primary_basis_.empty()) {
-        const auto w = words(t.substr(10));
+        const auto w = split_words(t.substr(10));
         if (!w.empty()) primary_basis_ = std::string(w[0]);
       }
       return;
@@ -185,8 +172,8 @@ class Psi4Reader {
     const bool bohr = h.find("(in Bohr)") != std::string::npos;
     if (!bohr && h.find("(in Angstrom)") == std::string::npos)
       fail(header, "geometry in a unit other than Bohr or Angstrom");
-    const auto charge = scan::integer_after(h, "charge =");
-    const auto mult = scan::integer_after(h, "multiplicity =");
+    const auto charge = integer_after(h, "charge =");
+    const auto mult = integer_after(h, "multiplicity =");
     if (!charge || !mult || *mult < 1) fail(header, "cannot read the charge and multiplicity of the geometry");
     g.charge = *charge;
     g.mult = *mult;
@@ -196,17 +183,17 @@ class Psi4Reader {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string& l = src_.line();
       if (!table) {
-        if (is_dashes(l)) table = true;
+        if (is_rule(l, "- ")) table = true;
         continue;
       }
-      const auto w = words(l);
+      const auto w = split_words(l);
       if (w.empty()) break;
-      const auto x = w.size() >= 4 ? scan::real(w[1]) : std::nullopt;
-      const auto y = w.size() >= 4 ? scan::real(w[2]) : std::nullopt;
-      const auto z = w.size() >= 4 ? scan::real(w[3]) : std::nullopt;
+      const auto x = w.size() >= 4 ? parse_real(w[1]) : std::nullopt;
+      const auto y = w.size() >= 4 ? parse_real(w[2]) : std::nullopt;
+      const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
       Atom a;
-      a.atnum = element_of(w[0]);
+      a.atnum = element_of_label(w[0]);
       if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
       const double f = bohr ? kBohrAngstrom : 1.0;
       a.x = *x * f;
@@ -222,28 +209,28 @@ class Psi4Reader {
     const std::string& l = src_.line();
     const auto at = l.find_last_of("=:");
     if (at == std::string::npos) return;
-    const auto w = words(std::string_view(l).substr(at + 1));
+    const auto w = split_words(std::string_view(l).substr(at + 1));
     if (w.empty()) return;
-    if (const auto e = scan::real(w[0]); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
+    if (const auto e = parse_real(w[0]); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
       geoms_.back().energies.push_back(*e);
   }
 
   // Inside the analysis: the vibration tables, then the thermochemistry.
   // False for a line that is neither.
   bool analysis_part(const std::string& l) {
-    const auto w = words(l);
+    const auto w = split_words(l);
     if (w.size() >= 2 && w[0] == "Vibration") {
       vibration_group(w.size() - 1);
     } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
-      symnum_ = scan::integer_after(l, "symmetry no.");
+      symnum_ = integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
     } else if (l.find("otational symmetry number") != std::string::npos) {
-      symnum_ = scan::integer_after(l, "symmetry number");
+      symnum_ = integer_after(l, "symmetry number");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
     } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
       e0_ = before_unit(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
-    } else if (scan::starts_with_word(l, "Correction ZPE")) {
+    } else if (starts_with_word(l, "Correction ZPE")) {
       zpe_ = before_unit(l, "[Eh]");
       if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
     } else if (l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
@@ -264,13 +251,13 @@ class Psi4Reader {
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
       const std::string& l = src_.line();
-      if (is_dashes(l)) break;
+      if (is_rule(l, "- ")) break;
       if (l.find("Freq [cm^-1]") == std::string::npos) continue;
-      const auto w = words(std::string_view(l).substr(l.find(']') + 1));
+      const auto w = split_words(std::string_view(l).substr(l.find(']') + 1));
       if (w.size() != n) fail(src_.number(), "frequency row does not match its vibration numbers");
       for (const auto word : w) {
         const bool imag = !word.empty() && word.back() == 'i';
-        const auto f = scan::real(imag ? word.substr(0, word.size() - 1) : word);
+        const auto f = parse_real(imag ? word.substr(0, word.size() - 1) : word);
         if (!f) fail(src_.number(), "cannot read a frequency");
         NormalMode m;
         m.freq = imag ? -std::fabs(*f) : *f;
@@ -281,11 +268,11 @@ class Psi4Reader {
     if (!have_freq) fail(header, "vibration table without its frequency row");
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      const auto w = words(src_.line());
+      const auto w = split_words(src_.line());
       if (w.empty()) break;
       if (w.size() != 2 + 3 * n) fail(src_.number(), "displacement row does not match its vibrations");
       for (std::size_t k = 0; k < 3 * n; ++k) {
-        const auto d = scan::real(w[2 + k]);
+        const auto d = parse_real(w[2 + k]);
         if (!d) fail(src_.number(), "cannot read a displacement");
         modes_[first + k / 3].disp.push_back(*d);
       }
@@ -318,7 +305,7 @@ class Psi4Reader {
     sp_.charge = ref->charge;
     sp_.mult = ref->mult;
     sp_.point_group = ref->point_group;
-    sp_.stoich = scan::hill_formula(sp_.atoms);
+    sp_.stoich = hill_formula(sp_.atoms);
     for (const NormalMode& m : modes_) {
       if (m.disp.size() != 3 * sp_.atoms.size())
         fail(analysis_line_, "normal modes do not have one row per atom of the geometry");
@@ -346,7 +333,7 @@ class Psi4Reader {
     return sp_;
   }
 
-  LineSource src_;
+  OutputCursor src_;
   Species sp_;
   std::vector<Geometry> geoms_;
   std::string point_group_;

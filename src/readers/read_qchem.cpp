@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "readers/hillformula.hpp"
-#include "readers/outputlines.hpp"
+#include "readers/atomic_number.hpp"
+#include "readers/hill_formula.hpp"
+#include "readers/line_text.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
@@ -14,23 +17,12 @@ namespace {
 // CODATA 2018: kcal/mol per hartree.
 constexpr double kKcalPerHartree = 627.5094740631;
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 // Index of the first line in [from, to) whose trimmed, lower-cased text is `key`.
 std::optional<std::size_t> find_section(const OutputLines& out, std::string_view key,
                                         std::size_t from, std::size_t to) {
   to = std::min(to, out.size());
   for (std::size_t i = from; i < to; ++i)
-    if (lower(trim(out[i])) == key) return i;
+    if (lower_case(trim(out[i])) == key) return i;
   return std::nullopt;
 }
 
@@ -48,7 +40,7 @@ std::pair<std::string, std::string> rem_entry(std::string_view line) {
   std::replace(text.begin(), text.end(), '=', ' ');
   const auto w = split_words(text);
   if (w.empty()) return {};
-  return {lower(w[0]), w.size() > 1 ? lower(w[1]) : std::string()};
+  return {lower_case(w[0]), w.size() > 1 ? lower_case(w[1]) : std::string()};
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ Species read_qchem(const std::string& file) {
     Atom a;
     std::optional<double> x, y, z;
     if (w.size() == 5) {
-      a.atnum = atomic_number_of(w[1]);
+      a.atnum = atomic_number(w[1]);
       x = parse_real(w[2]), y = parse_real(w[3]), z = parse_real(w[4]);
     }
     if (a.atnum == 0 || !x || !y || !z || parse_int(w[0]) != static_cast<int>(sp.atoms.size()) + 1)
@@ -120,7 +112,7 @@ Species read_qchem(const std::string& file) {
   if (auto rem = find_section(out, "$rem", job, *geo)) {
     const auto end = find_section(out, "$end", *rem, *geo).value_or(*geo);
     for (std::size_t k = *rem + 1; k < end; ++k) {
-      const std::string t = trim(out[k]);
+      const std::string t(trim(out[k]));
       if (t.empty()) continue;
       sp.route += (sp.route.empty() ? "" : "; ") + t;
       const auto [key, value] = rem_entry(t);
@@ -132,20 +124,20 @@ Species read_qchem(const std::string& file) {
   if (auto b = out.find("Requested basis set is", i, std::min(*vib, i + 30)))
     basis = text_after(out[*b], "Requested basis set is");
   else
-    basis = upper(basis);
-  if (!method.empty()) sp.level = upper(method) + (basis.empty() ? "" : "/" + basis);
+    basis = upper_case(basis);
+  if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
   {
     bool found = false;
     std::size_t to = *geo;
     while (!found) {
       std::optional<std::size_t> mol;
       for (std::size_t k = to; k > 0 && !mol; --k)
-        if (lower(trim(out[k - 1])) == "$molecule") mol = k - 1;
+        if (lower_case(trim(out[k - 1])) == "$molecule") mol = k - 1;
       if (!mol) out.fail_at(*geo, "no $molecule with charge and multiplicity in the input echo");
       std::size_t k = *mol + 1;
       while (k < *geo && trim(out[k]).empty()) ++k;
-      const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string>{};
-      if (w.size() == 1 && lower(w[0]) == "read") {
+      const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string_view>{};
+      if (w.size() == 1 && lower_case(w[0]) == "read") {
         to = *mol;
         continue;
       }
@@ -175,9 +167,9 @@ Species read_qchem(const std::string& file) {
                           method.rfind("rilmp", 0) == 0;
   if (correlated) {
     std::optional<std::size_t> line;
-    const std::string want = upper(method);
+    const std::string want = upper_case(method);
     for (std::size_t k = *scf + 1; k < next_geo; ++k) {
-      const std::string l = upper(out[k]);
+      const std::string l = upper_case(out[k]);
       if (l.find("TOTAL ENERGY") != std::string::npos && l.find(want) != std::string::npos &&
           l.find('=') != std::string::npos) {
         line = k;
@@ -226,7 +218,7 @@ Species read_qchem(const std::string& file) {
       if (h + natom >= *thermo) out.fail_at(h, "normal-mode table cut short");
       for (std::size_t r = 0; r < natom; ++r) {
         const auto rw = split_words(out[h + 1 + r]);
-        if (rw.size() != 1 + 3 * block.size() || atomic_number_of(rw[0]) != sp.atoms[r].atnum)
+        if (rw.size() != 1 + 3 * block.size() || atomic_number(rw[0]) != sp.atoms[r].atnum)
           out.fail_at(h + 1 + r, "unreadable normal-mode row");
         for (std::size_t c = 0; c < 3 * block.size(); ++c) {
           const auto v = parse_real(rw[1 + c]);

@@ -1,4 +1,4 @@
-#include "readers/hillformula.hpp"
+#include "readers/hill_formula.hpp"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,5 @@
 // Stoichiometry in Gaussian's Hill order.
-#include "readers/hillformula.hpp"
+#include "readers/hill_formula.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 #pragma once
-// A quantum-chemistry output held as its lines, for the readers of programs
-// whose data must be found by looking back from a later section (the
-// frequency block fixes which geometry and energy belong to it).
+// A quantum-chemistry output held as its lines: looked up back and forth by
+// the readers whose data must be found by looking back from a later section
+// (the frequency block fixes which geometry and energy belong to it), and gone
+// through once, line by line, by the others.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "readers/inputerror.hpp"
@@ -33,19 +35,27 @@ struct OutputLines {
   [[noreturn]] void fail(const std::string& what) const;
 };
 
-// Reads the whole file; a file that cannot be opened is an IoFailure.
+// Reads the whole file; throws InputError when it cannot be opened.
 OutputLines read_output_lines(const std::string& file);
 
-// Blank-separated words of a line.
-std::vector<std::string> split_words(std::string_view line);
-// A whole word as a number (no trailing characters); nothing otherwise.
-std::optional<double> parse_real(std::string_view word);
-std::optional<int> parse_int(std::string_view word);
-// The text after the first `key` in the line, its blanks trimmed ("" when absent).
-std::string text_after(std::string_view line, std::string_view key);
-std::string trim(std::string_view s);
+// The lines of an output one at a time, in order.
+class OutputCursor {
+ public:
+  explicit OutputCursor(OutputLines out) : out_(std::move(out)) {}
+  bool next() {
+    if (at_ < out_.size()) return ++at_, true;
+    ended_ = true;  // the current line becomes empty, as after reading past the end
+    return false;
+  }
+  const std::string& line() const { return ended_ || at_ == 0 ? kNone : out_[at_ - 1]; }
+  long number() const { return static_cast<long>(at_); }  // 1 for the first line
+  const std::string& file() const { return out_.file; }
 
-// Atomic number of an element symbol, either case ("C", "cl", "CL"); 0 when unknown.
-int atomic_number_of(std::string_view symbol);
+ private:
+  inline static const std::string kNone;
+  OutputLines out_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+};
 
 }  // namespace x2q
