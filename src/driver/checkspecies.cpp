@@ -273,13 +273,23 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     c.read = false;
     return c;
   }
-  c.moments = principal_moments(sp.atoms);
-  c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
-  try {
-    check_symmetry(c);
-  } catch (const std::exception& e) {
-    // Two atoms of one element nearly on top of each other, an element past the tables.
-    add(c, Severity::Error, "geometry-unusable", std::string("the geometry's symmetry cannot be found: ") + e.what());
+  // The geometry's analysis needs every atom's isotope mass.
+  int unknown = 0;
+  for (const Atom& a : sp.atoms)
+    if (a.atnum < 1 || a.atnum > kIsotopeMassElements) unknown = a.atnum;
+  const bool geometry_usable = unknown == 0;
+  if (!geometry_usable) {
+    add(c, Severity::Error, "geometry-unusable",
+        "atomic number " + std::to_string(unknown) + " has no isotope mass: the geometry is not analysed");
+  } else {
+    c.moments = principal_moments(sp.atoms);
+    c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
+    try {
+      check_symmetry(c);
+    } catch (const std::exception& e) {
+      // Two atoms of one element nearly on top of each other, an element past the tables.
+      add(c, Severity::Error, "geometry-unusable", std::string("the geometry's symmetry cannot be found: ") + e.what());
+    }
   }
   check_frequencies(c, settings);
   check_energy(c, settings);
@@ -291,7 +301,7 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
             c.electronic->term + " has low-lying levels that change S and Cp (see the levels above)");
   }
   try {
-    check_rotors(c, settings);
+    if (geometry_usable) check_rotors(c, settings);
   } catch (const std::exception& e) {
     add(c, Severity::Error, "rotors-not-analysed", std::string("the internal rotors cannot be worked out: ") + e.what());
   }
