@@ -1,5 +1,6 @@
 #include "driver/options.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -62,6 +63,24 @@ const std::vector<OptionEntry>& table() {
        }},
   };
   return t;
+}
+
+// A help text in lines of at most 78 columns, indented by six.
+std::string wrapped(std::string_view text) {
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && 6 + line.size() + 1 + word.size() > 78) {
+      out += "      " + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  if (!line.empty()) out += "      " + line + "\n";
+  return out;
 }
 
 }  // namespace
@@ -129,9 +148,9 @@ std::string options_help() {
       words += std::string(w);
       if (*entry.value && w.starts_with("--")) words += "=" + std::string(entry.value);
     }
-    s += "  " + words + "\n      " + entry.help + "\n";
+    s += "  " + words + "\n" + wrapped(entry.help);
   }
-  s += "  FILE --scan=SCAN\n      with --check: SCAN is a one-dimensional dihedral scan of the species of FILE\n";
+  s += "  FILE --scan=SCAN\n" + wrapped("with --check: SCAN is a one-dimensional dihedral scan of the species of FILE");
   return s;
 }
 
