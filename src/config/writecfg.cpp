@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -93,7 +91,8 @@ struct PendingFile {
   std::string name;
   bool done = false;
   ~PendingFile() {
-    if (!done && !name.empty()) ::unlink(name.c_str());
+    std::error_code ec;
+    if (!done && !name.empty()) std::filesystem::remove(name, ec);
   }
 };
 
@@ -104,8 +103,8 @@ void writecfg(TextFile& in, TextFile& out) {
   // place only when the user types 0: an interrupted dialogue leaves an
   // existing file as it was and creates none.
   PendingFile pending;
-  struct stat st {};
-  const bool exists = ::lstat(kCfg, &st) == 0;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(kCfg, ec));
   if (!exists) {
     try {
       pending.name = make_temporary_beside(kCfg);

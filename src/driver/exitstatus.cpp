@@ -11,7 +11,7 @@
 #include "driver/options.hpp"
 #include "driver/runcheck.hpp"
 #include "driver/specieschoices.hpp"
-#include "driver/worklock.hpp"
+#include "companions/worklock.hpp"
 #include "driver/x2quindarol.hpp"
 #include "readers/inputerror.hpp"
 #include "textio/failure.hpp"

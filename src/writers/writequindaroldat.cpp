@@ -1,10 +1,10 @@
 #include "writers/writequindaroldat.hpp"
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "companions/replacefile.hpp"
 #include "config/readcfg.hpp"
@@ -191,21 +191,22 @@ void writequindaroldat(const std::function<std::int64_t()>& clock) {
   // on the way leaves an earlier quindarol.dat as it was.
   static const std::string kDat = "quindarol.dat";
   const std::string temp = make_temporary_beside(kDat);
+  std::error_code ec;
   try {
     TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
     TextFile dat(temp, OpenMode::CreateOrReplace);
     write_template(cfg, dat, clock);
     dat.close();
   } catch (Stop& stop) {
-    ::unlink(temp.c_str());
+    std::filesystem::remove(temp, ec);
     stop.detail += stop.detail.empty() ? "no template was written" : "; no template was written";
     throw;
   } catch (const IoFailure& f) {
-    ::unlink(temp.c_str());
+    std::filesystem::remove(temp, ec);
     const std::string file = f.file() == temp ? kDat : f.file();
     throw IoFailure(file, std::string(f.what()) + "; no template was written");
   } catch (...) {
-    ::unlink(temp.c_str());
+    std::filesystem::remove(temp, ec);
     throw;
   }
   const std::string failed = commit_file(temp, kDat, true);

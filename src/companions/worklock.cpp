@@ -1,4 +1,4 @@
-#include "driver/worklock.hpp"
+#include "companions/worklock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
