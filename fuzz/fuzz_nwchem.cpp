@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "readers/read_nwchem.hpp"
-#include "speciesinvariants.hpp"
+#include "readerinvariants.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

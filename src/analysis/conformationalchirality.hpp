@@ -21,7 +21,7 @@
 // detected: a helicene or a strapped arene counts as conformational.
 #include <vector>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/rotors.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

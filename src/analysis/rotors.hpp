@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

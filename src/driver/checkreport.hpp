@@ -17,7 +17,7 @@
 #include "analysis/torsionalmode.hpp"
 #include "analysis/torsionfit.hpp"
 #include "readers/readgaussianscan.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

@@ -10,7 +10,7 @@
 #include "companions/hostcommand.hpp"
 #include "driver/options.hpp"
 #include "driver/runcheck.hpp"
-#include "driver/specieschoices.hpp"
+#include "driver/runchoices.hpp"
 #include "companions/worklock.hpp"
 #include "driver/x2quindarol.hpp"
 #include "readers/inputerror.hpp"

@@ -5,7 +5,7 @@
 #include "config/readcfg.hpp"
 #include "driver/runsettings.hpp"
 #include "driver/stopcontext.hpp"
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 
 namespace x2q {
 

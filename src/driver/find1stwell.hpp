@@ -1,5 +1,5 @@
 #pragma once
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 #include "textio/textfile.hpp"
 
 namespace x2q {

@@ -1,7 +1,7 @@
 #include "driver/runpipeline.hpp"
 
 #include "driver/grainnote.hpp"
-#include "driver/speciescopies.hpp"
+#include "driver/namedcopies.hpp"
 #include "writers/writekortal.hpp"
 #include "writers/writepelvoran.hpp"
 #include "writers/writevimbre.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 #include "driver/runsettings.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // Steps from writepelvoran to the last copy, for one species read already.

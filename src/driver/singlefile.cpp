@@ -4,9 +4,9 @@
 
 #include "driver/frequencynotes.hpp"
 #include "driver/runpipeline.hpp"
-#include "driver/specieschoices.hpp"
+#include "driver/runchoices.hpp"
 #include "driver/stopcontext.hpp"
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 
 namespace x2q {
 

@@ -17,9 +17,9 @@
 #include "driver/runsettings.hpp"
 #include "driver/sameorigin.hpp"
 #include "driver/singlefile.hpp"
-#include "driver/specieschoices.hpp"
+#include "driver/runchoices.hpp"
 #include "driver/stopcontext.hpp"
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {

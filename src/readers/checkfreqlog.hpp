@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "readers/logcursor.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // Reads on from the cursor to the zero-point correction line. After each

@@ -1,4 +1,4 @@
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 #include "textio/textfile.hpp"
 
 namespace x2q {

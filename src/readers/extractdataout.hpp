@@ -1,6 +1,6 @@
 #pragma once
 #include "readers/logcursor.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // The species data of a Gaussian frequency output: mult, stoich, freqs (and the

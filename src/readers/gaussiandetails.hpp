@@ -1,6 +1,6 @@
 #pragma once
 #include "readers/logcursor.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // What a Gaussian log tells beyond the species data the batch has always

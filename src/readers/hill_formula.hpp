@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

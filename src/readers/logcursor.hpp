@@ -41,7 +41,7 @@ struct LogText {
 LogText read_log_text(const std::string& file);
 
 // A reader's stop: its message lines go to standard output, then a plain stop.
-// Thrown inside a reader, which keeps it as a Complaint (species.hpp).
+// Thrown inside a reader, which keeps it as a Complaint (record.hpp).
 struct ReaderStop {
   std::vector<std::string> lines;
   std::string detail;  // the line on standard error that says what stopped the run

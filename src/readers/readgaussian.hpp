@@ -2,12 +2,12 @@
 #include <string>
 
 #include "readers/logcursor.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // The Gaussian reader: one read of the log fills the species. What the log
 // lacks is kept as the species' complaints, raised by the step that needs the
-// missing part (species.hpp); only a log that cannot be opened or read throws
+// missing part (record.hpp); only a log that cannot be opened or read throws
 // here (IoFailure).
 Species read_gaussian(const std::string& file);
 // The same over a log already read.

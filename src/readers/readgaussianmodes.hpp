@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "readers/logcursor.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // Reads the next orientation table after the cursor into `atoms` (atoms with

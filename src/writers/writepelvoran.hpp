@@ -1,5 +1,5 @@
 #pragma once
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2q {
 // Writes pelvoran.dat from the species' geometry. Raises the species'

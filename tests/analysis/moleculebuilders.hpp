@@ -10,7 +10,7 @@
 
 #include <Eigen/Dense>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace symtest {
 

@@ -13,7 +13,7 @@
 
 #include <Eigen/Dense>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2qtest {
 

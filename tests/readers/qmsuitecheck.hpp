@@ -15,7 +15,7 @@
 
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/atomtype.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 #include "support/testdirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"

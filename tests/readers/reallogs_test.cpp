@@ -9,7 +9,7 @@
 
 #include "readers/extractdatapelvoran.hpp"
 #include "readers/fixturelog.hpp"
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 #include "support/testdirs.hpp"
 #include "textio/fixedtext.hpp"
 #include "writers/writepelvoran.hpp"

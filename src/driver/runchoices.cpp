@@ -1,4 +1,4 @@
-#include "driver/specieschoices.hpp"
+#include "driver/runchoices.hpp"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The reader is chosen by what the file holds, never by its name.
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 
 #include <gtest/gtest.h>
 

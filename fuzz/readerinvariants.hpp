@@ -6,7 +6,7 @@
 
 #include "fuzzsupport.hpp"
 #include "readers/inputerror.hpp"
-#include "readers/species.hpp"
+#include "readers/record.hpp"
 
 namespace x2qfuzz {
 

@@ -1,4 +1,4 @@
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 
 #include <string_view>
 

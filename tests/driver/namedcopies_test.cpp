@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driver/runsettings.hpp"
-#include "driver/speciescopies.hpp"
+#include "driver/namedcopies.hpp"
 #include "textio/fixedtext.hpp"
 
 using namespace x2q;

@@ -12,7 +12,7 @@
 #include "driver/checkreport.hpp"
 #include "driver/sameorigin.hpp"
 #include "readers/inputerror.hpp"
-#include "readers/readspecies.hpp"
+#include "readers/readoutput.hpp"
 #include "textio/failure.hpp"
 
 namespace x2q {

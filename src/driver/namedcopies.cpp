@@ -1,4 +1,4 @@
-#include "driver/speciescopies.hpp"
+#include "driver/namedcopies.hpp"
 
 #include <string>
 
