@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "config/readcfg.hpp"
+#include "config/units.hpp"
 #include "driver/runsettings.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixedtext.hpp"
@@ -25,8 +26,7 @@ std::string upper_trimmed(std::string_view s) {
 // The temperatures and energy unit of the configuration header; what cannot
 // be read keeps the defaults (298.15 K, KCAL).
 void take_settings(const RunSettings& h, CheckSettings& s) {
-  const std::string unit = upper_trimmed(h.eunit);
-  if (unit == "KCAL" || unit == "KJOU" || unit == "CM-1") s.eunit = unit;
+  if (const auto unit = energy_unit(h.eunit)) s.eunit = std::string(trimmed(*unit));
   std::istringstream in(h.templist);
   std::vector<double> temps;
   for (double t; static_cast<int>(temps.size()) < h.ntemp && in >> t;)

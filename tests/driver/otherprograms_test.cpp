@@ -18,6 +18,7 @@
 
 #include "support/runtext.hpp"
 #include "support/testdirs.hpp"
+#include "support/toolsfolder.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -153,9 +154,21 @@ class OtherPrograms : public ::testing::Test {
         fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
     }
     x2qtest::RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
-      std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
-      argv.insert(argv.end(), args.begin(), args.end());
-      return x2qtest::run_program(argv, input, (cwd.path() / "tools").string());
+      return x2qtest::run_with_tools(cwd.path(), args, input);
+    }
+    // A batch of Gaussian's dvb.log as the WELL and every other program's
+    // output as a PROD.
+    x2qtest::RunResult run_mixed_batch() {
+      fs::create_symlink(x2qtest::gaussian_dir() / "dvb.log", "dvb.log");
+      std::string cfg =
+          " KCAL\r\n 1\r\n 298.15\r\n BAR\r\n 1\r\n 1\r\n 10    400     900     50000\r\n 1 dvb.log WELL\r\n";
+      int i = 2;
+      for (const QmFile& q : qm_files()) {
+        fs::create_symlink(x2qtest::qm_dir() / q.file, q.file);
+        cfg += " " + std::to_string(i++) + " " + q.file + " PROD\r\n";
+      }
+      write_file("sorvantelic.cfg", cfg);
+      return run({}, "n\n");
     }
   };
 };
@@ -208,15 +221,7 @@ TEST_F(OtherPrograms, BatchMixedWithAGaussianLog) {
   QM_OR_SKIP();
   GAUSSIAN_OR_SKIP();
   Folder f;
-  fs::create_symlink(x2qtest::gaussian_dir() / "dvb.log", "dvb.log");
-  std::string cfg = " KCAL\r\n 1\r\n 298.15\r\n BAR\r\n 1\r\n 1\r\n 10    400     900     50000\r\n 1 dvb.log WELL\r\n";
-  int i = 2;
-  for (const QmFile& q : qm_files()) {
-    fs::create_symlink(x2qtest::qm_dir() / q.file, q.file);
-    cfg += " " + std::to_string(i++) + " " + q.file + " PROD\r\n";
-  }
-  write_file("sorvantelic.cfg", cfg);
-  const auto r = f.run({}, "n\n");
+  const auto r = f.run_mixed_batch();
   ASSERT_EQ(r.status, 0) << r.err;
   for (const QmFile& q : qm_files()) {
     SCOPED_TRACE(q.file);
@@ -261,15 +266,7 @@ TEST_F(OtherPrograms, OneLevelInDifferentLetterCasesIsNoDifference) {
   QM_OR_SKIP();
   GAUSSIAN_OR_SKIP();
   Folder f;
-  fs::create_symlink(x2qtest::gaussian_dir() / "dvb.log", "dvb.log");
-  std::string cfg = " KCAL\r\n 1\r\n 298.15\r\n BAR\r\n 1\r\n 1\r\n 10    400     900     50000\r\n 1 dvb.log WELL\r\n";
-  int i = 2;
-  for (const QmFile& q : qm_files()) {
-    fs::create_symlink(x2qtest::qm_dir() / q.file, q.file);
-    cfg += " " + std::to_string(i++) + " " + q.file + " PROD\r\n";
-  }
-  write_file("sorvantelic.cfg", cfg);
-  const auto r = f.run({}, "n\n");
+  const auto r = f.run_mixed_batch();
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string& n : notes_of(r.err))
     EXPECT_EQ(n.find("different levels of theory"), std::string::npos) << n;

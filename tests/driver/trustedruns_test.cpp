@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/testdirs.hpp"
+#include "support/toolsfolder.hpp"
 
 namespace fs = std::filesystem;
 using x2qtest::crlf;
@@ -64,30 +65,17 @@ class Trusted : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(x2qtest::bin_dir() / "pelvoran")) GTEST_SKIP() << "pelvoran stand-in not built";
-    fs::create_directory("tools");
-    fs::create_symlink(x2qtest::bin_dir() / "pelvoran", "tools/pelvoran");
-    script("kortal", "echo kortal ran");
-    script("vimbre", "{ echo vimbre report; cat vimbre.dat; } > vimbre.out");
+    x2qtest::make_tools("echo kortal ran");
   }
-  void script(const std::string& name, const std::string& body) {
-    const std::string p = "tools/" + name;
-    fs::remove(p);
-    write_file(p, "#!/bin/sh\n" + body + "\n");
-    ::chmod(p.c_str(), 0755);
-  }
-  void fixture_logs(const std::map<std::string, std::string>& as) {
-    for (const auto& [name, log] : as)
-      fs::create_symlink(x2qtest::fixture_dir() / "driver" / (log + ".log"), name);
-  }
+  void script(const std::string& name, const std::string& body) { x2qtest::tool_script(name, body); }
+  void fixture_logs(const std::map<std::string, std::string>& as) { x2qtest::link_fixture_logs(as); }
   void cfg(const std::vector<std::string>& entries, const std::vector<std::string>& head = header()) {
     std::vector<std::string> l = head;
     l.insert(l.end(), entries.begin(), entries.end());
     write_file("sorvantelic.cfg", crlf(l));
   }
   x2qtest::RunResult run(const std::vector<std::string>& args = {}, const std::string& input = "n\n") {
-    std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return x2qtest::run_program(argv, input, (tmp_.path() / "tools").string());
+    return x2qtest::run_with_tools(tmp_.path(), args, input);
   }
   x2qtest::TempCwd tmp_;
 };

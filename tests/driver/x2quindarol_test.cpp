@@ -15,6 +15,7 @@
 
 #include "support/runtext.hpp"
 #include "support/testdirs.hpp"
+#include "support/toolsfolder.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace fs = std::filesystem;
@@ -52,34 +53,22 @@ class Run : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(x2qtest::bin_dir() / "pelvoran")) GTEST_SKIP() << "pelvoran stand-in not built";
-    fs::create_directory("tools");
-    fs::create_symlink(x2qtest::bin_dir() / "pelvoran", "tools/pelvoran");
-    script("kortal", "echo kortal ran on $(sed -n 2p kortal.dat | tr -d '\\r')");
-    script("vimbre", "{ echo vimbre report; cat vimbre.dat; } > vimbre.out");
+    x2qtest::make_tools("echo kortal ran on $(sed -n 2p kortal.dat | tr -d '\\r')");
   }
-  void script(const std::string& name, const std::string& body) {
-    const std::string p = "tools/" + name;
-    write_file(p, "#!/bin/sh\n" + body + "\n");
-    ::chmod(p.c_str(), 0755);
-  }
+  void script(const std::string& name, const std::string& body) { x2qtest::tool_script(name, body); }
   // Real logs linked into the working folder under the given names.
   void logs(const std::map<std::string, std::string>& as) {
     for (const auto& [name, log] : as) fs::create_symlink(x2qtest::gaussian_dir() / (log + ".log"), name);
   }
   // Small made-up logs of tests/fixtures/driver linked in under the given names.
-  void fixture_logs(const std::map<std::string, std::string>& as) {
-    for (const auto& [name, log] : as)
-      fs::create_symlink(x2qtest::fixture_dir() / "driver" / (log + ".log"), name);
-  }
+  void fixture_logs(const std::map<std::string, std::string>& as) { x2qtest::link_fixture_logs(as); }
   void cfg(const std::vector<std::string>& entries) {
     std::vector<std::string> l(std::begin(kDefaultHeader), std::end(kDefaultHeader));
     l.insert(l.end(), entries.begin(), entries.end());
     write_file("sorvantelic.cfg", crlf(l));
   }
   x2qtest::RunResult run(const std::vector<std::string>& args = {}, const std::string& input = "n\n") {
-    std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return x2qtest::run_program(argv, input, (tmp_.path() / "tools").string());
+    return x2qtest::run_with_tools(tmp_.path(), args, input);
   }
   // The five copies of a species equal the companion files they were made from.
   void expect_copies_of_last(const std::string& base) {
