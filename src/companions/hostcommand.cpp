@@ -68,21 +68,10 @@ std::string read_source(const std::string& name, std::string& bytes) {
     if (errno == ENOENT) return "'" + name + "' is missing";
     return "cannot read '" + name + "': " + std::strerror(errno);
   }
-  char buf[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got > 0) {
-      bytes.append(buf, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const std::string why = "cannot read '" + name + "': " + std::strerror(errno);
-      ::close(fd);
-      return why;
-    }
-  }
+  const bool ok = read_all(fd, bytes);
+  const std::string why = ok ? std::string() : "cannot read '" + name + "': " + std::strerror(errno);
   ::close(fd);
-  return {};
+  return why;
 }
 
 void do_copy(const HostCommand& cmd) {

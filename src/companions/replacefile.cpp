@@ -16,6 +16,20 @@
 
 namespace x2q {
 
+bool read_all(int fd, std::string& bytes) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got > 0) {
+      bytes.append(buf, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
 namespace {
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
@@ -26,19 +40,7 @@ bool read_regular(const std::string& name, std::string& bytes) {
   if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got > 0) {
-      bytes.append(buf, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      ok = false;
-      break;
-    }
-  }
+  const bool ok = read_all(fd, bytes);
   ::close(fd);
   return ok;
 }

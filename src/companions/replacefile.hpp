@@ -7,6 +7,10 @@
 
 namespace x2q {
 
+// Appends what is left to read from `fd` to `bytes`; false (errno set) when a
+// read fails.
+bool read_all(int fd, std::string& bytes);
+
 // A fresh, empty file beside `target` (its name returned), for writing and then
 // commit_file. Throws IoFailure naming the target when it cannot be made.
 std::string make_temporary_beside(const std::string& target);
