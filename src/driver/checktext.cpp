@@ -3,6 +3,7 @@
 
 #include "analysis/energyunit.hpp"
 #include "driver/checkreport.hpp"
+#include "textio/fixedtext.hpp"
 
 namespace x2q {
 
@@ -90,7 +91,8 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
 void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSettings& settings) {
   if (c.rotors.empty()) return;
   const EnergyUnit unit = run_unit(settings);
-  std::string base = c.entry.file.size() > 4 ? c.entry.file.substr(0, c.entry.file.size() - 4) : c.entry.file;
+  // The copies the batch makes are named after the base name, as there.
+  const std::string base = base_name_trimmed(c.entry.file);
   out << "  To treat the internal rotors:\n";
   for (const RotorCheck& r : c.rotors) {
     out << "    - bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << ": ";
