@@ -312,29 +312,16 @@ CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSetti
   CheckReport r;
   r.settings = settings;
   for (const CheckEntry& e : entries) r.species.push_back(check_species(e, settings));
-  // Programs and levels of theory across the batch: relative energies from
-  // different levels are not comparable.
-  std::vector<std::string> programs, levels;
-  for (const SpeciesCheck& c : r.species) {
-    if (!c.read) continue;
-    const std::string p = c.species.program + (c.species.version.empty() ? "" : " " + c.species.version);
-    if (std::find(programs.begin(), programs.end(), p) == programs.end()) programs.push_back(p);
-    const std::string& l = c.species.level;
-    const auto same = [&l](const std::string& x) { return same_level_of_theory(x, l); };
-    if (!l.empty() && std::none_of(levels.begin(), levels.end(), same)) levels.push_back(l);
-  }
-  auto joined = [](const std::vector<std::string>& v) {
-    std::string s;
-    for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
-    return s;
-  };
-  if (levels.size() > 1)
-    r.findings.push_back({Severity::Warning, "levels-differ",
-                          "the species were computed at different levels of theory (" + joined(levels) +
-                              "): their relative energies are not comparable"});
-  if (programs.size() > 1)
-    r.findings.push_back(
-        {Severity::Warning, "programs-differ", "the species come from different programs or versions (" + joined(programs) + ")"});
+  Origins origins;
+  for (const SpeciesCheck& c : r.species)
+    if (c.read)
+      origins.add(c.species.program + (c.species.version.empty() ? "" : " " + c.species.version), c.species.level);
+  if (const std::string levels = origins.levels_differ(); !levels.empty())
+    r.findings.push_back({Severity::Warning, "levels-differ", levels});
+  if (origins.programs.size() > 1)
+    r.findings.push_back({Severity::Warning, "programs-differ",
+                          "the species come from different programs or versions (" +
+                              Origins::joined(origins.programs) + ")"});
   return r;
 }
 

@@ -57,22 +57,9 @@ void closing_lines() {
 
 // Relative energies of species from different programs or levels of theory
 // are not comparable: the batch says so once, at its end.
-void remember_origin(const Species& sp, std::vector<std::string>& programs, std::vector<std::string>& levels) {
-  if (std::find(programs.begin(), programs.end(), sp.program) == programs.end()) programs.push_back(sp.program);
-  const auto same = [&sp](const std::string& l) { return same_level_of_theory(l, sp.level); };
-  if (!sp.level.empty() && std::none_of(levels.begin(), levels.end(), same)) levels.push_back(sp.level);
-}
-
-void note_mixed_origins(const std::vector<std::string>& programs, const std::vector<std::string>& levels) {
-  const auto joined = [](const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
-    return s;
-  };
-  if (programs.size() > 1) note("the species come from different programs: " + joined(programs));
-  if (levels.size() > 1)
-    note("the species were computed at different levels of theory (" + joined(levels) +
-         "): their relative energies are not comparable");
+void note_mixed_origins(const Origins& origins) {
+  if (origins.programs.size() > 1) note("the species come from different programs: " + Origins::joined(origins.programs));
+  if (const std::string levels = origins.levels_differ(); !levels.empty()) note(levels);
 }
 
 }  // namespace
@@ -96,7 +83,7 @@ void batch() {
   for (int line : {1, 2, 4}) s.need(line);
 
   static const Layout progress("(A19,T21,A20)");
-  std::vector<std::string> programs, levels;  // as met, for the note at the end
+  Origins origins;  // as met, for the note at the end
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
@@ -114,11 +101,11 @@ void batch() {
       }
       run_species_pipeline(sp, s, eref);
       note_frequencies(sp, e.type);
-      remember_origin(sp, programs, levels);
+      origins.add(sp.program, sp.level);
     });
   }
   cfg.close();
-  note_mixed_origins(programs, levels);
+  note_mixed_origins(origins);
   writequindaroldat();
   closing_lines();
 }
