@@ -182,6 +182,10 @@ void check_symmetry(SpeciesCheck& c) {
 void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
   Species& sp = c.species;
   const std::string& type = c.entry.type;
+  // The batch takes the types as written: anything else stops its template.
+  if (!type.empty() && type != "WELL" && type != "TS" && type != "PROD")
+    add(c, Severity::Error, "unknown-type",
+        "structure type '" + type + "' is not WELL, TS or PROD (in upper case): the batch's template stops on it");
   // A negative value the Gaussian reader keeps among the real frequencies (the
   // second or third of a line) is an imaginary mode too.
   std::size_t kept = 0;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kCfg = "sorvantelic.cfg";
 
-std::string upper_trimmed(std::string_view s) {
-  std::string out(trimmed(adjustl(std::string(s))));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The temperatures and energy unit of the configuration header; what cannot
 // be read keeps the defaults (298.15 K, KCAL).
 void take_settings(const RunSettings& h, CheckSettings& s) {
@@ -57,7 +51,7 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
         const Outcome got = try_read_cfg_entry(cfg, e);
         if (got == Outcome::EndOfFile) break;
         if (got == Outcome::BadValue) throw IoFailure(kCfg, std::string("cannot read an entry of '") + kCfg + "'");
-        entries.push_back({species_name(e.name), upper_trimmed(e.type), std::nullopt});
+        entries.push_back({species_name(e.name), std::string(trimmed(e.type)), std::nullopt});
       }
     }
     cfg.close();

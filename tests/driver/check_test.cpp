@@ -119,7 +119,7 @@ TEST(Check, ConfigurationTypesGiveTheirFindingsAndTheStatus) {
   // ts1 listed as a WELL: an imaginary frequency in a minimum is an error.
   x2qtest::write_file("sorvantelic.cfg",
                       " KCAL\r\n 2\r\n 300 1000\r\n ATM\r\n 1\r\n 1\r\n 10    400     900     50000\r\n"
-                      " 1 ch4.log WELL\r\n 2 ts1.log WELL\r\n 3 nh2.log PROD\r\n");
+                      " 1 ch4.log WELL\r\n 2 ts1.log WELL\r\n 3 nh2.log prod\r\n");
   const std::string before = x2qtest::read_file("sorvantelic.cfg");
   const auto r = run_check({"--check", "--json"});
   EXPECT_EQ(r.status, 1) << r.err;
@@ -129,6 +129,10 @@ TEST(Check, ConfigurationTypesGiveTheirFindingsAndTheStatus) {
   EXPECT_EQ(j["species"][1]["type"], "WELL");
   EXPECT_TRUE(has_finding(j["species"][1], "imaginary-in-minimum"));
   EXPECT_FALSE(has_finding(j["species"][0], "imaginary-in-minimum"));
+  // Types are taken as written, as the batch takes them.
+  EXPECT_EQ(j["species"][2]["type"], "prod");
+  EXPECT_TRUE(has_finding(j["species"][2], "unknown-type"));
+  EXPECT_FALSE(has_finding(j["species"][0], "unknown-type"));
   EXPECT_EQ(x2qtest::read_file("sorvantelic.cfg"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator{}), 4);
 
