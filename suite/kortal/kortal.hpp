@@ -79,8 +79,9 @@ void fold_harmonic(std::vector<double>& counts, long step);
 void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
 
 // v <- n elements (values unspecified), keeping its storage when large enough;
-// fresh storage asks for large pages before it is touched (see grain_buffer.cpp).
-void size_grain_buffer(std::vector<double>& v, std::size_t n);
+// fresh storage, room for at least `room` elements so that it can grow to that
+// without moving, asks for large pages before it is touched (see grain_buffer.cpp).
+void size_grain_buffer(std::vector<double>& v, std::size_t n, std::size_t room = 0);
 
 struct Sums {
   double rho = 0.0;  // states per cm-1 in the grain centred on E

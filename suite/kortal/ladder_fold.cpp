@@ -189,14 +189,57 @@ KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, std::vector<doubl
 // The same fold evaluated from the innermost ladder out. Each round of the plan
 // above is L = H_A (1 - S^{end} + sign S^{origin} (1 - S^{back}) L'), with L' the
 // ladder of run starts; as every operator commutes, L' can act on the input f
-// itself, so u = L f follows from f and u' = L' f in one fused pass per round,
-// u[i] = f[i] - f[i - end] + sign (u'[i - origin] - u'[i - origin - back]) + u[i - A],
-// with no running total to carry between rounds. Returns false (nothing written)
-// for a ladder the plan cannot telescope to its end; else out holds the fold.
-KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n,
-                                         std::vector<double>& out, std::vector<double>& scratch) {
+// itself, so u = L f follows from f and u' = L' f,
+//   u[i] = f[i] - f[i - end] + sign (u'[i - origin] - u'[i - origin - back]) + u[i - A],
+// with no running total to carry between rounds. Counted on one axis, grain G of
+// the whole fold, round k sits at G - O_k (O_k the sum of the origins outside
+// it) and reads u' at G and G - back only: so every round advances together, a
+// block of grains at a time from the innermost out, and a round's values need
+// keeping only as far back as the rounds read them, which for the outer rounds
+// is a ring of a few thousand grains that stays in cache. Returns false (nothing
+// written) for a ladder the plan cannot telescope to its end; else out holds the
+// fold.
+
+constexpr long fold_block = 2048;
+
+// One round's values by grain G of the whole fold: element (G - off) mod ring of
+// p, where a ring of 0 is a whole array that never wraps.
+struct View {
+  double* p = nullptr;
+  long off = 0;
+  long ring = 0;
+  double* at(long g) const { return p + (ring == 0 ? g - off : (g - off) % ring); }
+  // Grains from g on before the view wraps (a block at least for a whole array).
+  long room(long g) const { return ring == 0 ? fold_block : ring - (g - off) % ring; }
+};
+
+// u[j] = ((f[j] + sign (wa[j] - wb[j])) - fe[j]) + u[j - A] over one run of grains
+// that no view wraps in, `common` grains at a time so that u[j - A] is finished;
+// terms not present read zeros, which leave every sum as it would be without them.
+template <bool with_ladder, bool with_end>
+inline void round_run(double* u, const double* up, const double* fp, const double* wa, const double* wb,
+                      const double* fe, double sign, long common, long len) {
+  for (long i = 0; i < len;) {
+    const long m = std::min(common, len - i);
+    double* __restrict ua = u + i;
+    const double* __restrict pa = up + i;
+    const double* __restrict fa = fp + i;
+    const double* __restrict xa = wa + i;
+    const double* __restrict xb = wb + i;
+    const double* __restrict ea = fe + i;
+    for (long j = 0; j < m; ++j) {
+      double v = fa[j];
+      if constexpr (with_ladder) v = v + sign * (xa[j] - xb[j]);
+      if constexpr (with_end) v = v - ea[j];
+      ua[j] = v + pa[j];
+    }
+    i += m;
+  }
+}
+
+KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n, std::vector<double>& out) {
   struct Stage {
-    long common, end, origin, back, len;
+    long common, end, origin, back;
     double sign;
     bool more;
   };
@@ -205,7 +248,7 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
   Round r = plan(pos, len);
   if (pos.empty() || pos[0] != 0) return false;
   while (r.kind == Round::telescope) {
-    Stage s{r.common, pos.back() + r.common, 0, 0, len, r.delta > 0 ? -1.0 : 1.0, r.starts.size() > 1};
+    Stage s{r.common, pos.back() + r.common, 0, 0, r.delta > 0 ? -1.0 : 1.0, r.starts.size() > 1};
     if (!s.more) {
       stages.push_back(s);
       break;
@@ -222,72 +265,100 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
     r = plan(pos, len);
   }
   if (stages.empty()) return false;
-  // The innermost ladder: a few levels, or gaps of more than two sizes.
-  const double* inner = nullptr;
-  if (stages.back().more && pos.size() == 1) {
-    inner = f;  // a single level, on grain 0: the input itself
-  } else if (stages.back().more) {
-    if (r.kind == Round::runs) return false;
-    double* v = (stages.size() % 2 == 0 ? out : scratch).data();
-    std::fill(v, v + len, 0.0);
-    for (long p : pos) add_scaled(v + p, f, 1.0, len - p);
-    inner = v;
+  const long K = static_cast<long>(stages.size());
+  // The innermost ladder: none (the last round has one run), one level on grain 0
+  // (the input itself), or a few levels added directly.
+  enum { no_inner, input_inner, direct_inner } inner = no_inner;
+  if (stages.back().more) {
+    if (pos.size() == 1) inner = input_inner;
+    else if (r.kind == Round::runs) return false;
+    else inner = direct_inner;
   }
-  constexpr long block = 2048;
-  for (std::size_t k = stages.size(); k-- > 0;) {
-    const Stage& s = stages[k];
-    double* __restrict u = (k % 2 == 0 ? out : scratch).data();
-    const double* __restrict w = inner;
-    const long lag = s.more ? s.origin + s.back : 0, full_from = std::max(lag, s.common);
-    for (long s0 = 0; s0 < s.len; s0 += block) {
-      const long s1 = std::min(s.len, s0 + block);
-      if (s0 >= full_from && s1 <= s.end) {
-        // Every term but the end one: the running sum joins the pass, a run of
-        // at most `common` grains at a time so that it reads only finished grains.
-        const double sg = s.sign;
-        for (long i = s0; i < s1;) {
-          const long m = std::min(s.common, s1 - i);
-          const double* __restrict fa = f + i;
-          const double* __restrict up = u + (i - s.common);
-          double* __restrict ua = u + i;
-          if (s.more) {
-            const double* __restrict wa = w + (i - s.origin);
-            const double* __restrict wb = w + (i - lag);
-            for (long j = 0; j < m; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]) + up[j];
-          } else {
-            for (long j = 0; j < m; ++j) ua[j] = fa[j] + up[j];
-          }
-          i += m;
-        }
-        continue;
-      }
-      if (s.more) {
-        // Before origin + back only some of the terms reach back to index 0.
-        const long bulk = std::clamp(lag, s0, s1);
-        const long mid = std::clamp(s.origin, s0, bulk);
-        for (long i = s0; i < mid; ++i) u[i] = f[i];
-        for (long i = mid; i < bulk; ++i) u[i] = f[i] + s.sign * w[i - s.origin];
-        if (bulk < s1) {
-          const double* __restrict wa = w + (bulk - s.origin);
-          const double* __restrict wb = w + (bulk - lag);
-          const double* __restrict fa = f + bulk;
-          double* __restrict ua = u + bulk;
-          const double sg = s.sign;
-          for (long j = 0; j < s1 - bulk; ++j) ua[j] = fa[j] + sg * (wa[j] - wb[j]);
-        }
-      } else {
-        for (long i = s0; i < s1; ++i) u[i] = f[i];
-      }
-      for (long i = std::max(s0, s.end); i < s1; ++i) u[i] -= f[i - s.end];
-      for (long i = std::max(s0, s.common); i < s1; i += s.common)
-        add_scaled(u + i, u + i - s.common, 1.0, std::min(s.common, s1 - i));
+  std::vector<long> offset(static_cast<std::size_t>(K) + 1, 0);
+  for (long k = 0; k < K; ++k) offset[k + 1] = offset[k] + stages[k].origin;
+
+  // views[k] holds round k (views[0] the output, views[K] the innermost ladder).
+  // A ring keeps what the round itself reads (A back) and what the round outside
+  // reads (back) and a block beyond that, in whole blocks so that no block's
+  // writes wrap, and is a whole array when that is no shorter. Its storage has
+  // room for a whole array, so that a later ladder's longer ring touches only the
+  // pages it adds.
+  static thread_local std::vector<std::vector<double>> rings;
+  static thread_local std::vector<double> zeros;
+  if (zeros.size() < fold_block) zeros.assign(fold_block, 0.0);
+  if (rings.size() < static_cast<std::size_t>(K) + 1) rings.resize(static_cast<std::size_t>(K) + 1);
+  std::vector<View> views(static_cast<std::size_t>(K) + 1);
+  views[0] = View{out.data(), 0, 0};
+  for (long k = 1; k <= K; ++k) {
+    if (k == K && inner != direct_inner) break;
+    const long kept = (k < K ? std::max(stages[k].common, stages[k - 1].back) : stages[k - 1].back) + fold_block;
+    const long ring = (kept + fold_block - 1) / fold_block * fold_block;
+    auto& buffer = rings[static_cast<std::size_t>(k)];
+    if (ring >= n) {
+      size_grain_buffer(buffer, static_cast<std::size_t>(n), static_cast<std::size_t>(n));
+      views[k] = View{buffer.data(), 0, 0};
+    } else {
+      size_grain_buffer(buffer, static_cast<std::size_t>(ring), static_cast<std::size_t>(n));
+      views[k] = View{buffer.data(), 0, ring};
     }
-    inner = u;
+  }
+  if (inner == input_inner) views[K] = View{const_cast<double*>(f), offset[K], 0};
+
+  for (long g0 = 0; g0 < n; g0 += fold_block) {
+    const long g1 = std::min(n, g0 + fold_block);
+    if (inner == direct_inner) {
+      // Rings are whole blocks and blocks start on their multiples: no wrap here.
+      const View& v = views[K];
+      const long a = std::max(g0, offset[K]);
+      if (a < g1) {
+        double* va = v.at(a);
+        std::fill(va, va + (g1 - a), 0.0);
+        for (long p : pos) {
+          const long from = std::max(a, offset[K] + p);
+          if (from < g1) add_scaled(v.at(from), f + (from - offset[K] - p), 1.0, g1 - from);
+        }
+      }
+    }
+    for (long k = K - 1; k >= 0; --k) {
+      const Stage& s = stages[k];
+      const View& u = views[k];
+      const long base = offset[k];
+      const bool ladder_in = s.more;
+      const View w = ladder_in ? views[k + 1] : View{};
+      const long w_from = offset[k + 1], wb_from = w_from + s.back, end_from = base + s.end,
+                 rec_from = base + s.common;
+      for (long g = std::max(g0, base); g < g1;) {
+        // A run of grains with the same terms present and no view wrapping.
+        long stop = g1;
+        for (long t : {w_from, wb_from, end_from, rec_from})
+          if (t > g) stop = std::min(stop, t);
+        const bool has_wa = ladder_in && g >= w_from, has_wb = ladder_in && g >= wb_from,
+                   has_end = g >= end_from, has_rec = g >= rec_from;
+        stop = std::min(stop, g + u.room(g));
+        if (has_rec) stop = std::min(stop, g + u.room(g - s.common));
+        if (has_wa) stop = std::min(stop, g + w.room(g));
+        if (has_wb) stop = std::min(stop, g + w.room(g - s.back));
+        const long m = stop - g;
+        const double* z = zeros.data();
+        const double* up = has_rec ? u.at(g - s.common) : z;
+        const double* fp = f + (g - base);
+        const double* wa = has_wa ? w.at(g) : z;
+        const double* wb = has_wb ? w.at(g - s.back) : z;
+        const double* fe = has_end ? f + (g - end_from) : z;
+        double* ua = u.at(g);
+        if (has_wa && has_end) round_run<true, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else if (has_wa) round_run<true, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else if (has_end) round_run<false, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else round_run<false, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        g = stop;
+      }
+    }
   }
   return true;
 }
 
 }  // namespace
+
 
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
   std::vector<Level> out;
@@ -346,16 +417,16 @@ void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& lev
   static thread_local std::vector<double> out, x, y;
   const long n = static_cast<long>(counts.size());
   size_grain_buffer(out, counts.size());
-  size_grain_buffer(y, counts.size());
   if (layers == 1.0) {
     std::vector<long> pos;
     pos.reserve(levels.size());
     for (const Level& l : levels) pos.push_back(l.index);
-    if (fold_inside_out(std::move(pos), counts.data(), n, out, y)) {
+    if (fold_inside_out(std::move(pos), counts.data(), n, out)) {
       counts.swap(out);
       return;
     }
   }
+  size_grain_buffer(y, counts.size());
   bool out_unset = true;
   // Levels that share a grain (a frequency below one grain) are layers of unit
   // ladders: the grains with at least one level, those with at least two, ...
