@@ -1,7 +1,9 @@
 #pragma once
 // Sums and densities of states from a kortal.dat: the reader, the state count on
 // an energy grain, the table of rows and the .dens writer.
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dof.hpp"
@@ -53,11 +55,36 @@ ClassicalRotors combine_rotors(const std::vector<Dof>& dofs);
 // W of the combined classical rotors at energy x (0 below zero).
 double classical_sum(const ClassicalRotors& rot, double x);
 
+// Storage for arrays of one double per grain (see grain_buffer.cpp): large ones
+// start on a 2 MB boundary and ask for large pages, and elements made without a
+// value are left unset, as every array is written before it is read.
+void* grain_storage(std::size_t bytes);
+void free_grain_storage(void* p) noexcept;
+template <class T>
+struct GrainAllocator {
+  using value_type = T;
+  GrainAllocator() = default;
+  template <class U>
+  GrainAllocator(const GrainAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(grain_storage(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { free_grain_storage(p); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const GrainAllocator&, const GrainAllocator&) { return true; }
+};
+using GrainArray = std::vector<double, GrainAllocator<double>>;
+
 // Discrete states per grain (index floor(E/g + 0.5)) up to the top energy, plus the
 // classical rotors still to be folded in.
 struct StateCount {
   double grain = 0.0;
-  std::vector<double> counts;
+  GrainArray counts;
   ClassicalRotors classical;
 };
 StateCount count_states(const std::vector<Dof>& dofs, double grain, double top);
@@ -71,17 +98,17 @@ struct Level {
 };
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex);
 // counts <- counts folded with the ladder, one pass per level (any ladder).
-void fold_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
+void fold_ladder(GrainArray& counts, const std::vector<Level>& levels);
 // counts <- counts folded with an evenly spaced ladder of unit steps (in place).
-void fold_harmonic(std::vector<double>& counts, long step);
+void fold_harmonic(GrainArray& counts, long step);
 // The same result as fold_ladder for a ladder of whole numbers of states, in a
 // few passes for a harmonic ladder whatever its length (see ladder_fold.cpp).
-void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& levels);
+void fold_unit_ladder(GrainArray& counts, const std::vector<Level>& levels);
 
 // v <- n elements (values unspecified), keeping its storage when large enough;
-// fresh storage, room for at least `room` elements so that it can grow to that
-// without moving, asks for large pages before it is touched (see grain_buffer.cpp).
-void size_grain_buffer(std::vector<double>& v, std::size_t n, std::size_t room = 0);
+// fresh storage has room for at least `room` elements, so that it can grow to
+// that without moving.
+void size_grain_buffer(GrainArray& v, std::size_t n, std::size_t room = 0);
 
 struct Sums {
   double rho = 0.0;  // states per cm-1 in the grain centred on E

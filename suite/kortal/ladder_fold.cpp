@@ -68,7 +68,7 @@ void fold_by_runs(const std::vector<long>& pos, const double* x, long len, doubl
     return;
   }
   runs(best_r, span);
-  std::vector<double> t(x, x + len);
+  GrainArray t(x, x + len);
   running_sum(t.data(), len, span);
   for (long v = 0; v < nlev; ++v) {
     if (v >= best_r && pos[v] - pos[v - best_r] == span) continue;
@@ -117,8 +117,8 @@ Round plan(std::vector<long>& pos, long len) {
 // (increasing, distinct); `out_unset` says that out holds nothing yet (not even
 // zeros), which lets the first round hand its running sum over whole. x and y
 // are scratch; all three have the length of out.
-KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, std::vector<double>& x, std::vector<double>& y,
-                                        long len, std::vector<double>& out_buffer, bool& out_unset) {
+KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, GrainArray& x, GrainArray& y,
+                                        long len, GrainArray& out_buffer, bool& out_unset) {
   long shift = 0;       // x[i] belongs at out[shift + i]
   bool summed = false;  // x holds the running sum of this round already
   Round r = plan(pos, len);
@@ -237,7 +237,7 @@ inline void round_run(double* u, const double* up, const double* fp, const doubl
   }
 }
 
-KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n, std::vector<double>& out) {
+KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f, long n, GrainArray& out) {
   struct Stage {
     long common, end, origin, back;
     double sign;
@@ -283,7 +283,7 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
   // writes wrap, and is a whole array when that is no shorter. Its storage has
   // room for a whole array, so that a later ladder's longer ring touches only the
   // pages it adds.
-  static thread_local std::vector<std::vector<double>> rings;
+  static thread_local std::vector<GrainArray> rings;
   static thread_local std::vector<double> zeros;
   if (zeros.size() < fold_block) zeros.assign(fold_block, 0.0);
   if (rings.size() < static_cast<std::size_t>(K) + 1) rings.resize(static_cast<std::size_t>(K) + 1);
@@ -394,27 +394,27 @@ std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
   return out;
 }
 
-void fold_harmonic(std::vector<double>& counts, long step) {
+void fold_harmonic(GrainArray& counts, long step) {
   running_sum(counts.data(), static_cast<long>(counts.size()), step);
 }
 
-void fold_ladder(std::vector<double>& counts, const std::vector<Level>& levels) {
+void fold_ladder(GrainArray& counts, const std::vector<Level>& levels) {
   const long n = static_cast<long>(counts.size());
-  std::vector<double> out(counts.size(), 0.0);
+  GrainArray out(counts.size(), 0.0);
   // One contiguous pass per level keeps the inner loop a plain vector add.
   for (const Level& l : levels)
     if (l.index < n) add_scaled(out.data() + l.index, counts.data(), l.states, n - l.index);
   counts.swap(out);
 }
 
-void fold_unit_ladder(std::vector<double>& counts, const std::vector<Level>& levels) {
+void fold_unit_ladder(GrainArray& counts, const std::vector<Level>& levels) {
   double layers = 0.0;
   for (const Level& l : levels) {
     if (l.states != std::floor(l.states) || l.states < 1.0) return fold_ladder(counts, levels);
     layers = std::max(layers, l.states);
   }
   // Scratch kept from call to call: fresh pages would cost more than the passes.
-  static thread_local std::vector<double> out, x, y;
+  static thread_local GrainArray out, x, y;
   const long n = static_cast<long>(counts.size());
   size_grain_buffer(out, counts.size());
   if (layers == 1.0) {

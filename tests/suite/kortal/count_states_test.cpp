@@ -126,7 +126,7 @@ TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
   // far beyond exact whole numbers in doubles.
   const std::vector<Dof> dofs = {vib(53.1981), vib(84.7415), vib(149.4005), vib(300.0), vib(1000.5),
                                  vib(1541.7, -9.3), vib(3548.332)};
-  std::vector<double> fast(40001, 0.0), direct(40001, 0.0);
+  kortal::GrainArray fast(40001, 0.0), direct(40001, 0.0);
   fast[0] = direct[0] = 1.0;
   for (const Dof& d : dofs)
     for (int k = 0; k < 3; ++k) {
@@ -156,7 +156,7 @@ TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
   for (const auto& c : cases) {
     for (bool steep : {true, false}) {
       SCOPED_TRACE(std::to_string(c.frequency) + (steep ? " steep" : " flat"));
-      std::vector<double> fast(static_cast<size_t>(c.grains)), direct;
+      kortal::GrainArray fast(static_cast<size_t>(c.grains)), direct;
       for (size_t i = 0; i < fast.size(); ++i)
         fast[i] = steep ? std::floor(std::exp(1e-3 * static_cast<double>(i))) : 1.0 + static_cast<double>(i % 7);
       direct = fast;
