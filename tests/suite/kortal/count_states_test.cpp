@@ -169,6 +169,35 @@ TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
   }
 }
 
+TEST(CountStates, ScratchLeftByAnEarlierFoldNeverReachesALaterOne) {
+  // The fold keeps its scratch arrays from call to call and leaves their elements
+  // unset when it makes them: a fold that read an element before writing it would
+  // take up what an earlier fold left there, here NaN from a poisoned input, and
+  // the rings that hold the outer rounds wrap at different grains for every
+  // ladder and length.
+  const double frequencies[] = {53.1981, 3548.332, 84.7415, 1019.6139, 17.320508};
+  const double poisons[] = {0.6, 1.05, 3548.332, 53.1981, 84.7415};
+  const long lengths[] = {7001, 50000, 2049};
+  for (long n : lengths) {
+    for (size_t k = 0; k < std::size(frequencies); ++k) {
+      for (double poison : {poisons[k], frequencies[(k + 1) % std::size(frequencies)]}) {
+        const double f = frequencies[k];
+        SCOPED_TRACE(std::to_string(n) + " grains, " + std::to_string(f) + " after " + std::to_string(poison));
+        kortal::GrainArray junk(static_cast<size_t>(n + 3000), std::nan(""));
+        kortal::fold_unit_ladder(junk, kortal::ladder(vib(poison), 1.0, n + 2999));
+        kortal::GrainArray fast(static_cast<size_t>(n)), direct;
+        for (size_t i = 0; i < fast.size(); ++i) fast[i] = std::floor(std::exp(2e-4 * static_cast<double>(i)));
+        direct = fast;
+        const auto levels = kortal::ladder(vib(f), 1.0, n - 1);
+        kortal::fold_unit_ladder(fast, levels);
+        kortal::fold_ladder(direct, levels);
+        for (size_t i = 0; i < direct.size(); ++i)
+          ASSERT_NEAR(fast[i], direct[i], 1e-12 * std::max(1.0, direct[i])) << "grain " << i;
+      }
+    }
+  }
+}
+
 TEST(CountStates, SumsAndDensitiesReadTheGrains) {
   // One K-rotor level pair at 27.44 cm-1 (grain 3), the next at 109.8 (grain 11).
   auto sc = kortal::count_states({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);
