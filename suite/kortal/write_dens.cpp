@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "common/files.hpp"
@@ -10,6 +12,36 @@ std::string format(const char* fmt, auto... args) {
   char buf[256];
   std::snprintf(buf, sizeof buf, fmt, args...);
   return buf;
+}
+
+// out += v right-aligned in `width` as printf's "%*d", "%*.*f" or "%*.*E" writes
+// it. std::to_chars gives the same digits, both rounding the exact binary value,
+// in a tenth of the time: the table has a line per row, and at large counts the
+// lines cost a tenth of a run. Values that are not finite take printf itself.
+void put_right(std::string& out, const char* first, const char* last, int width) {
+  if (last - first < width) out.append(static_cast<std::size_t>(width - (last - first)), ' ');
+  out.append(first, last);
+}
+
+void put_int(std::string& out, int v, int width) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  put_right(out, buf, r.ptr, width);
+}
+
+void put_real(std::string& out, double v, int width, int precision, bool scientific) {
+  char buf[512];
+  if (!std::isfinite(v)) {
+    const int n = std::snprintf(buf, sizeof buf, scientific ? "%*.*E" : "%*.*f", width, precision, v);
+    out.append(buf, static_cast<std::size_t>(n));
+    return;
+  }
+  const auto r = std::to_chars(buf, buf + sizeof buf, v,
+                               scientific ? std::chars_format::scientific : std::chars_format::fixed, precision);
+  if (scientific)
+    for (char* c = buf; c != r.ptr; ++c)
+      if (*c == 'e') *c = 'E';
+  put_right(out, buf, r.ptr, width);
 }
 }  // namespace
 
@@ -35,7 +67,17 @@ std::string format_dens(const KortalInput& in, const std::vector<DensRow>& rows)
               in.grain.isize, in.grain.emax2));
   line(" Energies in cm-1 from the zero-point level; rho in states per cm-1; W states up to E");
   line("I  E(cm-1)  rho  W");
-  for (const DensRow& r : rows) line(format("%6d  %14.4f  %18.10E  %18.10E", r.index, r.energy, r.rho, r.w));
+  for (const DensRow& r : rows) {
+    // "%6d  %14.4f  %18.10E  %18.10E"
+    put_int(out, r.index, 6);
+    out += "  ";
+    put_real(out, r.energy, 14, 4, false);
+    out += "  ";
+    put_real(out, r.rho, 18, 10, true);
+    out += "  ";
+    put_real(out, r.w, 18, 10, true);
+    out += "\r\n";
+  }
   return out;
 }
 
