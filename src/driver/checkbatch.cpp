@@ -85,6 +85,9 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
   const std::vector<Rotor> rotors = find_rotors(atoms);
   std::vector<TorsionalMode> modes;
   if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(atoms, sp.modes, rotors);
+  if (!sp.modes_unread.empty() && !rotors.empty())
+    add(c, Severity::Warning, "modes-unreadable",
+        "the normal modes cannot be read, so no torsional mode is assigned: " + sp.modes_unread);
 
   std::optional<GaussianScan> scan;
   if (c.entry.scan) {

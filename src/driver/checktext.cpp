@@ -59,6 +59,8 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
     if (r.mode->weak) out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
     if (r.mode->shared) out << " (shared with another rotor)";
     out << '\n';
+  } else if (!c.species.modes_unread.empty()) {
+    out << "    torsional mode: the normal modes cannot be read\n";
   } else if (c.species.modes.empty()) {
     out << "    torsional mode: the output prints no normal modes\n";
   }
@@ -105,8 +107,9 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
       if (line > 0) out << " (vibration line " << line << ")";
       out << " out of " << base << ".vibs and " << base << ".therm";
     } else {
-      out << "find the torsional frequency by hand (no normal modes printed) and take it out of " << base
-          << ".vibs and " << base << ".therm";
+      out << "find the torsional frequency by hand ("
+          << (c.species.modes_unread.empty() ? "no normal modes printed" : "the normal modes cannot be read")
+          << ") and take it out of " << base << ".vibs and " << base << ".therm";
     }
     out << ", and put in its place a one-dimensional internal rotor with reduced moment " << num(r.moment.reduced, 4)
         << " amu A^2 and symmetry number " << r.rotor.sigma;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/inputerror.hpp"
+#include "readers/readgaussianmodes.hpp"
 #include "readers/readxyzforpelvoran.hpp"
 
 namespace x2q {
@@ -91,52 +93,6 @@ std::vector<std::string> archive_fields(const std::string& entry) {
     fields.push_back(entry.substr(from, at == std::string::npos ? std::string::npos : at - from));
     if (at == std::string::npos) return fields;
     from = at + 1;
-  }
-}
-
-// The words of a line.
-std::vector<std::string_view> words(std::string_view s) {
-  std::vector<std::string_view> w;
-  for (std::size_t at = 0;;) {
-    at = s.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) return w;
-    const std::size_t end = std::min(s.find(' ', at), s.size());
-    w.push_back(s.substr(at, end - at));
-    at = end;
-  }
-}
-
-// The normal modes of the first frequency block (the one the species data
-// come from): each " Frequencies --" line gives up to three modes, whose
-// displacements follow in the "Atom AN X Y Z" table, one row per atom.
-void read_modes(const std::vector<std::string_view>& lines, Species& sp) {
-  bool in_block = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (in_block && starts_with(line, " Temperature  ")) return;
-    if (!starts_with(line, " Frequencies --")) continue;
-    in_block = true;
-    std::vector<NormalMode> group;
-    for (std::string_view w : words(line.substr(15)))
-      if (const std::optional<double> f = number(w)) group.push_back({*f, {}});
-    // "  Atom  AN      X      Y      Z" (" Atom AN" before Gaussian 09).
-    const auto is_table_head = [](std::string_view l) {
-      const std::vector<std::string_view> w = words(l);
-      return w.size() >= 5 && w[0] == "Atom" && w[1] == "AN";
-    };
-    std::size_t k = i + 1;
-    while (k < lines.size() && !is_table_head(lines[k]) && !starts_with(lines[k], " Frequencies") &&
-           !starts_with(lines[k], " Temperature  "))
-      ++k;
-    if (k < lines.size() && is_table_head(lines[k])) {
-      for (long atom = 1; ++k < lines.size(); ++atom) {
-        const std::vector<std::string_view> w = words(lines[k]);
-        if (w.size() != 2 + 3 * group.size() || number(w[0]) != static_cast<double>(atom)) break;
-        for (std::size_t m = 0; m < group.size(); ++m)
-          for (std::size_t c = 0; c < 3; ++c) group[m].disp.push_back(number(w[2 + 3 * m + c]).value_or(0.0));
-      }
-    }
-    sp.modes.insert(sp.modes.end(), group.begin(), group.end());
   }
 }
 
@@ -254,7 +210,14 @@ void read_gaussian_details(const LogText& log, Species& sp) {
     }
   }
   if (sp.point_group.empty()) sp.point_group = first_group;
-  read_modes(lines, sp);
+  try {
+    sp.modes = read_gaussian_modes(lines, log.file);
+  } catch (const InputError& e) {
+    // The batch never needs the modes: a block it cannot read leaves none, and
+    // the check says why.
+    sp.modes.clear();
+    sp.modes_unread = e.what();
+  }
   if (!sp.modes.empty()) read_modes_frame(log, sp);
   if (post_scf)
     sp.eelec = post_scf;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -39,38 +40,28 @@ struct Section {
 
 class ModeReader {
  public:
-  ModeReader(std::istream& in, const std::string& file) : in_(in), file_(file) {}
+  ModeReader(const std::vector<std::string_view>& lines, const std::string& file) : lines_(lines), file_(file) {}
 
+  // The first section is the calculation the species data come from; with
+  // freq=hpmodes it holds the five-decimal blocks, and the three-column section
+  // that repeats them follows.
   std::vector<NormalMode> run() {
-    std::optional<Section> last, before_last;
-    while (next()) {
-      if (line_.find("Harmonic frequencies (cm**-1)") == std::string::npos) continue;
-      before_last = std::move(last);
-      last = section();
-      // A header line ended the section: look at it again.
-      while (pending_header_) {
-        pending_header_ = false;
-        before_last = std::move(last);
-        last = section();
-      }
-    }
-    if (!last) return {};
-    // freq=hpmodes prints each calculation twice, five-decimal blocks first.
-    if (!last->high_precision && before_last && before_last->high_precision && same_modes(*before_last, *last))
-      return std::move(before_last->modes);
-    return std::move(last->modes);
+    while (next())
+      if (line_.find("Harmonic frequencies (cm**-1)") != std::string_view::npos) return section().modes;
+    return {};
   }
 
  private:
   bool next() {
-    ++number_;
     if (held_) {
       held_ = false;
+      ++number_;
       return true;
     }
-    if (std::getline(in_, line_)) return true;
-    --number_;
-    return false;
+    if (static_cast<std::size_t>(number_) >= lines_.size()) return false;
+    line_ = lines_[static_cast<std::size_t>(number_)];
+    ++number_;
+    return true;
   }
   // The current line is read again by the next next().
   void unread() {
@@ -86,27 +77,16 @@ class ModeReader {
     return v;
   }
 
-  static bool same_modes(const Section& a, const Section& b) {
-    if (a.modes.size() != b.modes.size()) return false;
-    for (std::size_t k = 0; k < a.modes.size(); ++k)
-      if (std::abs(a.modes[k].freq - b.modes[k].freq) > 1e-3 || a.modes[k].disp.size() != b.modes[k].disp.size())
-        return false;
-    return true;
-  }
-
   // Reads from just after a section header to the end of its modes: the
-  // thermochemistry banner, the next header (left in pending_header_) or the end.
+  // thermochemistry banner, the next header or the end.
   Section section() {
     Section s;
     elements_.clear();
     std::size_t first_new = 0;  // modes of the current Frequencies line start here
     bool have_freqs = false;
     while (next()) {
-      if (line_.find("Harmonic frequencies (cm**-1)") != std::string::npos) {
-        pending_header_ = true;
-        break;
-      }
-      if (line_.find("- Thermochemistry -") != std::string::npos) break;
+      if (line_.find("Harmonic frequencies (cm**-1)") != std::string_view::npos) break;
+      if (line_.find("- Thermochemistry -") != std::string_view::npos) break;
       const auto t = tokens(line_);
       if (t.empty()) continue;
       if (t[0] == "Frequencies" && t.size() >= 2 && (t[1] == "--" || t[1] == "---")) {
@@ -187,19 +167,29 @@ class ModeReader {
     }
   }
 
-  std::istream& in_;
+  const std::vector<std::string_view>& lines_;
   const std::string& file_;
-  std::string line_;
-  long number_ = 0;
+  std::string_view line_;
+  long number_ = 0;  // of the current line, from 1
   bool held_ = false;
-  bool pending_header_ = false;
   std::vector<int> elements_;  // of the atoms of the section's first block
 };
 
 }  // namespace
 
+std::vector<NormalMode> read_gaussian_modes(const std::vector<std::string_view>& lines, const std::string& file) {
+  return ModeReader(lines, file).run();
+}
+
 std::vector<NormalMode> read_gaussian_modes(std::istream& log, const std::string& file) {
-  return ModeReader(log, file).run();
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+  return read_gaussian_modes(lines, file);
 }
 
 std::vector<NormalMode> read_gaussian_modes(const std::string& file) {

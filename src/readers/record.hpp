@@ -67,6 +67,7 @@ struct Species {
   std::vector<double> freqs;        // real frequencies, cm-1, file order
   std::vector<double> imag;         // imaginary frequencies, cm-1, as positive magnitudes, file order
   std::vector<NormalMode> modes;    // every mode with its displacements, when printed
+  std::string modes_unread;         // why printed modes could not be read (file, line, what); then no modes
   std::vector<Atom> mode_atoms;     // the geometry in the frame of the displacements, when not `atoms`'s
 
   std::optional<int> symnum;        // rotational symmetry number the program printed (or assumed)

@@ -188,6 +188,33 @@ TEST(Check, AnUnreadableScanIsAnErrorFinding) {
   EXPECT_FALSE(sp["rotors"][0].contains("fit"));
 }
 
+// Normal modes that cannot be read are a warning naming the line; the rotors
+// stand without a torsional mode.
+TEST(Check, UnreadableNormalModesAreAWarningNamingTheLine) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::gaussian_dir() / "butadiene12.log");
+  const std::size_t head = log.find("  Atom  AN      X      Y      Z");
+  ASSERT_NE(head, std::string::npos);
+  const std::size_t row = log.find('\n', head) + 1, dot = log.find("0.", row);
+  log[dot] = 'O';
+  x2qtest::write_file("broken_modes.log", log);
+  const long line = static_cast<long>(std::count(log.begin(), log.begin() + static_cast<long>(row), '\n')) + 1;
+  const auto r = run_check({"--check", "--json", "broken_modes.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  const json& sp = j["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  EXPECT_FALSE(sp["rotors"][0].contains("torsional_mode"));
+  bool named = false;
+  for (const json& f : sp.at("findings"))
+    if (f.at("code") == "modes-unreadable")
+      named = f.at("severity") == "warning" &&
+              f.at("text").get<std::string>().find("broken_modes.log line " + std::to_string(line) + ": displacement") !=
+                  std::string::npos;
+  EXPECT_TRUE(named) << sp.at("findings").dump(1);
+}
+
 TEST(Check, ButadieneMethylRotorWithItsScan) {
   GAUSSIAN_OR_SKIP();
   x2qtest::TempCwd cwd;

@@ -64,4 +64,44 @@ TEST(GaussianDetails, WhatALogDoesNotPrintStaysEmpty) {
   EXPECT_TRUE(sp.modes.empty());
 }
 
+TEST(GaussianDetails, ModesOfTheFirstCalculationAndWhyNoneWhenABlockIsBroken) {
+  // A five-decimal section, its three-column repeat, then a later calculation.
+  const std::vector<std::string> log = {
+      " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering",
+      "                         1",
+      "       Frequencies ---   100.1234",
+      "  Coord Atom Element:",
+      "    1     1     6          0.01234",
+      "    2     1     6         -0.02345",
+      "    3     1     6          0.03456",
+      "    1     2     1          0.40000",
+      "    2     2     1         -0.50000",
+      "    3     2     1          0.60000",
+      " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering",
+      " Frequencies --    100.1234",
+      "  Atom  AN      X      Y      Z",
+      "     1   6     0.01  -0.02   0.03",
+      "     2   1     0.40  -0.50   0.60",
+      " - Thermochemistry -",
+      " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering",
+      " Frequencies --    555.0000",
+      "  Atom  AN      X      Y      Z",
+      "     1   6     0.11   0.12   0.13",
+      "     2   1     0.14   0.15   0.16",
+  };
+  const x2q::Species sp = details(log);
+  ASSERT_EQ(sp.modes.size(), 1u);
+  EXPECT_EQ(sp.modes[0].freq, 100.1234);
+  EXPECT_EQ(sp.modes[0].disp, (std::vector<double>{0.01234, -0.02345, 0.03456, 0.4, -0.5, 0.6}));
+  EXPECT_EQ(sp.modes_unread, "");
+
+  // A displacement that is not a number: no modes, and the file and line of the
+  // fault for the check.
+  std::vector<std::string> broken = log;
+  broken[8] = "    2     2     1         -0.5O000";
+  const x2q::Species b = details(broken);
+  EXPECT_TRUE(b.modes.empty());
+  EXPECT_EQ(b.modes_unread, "d.log line 9: displacement '-0.5O000' is not a number");
+}
+
 }  // namespace
