@@ -12,60 +12,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <Eigen/Dense>
 
+#include "analysis/moleculebuilders.hpp"
 #include "analysis/symmetry.hpp"
 
 namespace {
 
 using Eigen::Vector3d;
-using Geometry = std::vector<x2q::Atom>;
-
-x2q::Atom atom(int z, const Vector3d& p) { return {z, p.x(), p.y(), p.z()}; }
-
-// Truncated icosahedron (cyclic permutations of (0,+-1,+-3phi),
-// (+-1,+-(2+phi),+-2phi), (+-phi,+-2,+-(2phi+1))), scaled.
-void add_truncated_icosahedron(Geometry& g, int z, double scale) {
-  const double f = std::numbers::phi;
-  const Vector3d base[] = {{0, 1, 3 * f}, {1, 2 + f, 2 * f}, {f, 2, 2 * f + 1}};
-  for (const Vector3d& b : base)
-    for (int sx : {1, -1})
-      for (int sy : {1, -1})
-        for (int sz : {1, -1}) {
-          if ((b.x() == 0 && sx < 0) || (b.y() == 0 && sy < 0) || (b.z() == 0 && sz < 0)) continue;
-          const Vector3d v(sx * b.x(), sy * b.y(), sz * b.z());
-          for (int c = 0; c < 3; ++c) g.push_back(atom(z, scale * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3])));
-        }
-}
-
-// Icosidodecahedron, the edge midpoints of the icosahedron (0,+-1,+-phi)
-// whose truncation is the cage above: cyclic permutations of (0,0,+-phi) and
-// (+-1/2,+-phi^2/2,+-phi/2), scaled. (The other order, (1/2, phi/2, phi^2/2),
-// is the mirror image, and with the cages gives only Th.)
-void add_icosidodecahedron(Geometry& g, int z, double scale) {
-  const double f = std::numbers::phi;
-  const Vector3d base[] = {{0, 0, f}, {0.5, f * f / 2, f / 2}};
-  for (const Vector3d& b : base)
-    for (int sx : {1, -1})
-      for (int sy : {1, -1})
-        for (int sz : {1, -1}) {
-          if ((b.x() == 0 && sx < 0) || (b.y() == 0 && sy < 0) || (b.z() == 0 && sz < 0)) continue;
-          const Vector3d v(sx * b.x(), sy * b.y(), sz * b.z());
-          for (int c = 0; c < 3; ++c) g.push_back(atom(z, scale * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3])));
-        }
-}
+using symtest::atom;
+using symtest::Geometry;
 
 // C60 inside a larger Si60 cage with 30 O at the edge midpoints: 150 atoms, Ih.
 Geometry nested_cages() {
   Geometry g;
-  add_truncated_icosahedron(g, 6, 0.71);
-  add_truncated_icosahedron(g, 14, 1.3);
-  add_icosidodecahedron(g, 8, 6.0);
+  for (const Vector3d& v : symtest::truncated_icosahedron(1.42)) g.push_back(atom(6, v));
+  for (const Vector3d& v : symtest::truncated_icosahedron(2.6)) g.push_back(atom(14, v));
+  for (const Vector3d& v : symtest::icosidodecahedron(6.0)) g.push_back(atom(8, v));
   return g;
 }
 

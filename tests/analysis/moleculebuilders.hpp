@@ -65,12 +65,9 @@ inline Vector3d polar(double r, double degrees, double z) {
   return {r * std::cos(t), r * std::sin(t), z};
 }
 
-// The 60 vertices of a truncated icosahedron with edges of length `edge`:
-// cyclic permutations of (0, +-1, +-3phi), (+-1, +-(2+phi), +-2phi),
-// (+-phi, +-2, +-(2phi+1)), which have edges of length 2.
-inline std::vector<Vector3d> truncated_icosahedron(double edge) {
-  const double s = edge / 2.0;
-  const Vector3d base[] = {{0, 1, 3 * kPhi}, {1, 2 + kPhi, 2 * kPhi}, {kPhi, 2, 2 * kPhi + 1}};
+// Every cyclic permutation of every choice of signs of the points (a zero
+// taking one sign only), scaled: the vertex sets of the icosahedral solids.
+inline std::vector<Vector3d> signed_cyclic_permutations(const std::vector<Vector3d>& base, double scale) {
   std::vector<Vector3d> out;
   for (const Vector3d& b : base)
     for (int sx : {1, -1})
@@ -78,9 +75,25 @@ inline std::vector<Vector3d> truncated_icosahedron(double edge) {
         for (int sz : {1, -1}) {
           if ((b.x() == 0 && sx < 0) || (b.y() == 0 && sy < 0) || (b.z() == 0 && sz < 0)) continue;
           const Vector3d v(sx * b.x(), sy * b.y(), sz * b.z());
-          for (int c = 0; c < 3; ++c) out.push_back(s * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3]));
+          for (int c = 0; c < 3; ++c) out.push_back(scale * Vector3d(v[c], v[(c + 1) % 3], v[(c + 2) % 3]));
         }
   return out;
+}
+
+// The 60 vertices of a truncated icosahedron with edges of length `edge`:
+// cyclic permutations of (0, +-1, +-3phi), (+-1, +-(2+phi), +-2phi),
+// (+-phi, +-2, +-(2phi+1)), which have edges of length 2.
+inline std::vector<Vector3d> truncated_icosahedron(double edge) {
+  return signed_cyclic_permutations({{0, 1, 3 * kPhi}, {1, 2 + kPhi, 2 * kPhi}, {kPhi, 2, 2 * kPhi + 1}}, edge / 2.0);
+}
+
+// The 30 vertices of an icosidodecahedron, the edge midpoints of the
+// icosahedron (0, +-1, +-phi), whose truncation is the solid above: cyclic
+// permutations of (0, 0, +-phi) and (+-1/2, +-phi^2/2, +-phi/2), scaled. (The
+// other order, (1/2, phi/2, phi^2/2), is the mirror image: with a truncated
+// icosahedron it leaves only Th.)
+inline std::vector<Vector3d> icosidodecahedron(double scale) {
+  return signed_cyclic_permutations({{0, 0, kPhi}, {0.5, kPhi * kPhi / 2, kPhi / 2}}, scale);
 }
 
 // Rotations of the icosahedron whose vertices are the cyclic permutations of

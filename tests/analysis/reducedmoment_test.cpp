@@ -13,24 +13,10 @@
 namespace {
 
 using x2qtest::ZMatrix;
+using x2qtest::ethane;
+using x2qtest::ethane_rotor;
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
-// Staggered ethane, C-H 1.09, H-C-C 110.9 degrees.
-ZMatrix ethane() {
-  ZMatrix m;
-  m.first(6).second(6, 0, 1.53).third(1, 0, 1.09, 1, 110.9);
-  m.add(1, 0, 1.09, 1, 110.9, 2, 120).add(1, 0, 1.09, 1, 110.9, 2, -120);
-  for (double phi : {180.0, 60.0, -60.0}) m.add(1, 1, 1.09, 0, 110.9, 2, phi);
-  return m;
-}
-
-x2q::Rotor ethane_rotor() {
-  x2q::Rotor r;
-  r.pivots = {1, 2};
-  r.top = {1, 3, 4, 5};
-  return r;
-}
 
 // A methyl's moment about its own axis: three hydrogens 1.09 sin(110.9) off it.
 const double kMethyl = 3 * x2q::isotope_mass(1) * std::pow(1.09 * std::sin(110.9 * kDeg), 2);

@@ -26,13 +26,7 @@ ZMatrix phenyl_with(int z, double d) {
   return m;
 }
 
-ZMatrix ethane() {
-  ZMatrix m;
-  m.first(6).second(6, 0, 1.53).third(1, 0, 1.09, 1, 110.9);
-  m.add(1, 0, 1.09, 1, 110.9, 2, 120).add(1, 0, 1.09, 1, 110.9, 2, -120);
-  for (double phi : {180.0, 60.0, -60.0}) m.add(1, 1, 1.09, 0, 110.9, 2, phi);
-  return m;
-}
+using x2qtest::ethane;
 
 struct Expect {
   std::array<int, 2> pivots;

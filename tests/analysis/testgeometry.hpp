@@ -13,6 +13,7 @@
 
 #include <Eigen/Dense>
 
+#include "analysis/rotors.hpp"
 #include "readers/record.hpp"
 
 namespace x2qtest {
@@ -80,5 +81,22 @@ class ZMatrix {
   }
   std::vector<x2q::Atom> atoms_;
 };
+
+// Staggered ethane, C-H 1.09, H-C-C 110.9 degrees.
+inline ZMatrix ethane() {
+  ZMatrix m;
+  m.first(6).second(6, 0, 1.53).third(1, 0, 1.09, 1, 110.9);
+  m.add(1, 0, 1.09, 1, 110.9, 2, 120).add(1, 0, 1.09, 1, 110.9, 2, -120);
+  for (double phi : {180.0, 60.0, -60.0}) m.add(1, 1, 1.09, 0, 110.9, 2, phi);
+  return m;
+}
+
+// Its C-C rotor, the first carbon's methyl as the top.
+inline x2q::Rotor ethane_rotor() {
+  x2q::Rotor r;
+  r.pivots = {1, 2};
+  r.top = {1, 3, 4, 5};
+  return r;
+}
 
 }  // namespace x2qtest

@@ -18,14 +18,8 @@
 namespace {
 
 using x2qtest::ZMatrix;
-
-ZMatrix ethane() {
-  ZMatrix m;
-  m.first(6).second(6, 0, 1.53).third(1, 0, 1.09, 1, 110.9);
-  m.add(1, 0, 1.09, 1, 110.9, 2, 120).add(1, 0, 1.09, 1, 110.9, 2, -120);
-  for (double phi : {180.0, 60.0, -60.0}) m.add(1, 1, 1.09, 0, 110.9, 2, phi);
-  return m;
-}
+using x2qtest::ethane;
+using x2qtest::ethane_rotor;
 
 // Normal modes of a network of springs between every pair of atoms (stiffness
 // `k(i, j)`), lowest first, as Gaussian prints them: Cartesian displacements
@@ -55,13 +49,6 @@ std::vector<x2q::NormalMode> spring_modes(const std::vector<x2q::Atom>& atoms, c
     modes.push_back({std::sqrt(eig.eigenvalues()(c)), std::vector<double>(x.data(), x.data() + x.size())});
   }
   return modes;
-}
-
-x2q::Rotor ethane_rotor() {
-  x2q::Rotor r;
-  r.pivots = {1, 2};
-  r.top = {1, 3, 4, 5};
-  return r;
 }
 
 TEST(TorsionalMode, SymmetryMakesEthaneTorsionAModeOfItsOwn) {

@@ -132,12 +132,7 @@ std::vector<double> vibs_frequencies(const std::string& base) {
   return out;
 }
 
-std::vector<std::string> notes_of(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& l : lines_of(err))
-    if (l.rfind("x2quindarol: note: ", 0) == 0) out.push_back(l);
-  return out;
-}
+using x2qtest::notes_of;
 
 class OtherPrograms : public ::testing::Test {
  protected:

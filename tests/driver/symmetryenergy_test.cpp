@@ -115,12 +115,7 @@ std::map<std::string, std::vector<std::string>> template_lines(const std::string
   return out;
 }
 
-std::vector<std::string> notes_of(const std::string& err) {
-  std::vector<std::string> out;
-  for (const std::string& l : lines_of(err))
-    if (l.rfind("x2quindarol: note: ", 0) == 0) out.push_back(l);
-  return out;
-}
+using x2qtest::notes_of;
 
 std::size_t count_containing(const std::vector<std::string>& notes, const std::string& a, const std::string& b) {
   std::size_t n = 0;

@@ -14,6 +14,7 @@
 #include "readers/inputerror.hpp"
 #include "readers/qmsuitecheck.hpp"
 #include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
 
 namespace {
 
@@ -221,13 +222,10 @@ TEST(NwchemReader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
     SCOPED_TRACE(f.what);
     const Lines edited = f.edit(lines);
     x2qtest::write_file("bad.out", qmcheck::join_lf(edited));
-    try {
-      x2q::read_nwchem("bad.out");
-      ADD_FAILURE() << "read without an error";
-    } catch (const x2q::InputError& e) {
-      EXPECT_EQ(e.file(), "bad.out");
-      EXPECT_NE(e.reason().find(f.reason), std::string::npos) << e.what();
-      EXPECT_EQ(e.line(), f.at ? qmcheck::line_of(edited, f.at) : 0) << e.what();
+    if (const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_nwchem("bad.out"); })) {
+      EXPECT_EQ(e->file(), "bad.out");
+      EXPECT_NE(e->reason().find(f.reason), std::string::npos) << e->what();
+      EXPECT_EQ(e->line(), f.at ? qmcheck::line_of(edited, f.at) : 0) << e->what();
     }
   }
 }

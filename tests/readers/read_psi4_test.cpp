@@ -14,6 +14,7 @@
 #include "readers/inputerror.hpp"
 #include "readers/qmsuitecheck.hpp"
 #include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
 
 namespace {
 
@@ -149,14 +150,11 @@ TEST(Psi4Reader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
     SCOPED_TRACE(f.what);
     const Lines edited = f.edit(lines);
     x2qtest::write_file("bad.out", qmcheck::join_lf(edited));
-    try {
-      x2q::read_psi4("bad.out");
-      ADD_FAILURE() << "read without an error";
-    } catch (const x2q::InputError& e) {
-      EXPECT_EQ(e.file(), "bad.out");
-      EXPECT_NE(e.reason().find(f.reason), std::string::npos) << e.what();
-      EXPECT_EQ(e.line(), f.at ? qmcheck::line_of(edited, f.at) : 0) << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("bad.out", 0), 0u) << e.what();
+    if (const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_psi4("bad.out"); })) {
+      EXPECT_EQ(e->file(), "bad.out");
+      EXPECT_NE(e->reason().find(f.reason), std::string::npos) << e->what();
+      EXPECT_EQ(e->line(), f.at ? qmcheck::line_of(edited, f.at) : 0) << e->what();
+      EXPECT_EQ(std::string(e->what()).rfind("bad.out", 0), 0u) << e->what();
     }
   }
   EXPECT_THROW(x2q::read_psi4("absent.out"), x2q::InputError);

@@ -17,6 +17,8 @@
 #include "qmvimbre.hpp"
 #include "readers/inputerror.hpp"
 #include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
+#include "support/textedits.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "common/physics.hpp"
 #endif
@@ -29,26 +31,9 @@ using x2qtest::write_file;
 const std::filesystem::path kFixture = x2qtest::fixture_dir() / "qchem" / "water_freq.out";
 std::string fixture() { return read_file(kFixture); }
 
-long line_of(const std::string& text, const std::string& key) {
-  std::istringstream in(text);
-  long n = 0;
-  for (std::string l; std::getline(in, l);) {
-    ++n;
-    if (l.find(key) != std::string::npos) return n;
-  }
-  return 0;
-}
-
-std::string cut_before(const std::string& text, const std::string& key) {
-  const auto at = text.find(key);
-  return text.substr(0, text.rfind('\n', at) + 1);
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
+using x2qtest::cut_before;
+using x2qtest::line_of;
+using x2qtest::replaced;
 
 x2q::Species read_text(const std::string& text) {
   write_file("q.out", text);
@@ -167,13 +152,10 @@ TEST_P(ReadQchemBroken, StopsNamingFileLineAndWhatIsMissing) {
   x2qtest::TempCwd cwd;
   const std::string text = b.edit(fixture());
   write_file("bad.out", text);
-  try {
-    x2q::read_qchem("bad.out");
-    FAIL() << "no error";
-  } catch (const x2q::InputError& e) {
-    EXPECT_EQ(e.file(), "bad.out");
-    EXPECT_NE(e.reason().find(b.reason), std::string::npos) << e.what();
-    EXPECT_EQ(e.line(), b.line(text)) << e.what();
+  if (const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_qchem("bad.out"); })) {
+    EXPECT_EQ(e->file(), "bad.out");
+    EXPECT_NE(e->reason().find(b.reason), std::string::npos) << e->what();
+    EXPECT_EQ(e->line(), b.line(text)) << e->what();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "analysis/testgeometry.hpp"
 #include "readers/inputerror.hpp"
 #include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
 
 namespace fs = std::filesystem;
 
@@ -175,12 +176,9 @@ TEST(GaussianModes, BrokenBlocksNameTheirLine) {
         v.erase(v.begin() + static_cast<long>(c.line) - 1);
       }
     }
-    try {
-      read_text(joined(v));
-      ADD_FAILURE() << "no error";
-    } catch (const x2q::InputError& e) {
-      EXPECT_EQ(e.file(), "t.log");
-      EXPECT_EQ(e.line(), c.error_line) << e.what();
+    if (const auto e = x2qtest::caught<x2q::InputError>([&] { read_text(joined(v)); })) {
+      EXPECT_EQ(e->file(), "t.log");
+      EXPECT_EQ(e->line(), c.error_line) << e->what();
     }
   }
   EXPECT_THROW(x2q::read_gaussian_modes("/nonexistent/x.log"), x2q::InputError);

@@ -13,6 +13,7 @@
 
 #include "readers/inputerror.hpp"
 #include "support/testdirs.hpp"
+#include "support/expectthrow.hpp"
 
 namespace {
 
@@ -184,12 +185,10 @@ TEST(ReadGaussianScan, DamagedScansAreInputErrorsNamingFileAndLine) {
     ASSERT_NE(at, std::string::npos) << d.name;
     text.replace(at, std::string(d.from).size(), d.to);
     x2qtest::write_file("bad.log", text);
-    try {
-      read_gaussian_scan("bad.log");
-      ADD_FAILURE() << d.name << ": read without error";
-    } catch (const x2q::InputError& e) {
-      EXPECT_EQ(e.file(), "bad.log") << d.name;
-      EXPECT_NE(e.reason().find(d.says), std::string::npos) << d.name << ": " << e.what();
+    SCOPED_TRACE(d.name);
+    if (const auto e = x2qtest::caught<x2q::InputError>([] { read_gaussian_scan("bad.log"); })) {
+      EXPECT_EQ(e->file(), "bad.log");
+      EXPECT_NE(e->reason().find(d.says), std::string::npos) << e->what();
     }
   }
 }
@@ -202,12 +201,9 @@ TEST(ReadGaussianScan, NoCompletedPointAndTruncatedGeometryAreInputErrors) {
   EXPECT_THROW(read_gaussian_scan("none.log"), x2q::InputError);
   // Cut inside the first geometry table.
   x2qtest::write_file("cut.log", good.substr(0, good.find("      4          6")));
-  try {
-    read_gaussian_scan("cut.log");
-    ADD_FAILURE() << "read without error";
-  } catch (const x2q::InputError& e) {
-    EXPECT_NE(e.reason().find("ends inside a geometry"), std::string::npos) << e.what();
-    EXPECT_GT(e.line(), 0);
+  if (const auto e = x2qtest::caught<x2q::InputError>([] { read_gaussian_scan("cut.log"); })) {
+    EXPECT_NE(e->reason().find("ends inside a geometry"), std::string::npos) << e->what();
+    EXPECT_GT(e->line(), 0);
   }
 }
 

@@ -3,9 +3,25 @@
 // Exception (or one derived from it) whose what() is exactly `message`.
 // EXPECT_THROW_AT(statement, message, line): the statement must throw an
 // IoFailure or InputError with that message and naming that line.
+// x2qtest::caught<Exception>(f): f() must throw Exception; gives back a copy of
+// it to check what it names, or nothing (and a failure) when f threw none.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+namespace x2qtest {
+template <class Exception, class F>
+std::optional<Exception> caught(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e;
+  }
+  ADD_FAILURE() << "threw nothing";
+  return std::nullopt;
+}
+}  // namespace x2qtest
 
 #define EXPECT_THROW_MSG(statement, Exception, message)                                 \
   do {                                                                                  \

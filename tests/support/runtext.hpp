@@ -34,6 +34,14 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
+// The converter's notes among the lines of its standard error.
+inline std::vector<std::string> notes_of(const std::string& err) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines_of(err))
+    if (l.rfind("x2quindarol: note: ", 0) == 0) out.push_back(l);
+  return out;
+}
+
 // The batch's progress line for a base name, as the console shows it.
 inline std::string progress(const std::string& base) {
   return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +

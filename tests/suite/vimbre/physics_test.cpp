@@ -8,6 +8,7 @@
 
 #include "common/physics.hpp"
 #include "support/testdirs.hpp"
+#include "support/textedits.hpp"
 #include "vimbredat.hpp"
 
 namespace {
@@ -29,12 +30,7 @@ std::vector<vimbre::ThermRow> rows_of(const std::string& dat) {
   return run.tables[0].rows;
 }
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  auto at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
+using x2qtest::replaced;
 
 TEST(VimbreQuantisation, KRotorOfNH2LowersEntropyAt10KOnly) {
   x2qtest::TempCwd cwd;
