@@ -215,7 +215,6 @@ void read_gaussian_details(const LogText& log, Species& sp) {
   } catch (const InputError& e) {
     // The batch never needs the modes: a block it cannot read leaves none, and
     // the check says why.
-    sp.modes.clear();
     sp.modes_unread = e.what();
   }
   if (!sp.modes.empty()) read_modes_frame(log, sp);

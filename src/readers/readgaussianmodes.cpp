@@ -1,6 +1,5 @@
 #include "readers/readgaussianmodes.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
