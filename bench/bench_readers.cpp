@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "readers/readgaussian.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
 #include "textio/failure.hpp"
 #include "writers/writepelvoran.hpp"
 

@@ -18,8 +18,8 @@
 
 #include <Eigen/Dense>
 
-#include "analysis/moleculebuilders.hpp"
-#include "analysis/symmetry.hpp"
+#include "analysis/molecule_builders.hpp"
+#include "analysis/symmetry/symmetry.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver/exitstatus.hpp"
+#include "cli/exit_status.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "driver/checkreport.hpp"
+#include "check/check_report.hpp"
 #include "fuzzsupport.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/find1stwell.hpp"
-#include "driver/runsettings.hpp"
+#include "run/find1stwell.hpp"
+#include "run/species_name.hpp"
 #include "fuzzsupport.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "config/units.hpp"
+#include "chem/units.hpp"
 #include "config/writecfg.hpp"
-#include "driver/runsettings.hpp"
+#include "run/species_name.hpp"
 #include "fuzzsupport.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace fs = std::filesystem;
 

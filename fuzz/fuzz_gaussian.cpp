@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzzsupport.hpp"
-#include "readers/readgaussian.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
 #include "writers/writepelvoran.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

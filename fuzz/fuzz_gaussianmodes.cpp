@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
-#include "readers/inputerror.hpp"
-#include "readers/readgaussianmodes.hpp"
+#include "diag/input_error.hpp"
+#include "readers/gaussian/read_gaussian_modes.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "fuzzsupport.hpp"
-#include "readers/inputerror.hpp"
-#include "readers/readgaussianscan.hpp"
+#include "diag/input_error.hpp"
+#include "readers/gaussian/read_gaussian_scan.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
-#include "readers/readgaussian.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
 #include "writers/writekortal.hpp"
 #include "writers/writevimbre.hpp"
 

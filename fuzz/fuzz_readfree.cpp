@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzzsupport.hpp"
-#include "textio/fixedtext.hpp"
-#include "textio/freeform.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
 
 namespace {
 

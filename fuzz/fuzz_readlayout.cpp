@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzzsupport.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "fuzzsupport.hpp"
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/symmetry.hpp"
+#include "analysis/symmetry/symmetry.hpp"
 #include "fuzzsupport.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace fs = std::filesystem;

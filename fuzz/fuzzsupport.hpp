@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "textio/failure.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2qfuzz {
 

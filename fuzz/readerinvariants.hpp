@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
-#include "readers/inputerror.hpp"
-#include "readers/record.hpp"
+#include "diag/input_error.hpp"
+#include "chem/species.hpp"
 
 namespace x2qfuzz {
 

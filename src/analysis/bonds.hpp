@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 

@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "companions/hostcommand.hpp"
-#include "companions/replacefile.hpp"
-#include "config/units.hpp"
+#include "companions/host_command.hpp"
+#include "companions/replace_file.hpp"
+#include "chem/units.hpp"
+#include "diag/notes.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace x2q {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 // Creates sorvantelic.cfg through the console dialogue, or asks whether to

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "readers/logcursor.hpp"
+#include "readers/log_cursor.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "readers/inputerror.hpp"
+#include "diag/input_error.hpp"
 
 namespace x2q {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "readers/atomic_number.hpp"
-#include "readers/hill_formula.hpp"
-#include "readers/inputerror.hpp"
+#include "chem/atomic_number.hpp"
+#include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
 #include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/word_number.hpp"

@@ -2,7 +2,7 @@
 // The species of an NWChem (6 on) frequency-calculation output.
 #include <string>
 
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 

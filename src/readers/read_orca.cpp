@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "readers/atomic_number.hpp"
-#include "readers/hill_formula.hpp"
+#include "chem/atomic_number.hpp"
+#include "chem/hill_formula.hpp"
 #include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/word_number.hpp"

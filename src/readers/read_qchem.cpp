@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "readers/atomic_number.hpp"
-#include "readers/hill_formula.hpp"
+#include "chem/atomic_number.hpp"
+#include "chem/hill_formula.hpp"
 #include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/word_number.hpp"

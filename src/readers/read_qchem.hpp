@@ -2,7 +2,7 @@
 // The species record from a Q-Chem (4.2 to 6) frequency-calculation output.
 #include <string>
 
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 

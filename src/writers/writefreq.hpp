@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 // The frequency-and-rotor block, into the caller's open file.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 // Writes kortal.dat and appends the species to the energies list.

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
-#include "textio/textfile.hpp"
-#include "writers/atomtype.hpp"
+#include "textio/text_file.hpp"
+#include "chem/atomtype.hpp"
 
 namespace x2q {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 // Writes pelvoran.dat from the species' geometry. Raises the species'

@@ -6,13 +6,13 @@
 #include <vector>
 
 
-#include "companions/replacefile.hpp"
-#include "config/readcfg.hpp"
-#include "config/units.hpp"
+#include "companions/replace_file.hpp"
+#include "config/read_cfg.hpp"
+#include "chem/units.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
-#include "textio/freeform.hpp"
-#include "textio/textfile.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 

@@ -4,9 +4,9 @@
 
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 #include "writers/writefreq.hpp"
 
 namespace x2q {

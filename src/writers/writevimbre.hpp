@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "readers/record.hpp"
+#include "chem/species.hpp"
 
 namespace x2q {
 // Writes vimbre.dat. `eref` in hartree.

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "analysis/testgeometry.hpp"
-#include "support/testdirs.hpp"
+#include "analysis/test_geometry.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

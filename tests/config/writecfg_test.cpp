@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/runtext.hpp"
-#include "support/testdirs.hpp"
+#include "support/run_text.hpp"
+#include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
 
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "readers/calcrotor.hpp"
-#include "readers/fixturelog.hpp"
-#include "support/expectthrow.hpp"
-#include "support/testdirs.hpp"
+#include "readers/fixture_log.hpp"
+#include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace {
 

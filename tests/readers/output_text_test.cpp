@@ -4,12 +4,12 @@
 // print them, and lines however they end.
 #include <gtest/gtest.h>
 
-#include "readers/atomic_number.hpp"
-#include "readers/hill_formula.hpp"
-#include "readers/inputerror.hpp"
+#include "chem/atomic_number.hpp"
+#include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/word_number.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

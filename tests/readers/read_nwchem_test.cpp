@@ -11,10 +11,10 @@
 #include <numbers>
 #include <sstream>
 
-#include "readers/inputerror.hpp"
-#include "readers/qmsuitecheck.hpp"
-#include "support/testdirs.hpp"
-#include "support/expectthrow.hpp"
+#include "diag/input_error.hpp"
+#include "readers/qm_suite_check.hpp"
+#include "support/test_dirs.hpp"
+#include "support/expect_throw.hpp"
 
 namespace {
 

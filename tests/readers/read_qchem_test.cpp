@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "qmvimbre.hpp"
-#include "readers/inputerror.hpp"
-#include "support/testdirs.hpp"
-#include "support/expectthrow.hpp"
-#include "support/textedits.hpp"
+#include "readers/qm_vimbre.hpp"
+#include "diag/input_error.hpp"
+#include "support/test_dirs.hpp"
+#include "support/expect_throw.hpp"
+#include "support/text_edits.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "common/physics.hpp"
 #endif

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "support/testdirs.hpp"
-#include "textio/fixedtext.hpp"
-#include "textio/textfile.hpp"
+#include "support/test_dirs.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 namespace {

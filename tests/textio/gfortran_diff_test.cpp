@@ -27,11 +27,11 @@
 #include <random>
 #include <sstream>
 
-#include "support/testdirs.hpp"
-#include "textio/fixedtext.hpp"
-#include "textio/freeform.hpp"
+#include "support/test_dirs.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
 #include "textio/layout.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "support/testdirs.hpp"
-#include "textio/textfile.hpp"
+#include "support/test_dirs.hpp"
+#include "textio/text_file.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "readers/fixturelog.hpp"
-#include "readers/readgaussian.hpp"
-#include "support/expectthrow.hpp"
-#include "support/testdirs.hpp"
+#include "readers/fixture_log.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
+#include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
-#include "writers/atomtype.hpp"
+#include "textio/fixed_text.hpp"
+#include "chem/atomtype.hpp"
 
 namespace {
 

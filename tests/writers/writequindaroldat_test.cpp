@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/expectthrow.hpp"
-#include "support/runtext.hpp"
-#include "support/stdoutof.hpp"
-#include "support/testdirs.hpp"
+#include "support/expect_throw.hpp"
+#include "support/run_text.hpp"
+#include "support/stdout_of.hpp"
+#include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
-#include "textio/textfile.hpp"
+#include "textio/text_file.hpp"
 
 namespace fs = std::filesystem;
 using namespace x2q;

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "readers/fixturelog.hpp"
-#include "readers/readgaussian.hpp"
-#include "support/testdirs.hpp"
+#include "readers/fixture_log.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
+#include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
-#include "textio/fixedtext.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace {
 

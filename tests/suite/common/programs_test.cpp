@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

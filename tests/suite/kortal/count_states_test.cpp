@@ -11,7 +11,7 @@
 
 #include "common/physics.hpp"
 #include "kortal.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

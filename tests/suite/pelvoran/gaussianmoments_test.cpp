@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "pelvoranrun.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pelvoranrun.hpp"
 #include "readers/read_orca.hpp"
 #include "readers/read_qchem.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "pelvoranrun.hpp"
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/physics.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace pelvorantest {
 

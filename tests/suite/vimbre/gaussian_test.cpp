@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/physics.hpp"
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 #include "vimbredat.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 #include "vimbredat.hpp"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "common/physics.hpp"
-#include "support/testdirs.hpp"
-#include "support/textedits.hpp"
+#include "support/test_dirs.hpp"
+#include "support/text_edits.hpp"
 #include "vimbredat.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/testdirs.hpp"
+#include "support/test_dirs.hpp"
 
 namespace vimbretest {
 

@@ -1,0 +1,349 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+#include <Eigen/Dense>
+
+#include "analysis/bonds.hpp"
+#include "analysis/symmetry/conformational_chirality.hpp"
+#include "chem/isotope_mass.hpp"
+#include "analysis/thermochemistry/wigner.hpp"
+#include "check/check_report.hpp"
+#include "run/same_origin.hpp"
+#include "diag/input_error.hpp"
+#include "readers/read_output.hpp"
+#include "textio/failure.hpp"
+
+namespace x2q {
+
+namespace {
+
+// Below this a principal moment counts as zero (amu angstrom^2): a linear
+// molecule's smallest moment comes out at rounding level of the coordinates.
+constexpr double kZeroMoment = 1e-3;
+
+std::array<double, 3> principal_moments(const std::vector<Atom>& atoms) {
+  std::array<double, 3> out{};
+  if (atoms.empty()) return out;
+  double mass = 0;
+  Eigen::Vector3d com = Eigen::Vector3d::Zero();
+  for (const Atom& a : atoms) {
+    const double m = isotope_mass(a.atnum);
+    mass += m;
+    com += m * Eigen::Vector3d(a.x, a.y, a.z);
+  }
+  com /= mass;
+  Eigen::Matrix3d inertia = Eigen::Matrix3d::Zero();
+  for (const Atom& a : atoms) {
+    const double m = isotope_mass(a.atnum);
+    const Eigen::Vector3d r = Eigen::Vector3d(a.x, a.y, a.z) - com;
+    inertia += m * (r.squaredNorm() * Eigen::Matrix3d::Identity() - r * r.transpose());
+  }
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(inertia);
+  for (int k = 0; k < 3; ++k) out[k] = std::max(0.0, solver.eigenvalues()[k]);
+  return out;
+}
+
+std::string fmt(double v, int decimals) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(decimals);
+  s << v;
+  return s.str();
+}
+
+void add(SpeciesCheck& c, Severity sev, std::string code, std::string text) {
+  c.findings.push_back({sev, std::move(code), std::move(text)});
+}
+
+// The highest C_n along the pivot bond among the operations the symmetry
+// finder finds in the top alone: a check on the rotor's own count.
+int top_sigma_by_finder(const std::vector<Atom>& atoms, const Rotor& rotor) {
+  std::vector<Atom> top;
+  for (int a : rotor.top) top.push_back(atoms[static_cast<std::size_t>(a - 1)]);
+  if (top.size() < 2) return 1;
+  const Atom& p = atoms[static_cast<std::size_t>(rotor.pivots[0] - 1)];
+  const Atom& q = atoms[static_cast<std::size_t>(rotor.pivots[1] - 1)];
+  const Eigen::Vector3d axis = Eigen::Vector3d(q.x - p.x, q.y - p.y, q.z - p.z).normalized();
+  int n = 1;
+  try {
+    for (const SymmetryOperation& op : find_symmetry(top, kRotorSymmetryTolerance).operations)
+      if (op.kind == OperationKind::Rotation && std::abs(op.axis.dot(axis)) > 0.99) n = std::max(n, op.n);
+  } catch (const std::exception&) {
+    return 0;  // a top the finder cannot take: not checked
+  }
+  return n;
+}
+
+// The rotors of the geometry with their moments, torsional modes, and the
+// scan's fit for the rotor whose pivots are the scanned dihedral's middle atoms.
+void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
+  const Species& sp = c.species;
+  // The displacements' own frame, where it differs from the batch's geometry.
+  const std::vector<Atom>& atoms = sp.mode_atoms.size() == sp.atoms.size() ? sp.mode_atoms : sp.atoms;
+  const std::vector<Rotor> rotors = find_rotors(atoms);
+  std::vector<TorsionalMode> modes;
+  if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(atoms, sp.modes, rotors);
+  if (!sp.modes_unread.empty() && !rotors.empty())
+    add(c, Severity::Warning, "modes-unreadable",
+        "the normal modes cannot be read, so no torsional mode is assigned: " + sp.modes_unread);
+
+  std::optional<GaussianScan> scan;
+  if (c.entry.scan) {
+    try {
+      scan = read_gaussian_scan(*c.entry.scan);
+    } catch (const InputError& e) {
+      add(c, Severity::Error, "scan-unreadable", std::string("the scan cannot be read: ") + e.what());
+    } catch (const IoFailure& e) {
+      add(c, Severity::Error, "scan-unreadable", std::string("the scan cannot be read: ") + e.what());
+    }
+  }
+  if (scan) {
+    for (const DroppedPoint& d : scan->dropped)
+      c.notes.push_back("scan point " + std::to_string(d.index) + " of '" + *c.entry.scan +
+                        "' left out: its optimisation stopped (" + d.reason + ")");
+  }
+  bool scan_used = false;
+  for (std::size_t k = 0; k < rotors.size(); ++k) {
+    RotorCheck r;
+    r.rotor = rotors[k];
+    r.moment = reduced_moment(atoms, r.rotor);
+    r.top_sigma_by_finder = top_sigma_by_finder(atoms, r.rotor);
+    if (r.top_sigma_by_finder > 0 && r.top_sigma_by_finder != r.rotor.sigma)
+      add(c, Severity::Warning, "rotor-symmetry",
+          "the top of the rotor about atoms " + std::to_string(r.rotor.pivots[0]) + "-" +
+              std::to_string(r.rotor.pivots[1]) + " turns onto itself " + std::to_string(r.rotor.sigma) +
+              " times by its own count but has a C" + std::to_string(r.top_sigma_by_finder) +
+              " axis along the bond by the symmetry finder: check the rotor symmetry number");
+    if (k < modes.size() && modes[k].mode > 0) r.mode = modes[k];
+    HinderedRotor hr;
+    hr.inertia = r.moment.reduced;
+    hr.sigma = r.rotor.sigma;
+    if (scan) {
+      const int b = scan->atoms[1], cc = scan->atoms[2];
+      const auto& p = r.rotor.pivots;
+      if ((p[0] == b && p[1] == cc) || (p[0] == cc && p[1] == b)) {
+        scan_used = true;
+        r.scan = scan;
+        std::vector<double> angles, energies;
+        for (const ScanPoint& pt : scan->points) {
+          angles.push_back(pt.angle);
+          energies.push_back(pt.energy);
+        }
+        try {
+          r.fit = fit_torsion(angles, energies, r.rotor.sigma);
+          hr.potential = r.fit->fourier.potential;
+          r.free_rotor = false;
+        } catch (const std::exception& e) {
+          r.fit_error = e.what();
+          add(c, Severity::Warning, "scan-fit-refused",
+              "the scan '" + *c.entry.scan + "' gives no usable torsional potential: " + r.fit_error);
+        }
+      }
+    }
+    if (r.mode) r.versus_harmonic = compare_rotor_with_harmonic(hr, r.mode->freq, settings.temps);
+    if (r.mode && r.mode->weak)
+      add(c, Severity::Warning, "torsion-mode-weak",
+          "the torsion about atoms " + std::to_string(r.rotor.pivots[0]) + "-" + std::to_string(r.rotor.pivots[1]) +
+              " has no clear normal mode (largest overlap " + fmt(r.mode->overlap, 2) + " with mode " +
+              std::to_string(r.mode->mode) + "): check which frequency to take out");
+    c.rotors.push_back(std::move(r));
+  }
+  if (scan && !scan_used)
+    add(c, Severity::Error, "scan-without-rotor",
+        "the scan '" + *c.entry.scan + "' turns the bond " + std::to_string(scan->atoms[1]) + "-" +
+            std::to_string(scan->atoms[2]) + ", which is not a rotor of this species");
+}
+
+void check_symmetry(SpeciesCheck& c) {
+  const Species& sp = c.species;
+  c.symmetry = find_symmetry_across_tolerances(sp.atoms);
+  const SymmetryResult& s = c.symmetry.standard;
+  c.optical_isomers = s.chiral ? 2 : 1;
+  if (s.chiral && sp.atoms.size() > 1)
+    c.conformational_chirality = chiral_only_by_conformation(sp.atoms, bond_adjacency(sp.atoms));
+
+  if (sp.symnum && *sp.symnum != s.sigma)
+    add(c, Severity::Warning, "symmetry-number",
+        "the output gives rotational symmetry number " + std::to_string(*sp.symnum) + ", the geometry has " +
+            std::to_string(s.sigma) + " (" + s.point_group + "): use --symmetry=geometry");
+  if (s.chiral) {
+    if (c.conformational_chirality)
+      add(c, Severity::Info, "chiral-by-conformation",
+          "chiral (" + s.point_group + ", optical isomers 2) only by its conformation: no stereocentre, a torsion "
+          "inverts it; modellers count such species either way");
+    else
+      add(c, Severity::Info, "chiral", "chiral (" + s.point_group + "): the optical-isomer count is 2, not 1");
+  }
+  if (c.symmetry.depends_on_tolerance())
+    add(c, Severity::Warning, "symmetry-tolerance",
+        "the symmetry depends on the tolerance: " + c.symmetry.tight.point_group + " at 0.01 A, " +
+            s.point_group + " at 0.05 A, " + c.symmetry.loose.point_group + " at 0.1 A");
+}
+
+void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
+  Species& sp = c.species;
+  const std::string& type = c.entry.type;
+  // The batch takes the types as written: anything else stops its template.
+  if (!type.empty() && type != "WELL" && type != "TS" && type != "PROD")
+    add(c, Severity::Error, "unknown-type",
+        "structure type '" + type + "' is not WELL, TS or PROD (in upper case): the batch's template stops on it");
+  // A negative value the Gaussian reader keeps among the real frequencies (the
+  // second or third of a line) is an imaginary mode too.
+  std::size_t kept = 0;
+  for (double f : sp.freqs)
+    if (f < 0) {
+      sp.imag.push_back(-f);
+      ++kept;
+    }
+  if (kept > 0)
+    add(c, Severity::Warning, "negative-frequency-kept",
+        std::to_string(kept) + " negative frequenc" + (kept == 1 ? "y is" : "ies are") +
+            " kept among the real ones by the batch (only the first value of a frequency line is dropped)");
+  if ((type == "WELL" || type == "PROD") && !sp.imag.empty())
+    add(c, Severity::Error, "imaginary-in-minimum",
+        "a " + type + " with " + std::to_string(sp.imag.size()) + " imaginary frequenc" +
+            (sp.imag.size() == 1 ? "y" : "ies") + " (" + fmt(sp.imag.front(), 1) +
+            "i cm-1): not a minimum; the batch leaves it out");
+  if (type == "TS" && sp.imag.size() != 1)
+    add(c, Severity::Error, "ts-imaginary-count",
+        "a TS with " + std::to_string(sp.imag.size()) + " imaginary frequencies, not one");
+  if (!sp.imag.empty() && (type == "TS" || type.empty()))
+    c.wigner = wigner_factors(sp.imag.front(), settings.temps);
+
+  const std::size_t n = sp.atoms.size();
+  const std::size_t modes = sp.freqs.size() + sp.imag.size();
+  c.linear_by_modes = n == 2 || (n > 2 && modes == 3 * n - 5);
+  if (n > 1) {
+    if (c.linear_by_modes && !c.linear_by_moments)
+      add(c, Severity::Warning, "linear-moments",
+          "the output counts 3N-5 vibrations (linear), but the smallest moment is " + fmt(c.moments[0], 4) +
+              " amu A^2, not near zero");
+    if (!c.linear_by_modes && c.linear_by_moments && n > 2)
+      add(c, Severity::Warning, "linear-moments",
+          "the smallest moment is near zero (linear), but the output counts " + std::to_string(modes) +
+              " vibrations, not 3N-5");
+  }
+}
+
+void check_energy(SpeciesCheck& c, const CheckSettings& settings) {
+  const Species& sp = c.species;
+  c.energy_used = "E+ZPE";
+  c.energy_used_value = sp.ezpe;
+  if (!sp.composite.empty()) {
+    const CompositeEnergy& last = sp.composite.back();
+    if (settings.composite_energy) {
+      c.energy_used = last.method + " (0 K)";
+      c.energy_used_value = last.e0;
+    } else {
+      add(c, Severity::Warning, "composite-unused",
+          "the output holds the " + last.method + " 0 K energy " + fmt(last.e0, 6) +
+              " hartree, but the batch uses the E+ZPE line " + fmt(sp.ezpe, 6) + ": use --energy=composite");
+    }
+  }
+}
+
+}  // namespace
+
+SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& settings) {
+  SpeciesCheck c;
+  c.entry = entry;
+  try {
+    c.species = read_species(entry.file);
+  } catch (const InputError& e) {
+    c.read_error = e.what();
+    return c;
+  } catch (const IoFailure& e) {
+    c.read_error = e.what();
+    return c;
+  }
+  Species& sp = c.species;
+  // The Gaussian reader keeps what it found wrong for the step that needs it;
+  // here that is now.
+  for (const Complaint* k : {&sp.geometry_complaint, &sp.data_complaint}) {
+    if (!*k) continue;
+    std::string text;
+    for (const std::string& l : k->lines) text += (text.empty() ? "" : " ") + l;
+    try {
+      std::rethrow_exception(k->error);
+    } catch (const IoFailure& e) {
+      text += (text.empty() ? "" : ": ") + std::string(e.what());
+    } catch (...) {
+    }
+    c.read_error = text.empty() ? "the output lacks data the batch needs" : text;
+    return c;
+  }
+  c.read = true;
+  if (sp.atoms.empty()) {
+    c.read_error = "no geometry";
+    c.read = false;
+    return c;
+  }
+  // The geometry's analysis needs every atom's isotope mass.
+  int unknown = 0;
+  for (const Atom& a : sp.atoms)
+    if (a.atnum < 1 || a.atnum > kIsotopeMassElements) unknown = a.atnum;
+  const bool geometry_usable = unknown == 0;
+  if (!geometry_usable) {
+    add(c, Severity::Error, "geometry-unusable",
+        "atomic number " + std::to_string(unknown) + " has no isotope mass: the geometry is not analysed");
+  } else {
+    c.moments = principal_moments(sp.atoms);
+    c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
+    try {
+      check_symmetry(c);
+    } catch (const std::exception& e) {
+      // Two atoms of one element nearly on top of each other, an element past the tables.
+      add(c, Severity::Error, "geometry-unusable", std::string("the geometry's symmetry cannot be found: ") + e.what());
+    }
+  }
+  check_frequencies(c, settings);
+  check_energy(c, settings);
+  c.electronic = find_electronic_term(sp.stoich, sp.mult);
+  if (c.electronic) {
+    c.electronic_effects = electronic_effects(*c.electronic, settings.temps);
+    add(c, Severity::Warning, "electronic-levels",
+        "the multiplicity alone gives degeneracy " + std::to_string(sp.mult) + "; " + sp.stoich + " " +
+            c.electronic->term + " has low-lying levels that change S and Cp (see the levels above)");
+  }
+  try {
+    if (geometry_usable) check_rotors(c, settings);
+  } catch (const std::exception& e) {
+    add(c, Severity::Error, "rotors-not-analysed", std::string("the internal rotors cannot be worked out: ") + e.what());
+  }
+  return c;
+}
+
+CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSettings& settings) {
+  CheckReport r;
+  r.settings = settings;
+  for (const CheckEntry& e : entries) r.species.push_back(check_species(e, settings));
+  Origins origins;
+  for (const SpeciesCheck& c : r.species)
+    if (c.read)
+      origins.add(c.species.program + (c.species.version.empty() ? "" : " " + c.species.version), c.species.level);
+  if (const std::string levels = origins.levels_differ(); !levels.empty())
+    r.findings.push_back({Severity::Warning, "levels-differ", levels});
+  if (origins.programs.size() > 1)
+    r.findings.push_back({Severity::Warning, "programs-differ",
+                          "the species come from different programs or versions (" +
+                              Origins::joined(origins.programs) + ")"});
+  return r;
+}
+
+int CheckReport::status() const {
+  int s = 0;
+  auto seen = [&s](const std::vector<Finding>& f) {
+    for (const Finding& x : f)
+      if (x.severity == Severity::Error) s = std::max(s, 1);
+  };
+  seen(findings);
+  for (const SpeciesCheck& c : species) {
+    if (!c.read) s = 2;
+    seen(c.findings);
+  }
+  return s;
+}
+
+}  // namespace x2q

@@ -1,0 +1,137 @@
+#include "check/check_report.hpp"
+
+namespace x2q {
+
+namespace {
+
+using nlohmann::json;
+
+const char* severity_name(Severity s) {
+  switch (s) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Info: return "info";
+  }
+  return "info";
+}
+
+json findings_json(const std::vector<Finding>& findings) {
+  json a = json::array();
+  for (const Finding& f : findings) a.push_back({{"severity", severity_name(f.severity)}, {"code", f.code}, {"text", f.text}});
+  return a;
+}
+
+json symmetry_json(const SymmetryResult& s) {
+  return {{"tolerance_angstrom", s.tolerance}, {"point_group", s.point_group},
+          {"gaussian_point_group", s.gaussian_point_group}, {"symmetry_number", s.sigma},
+          {"chiral", s.chiral}, {"linear", s.linear}, {"operations", s.operations.size()}};
+}
+
+json rotor_json(const RotorCheck& r) {
+  json j = {{"pivots", r.rotor.pivots},
+            {"top", r.rotor.top},
+            {"symmetry_number", r.rotor.sigma},
+            {"top_axis_order_by_symmetry_finder", r.top_sigma_by_finder},
+            {"bond_length_angstrom", r.rotor.bond_length},
+            {"bond_order", r.rotor.bond_order},
+            {"partial_double", r.rotor.partial_double},
+            {"partial_bond", r.rotor.partial_bond},
+            {"reduced_moment_amu_a2", r.moment.reduced},
+            {"top_moment_about_bond_amu_a2", r.moment.top_about_bond}};
+  if (r.mode)
+    j["torsional_mode"] = {{"mode", r.mode->mode},           {"frequency_cm1", r.mode->freq},
+                           {"overlap", r.mode->overlap},     {"next_mode", r.mode->next_mode},
+                           {"next_overlap", r.mode->next_overlap}, {"weak", r.mode->weak},
+                           {"shared", r.mode->shared}};
+  if (r.scan) {
+    json pts = json::array();
+    for (const ScanPoint& p : r.scan->points) pts.push_back({{"angle_deg", p.angle}, {"energy_hartree", p.energy}});
+    j["scan"] = {{"file", r.scan->file}, {"dihedral", r.scan->atoms}, {"relaxed", r.scan->relaxed}, {"points", pts}};
+  }
+  if (r.fit) {
+    const FourierFit& f = r.fit->fourier;
+    j["fit"] = {{"cosine", {{"sigma", r.fit->cosine.sigma}, {"v0_kjmol", r.fit->cosine.v0}, {"rms_kjmol", r.fit->cosine.rms}}},
+                {"fourier",
+                 {{"terms", f.terms}, {"c0", f.potential.c0}, {"a", f.potential.a}, {"b", f.potential.b},
+                  {"rms_kjmol", f.rms}, {"barrier_kjmol", f.barrier}, {"barrier_at_deg", f.barrier_at}}}};
+  }
+  if (!r.fit_error.empty()) j["fit_refused"] = r.fit_error;
+  if (r.versus_harmonic) {
+    const RotorComparison& v = *r.versus_harmonic;
+    json at = json::array();
+    for (const RotorVsHarmonic& a : v.at)
+      at.push_back({{"temperature_k", a.t}, {"ds_jmolk", a.ds}, {"dcp_jmolk", a.dcp}, {"dh_kjmol", a.dh}});
+    j["versus_harmonic"] = {{"rotor", r.free_rotor ? "free" : "hindered"}, {"dzpe_kjmol", v.dzpe}, {"at", at}};
+  }
+  return j;
+}
+
+json species_json(const SpeciesCheck& c) {
+  json j = {{"file", c.entry.file}, {"type", c.entry.type}, {"read", c.read}};
+  if (c.entry.scan) j["scan_file"] = *c.entry.scan;
+  if (!c.read) {
+    j["error"] = c.read_error;
+    j["findings"] = findings_json(c.findings);
+    return j;
+  }
+  const Species& sp = c.species;
+  j["program"] = sp.program;
+  j["version"] = sp.version;
+  j["route"] = sp.route;
+  j["level_of_theory"] = sp.level;
+  j["charge"] = sp.charge;
+  j["multiplicity"] = sp.mult;
+  j["stoichiometry"] = sp.stoich;
+  j["atoms"] = sp.atoms.size();
+  j["linear"] = c.linear_by_moments;
+  j["principal_moments_amu_a2"] = c.moments;
+  j["frequencies"] = {{"real", sp.freqs.size()}, {"imaginary_cm1", sp.imag}};
+  if (sp.zpe) j["zero_point_hartree"] = *sp.zpe;
+  json comp = json::array();
+  for (const CompositeEnergy& e : sp.composite) comp.push_back({{"method", e.method}, {"e0_hartree", e.e0}});
+  j["energies"] = {{"ezpe_hartree", sp.ezpe}, {"composite", comp}, {"used", c.energy_used},
+                   {"used_hartree", c.energy_used_value}};
+  if (sp.eelec) j["energies"]["electronic_hartree"] = *sp.eelec;
+  json printed = {{"point_group", sp.point_group}};
+  printed["symmetry_number"] = sp.symnum ? json(*sp.symnum) : json(nullptr);
+  j["symmetry"] = {{"output", printed},
+                   {"geometry", symmetry_json(c.symmetry.standard)},
+                   {"depends_on_tolerance", c.symmetry.depends_on_tolerance()},
+                   {"chiral_by_conformation", c.conformational_chirality},
+                   {"optical_isomers", c.optical_isomers}};
+  if (c.symmetry.depends_on_tolerance()) {
+    j["symmetry"]["tight"] = symmetry_json(c.symmetry.tight);
+    j["symmetry"]["loose"] = symmetry_json(c.symmetry.loose);
+  }
+  if (c.electronic) {
+    json lv = json::array();
+    for (const ElectronicLevel& l : c.electronic->levels)
+      lv.push_back({{"label", l.label}, {"degeneracy", l.degeneracy}, {"energy_cm1", l.energy}});
+    json fx = json::array();
+    for (const ElectronicEffect& e : c.electronic_effects)
+      fx.push_back({{"temperature_k", e.t}, {"ds_jmolk", e.ds}, {"dcp_jmolk", e.dcp}, {"q", e.q_full}});
+    j["electronic"] = {{"term", c.electronic->term}, {"source", c.electronic->source}, {"levels", lv}, {"effects", fx}};
+  }
+  if (!c.wigner.empty()) j["wigner"] = c.wigner;
+  json rot = json::array();
+  for (const RotorCheck& r : c.rotors) rot.push_back(rotor_json(r));
+  j["rotors"] = rot;
+  j["notes"] = c.notes;
+  j["findings"] = findings_json(c.findings);
+  return j;
+}
+
+}  // namespace
+
+nlohmann::json check_json(const CheckReport& report) {
+  json sp = json::array();
+  for (const SpeciesCheck& c : report.species) sp.push_back(species_json(c));
+  return {{"temperatures_k", report.settings.temps},
+          {"energy_unit", report.settings.eunit},
+          {"energy", report.settings.composite_energy ? "composite" : "ezpe"},
+          {"species", sp},
+          {"findings", findings_json(report.findings)},
+          {"status", report.status()}};
+}
+
+}  // namespace x2q

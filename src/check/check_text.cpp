@@ -1,0 +1,206 @@
+#include <cstdio>
+#include <string>
+
+#include "chem/energy_unit.hpp"
+#include "check/check_report.hpp"
+#include "textio/fixed_text.hpp"
+
+namespace x2q {
+
+namespace {
+
+std::string num(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+const char* severity_word(Severity s) {
+  switch (s) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Info: return "note";
+  }
+  return "note";
+}
+
+void row(std::ostream& out, const std::string& label, const std::string& text) {
+  std::string l = "  " + label;
+  if (l.size() < 21) l.resize(21, ' ');
+  out << l << text << '\n';
+}
+
+std::string temps_text(const std::vector<double>& temps) {
+  std::string s;
+  for (double t : temps) s += (s.empty() ? "" : ", ") + num(t, 2);
+  return s + " K";
+}
+
+// The run's energy unit for barriers and energy changes.
+EnergyUnit run_unit(const CheckSettings& s) {
+  const auto u = energy_unit_named(s.eunit);
+  return u ? *u : EnergyUnit::KcalPerMol;
+}
+
+void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, const CheckSettings& settings,
+                 std::size_t number) {
+  const EnergyUnit unit = run_unit(settings);
+  std::string top;
+  for (int a : r.rotor.top) top += (top.empty() ? "" : " ") + std::to_string(a);
+  out << "  rotor " << number << ": bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << " ("
+      << num(r.rotor.bond_length, 3) << " A" << (r.rotor.partial_double ? ", partly double: judge whether it turns" : "")
+      << (r.rotor.partial_bond ? ", a bond forming or breaking" : "") << "), top " << top << ", rotor symmetry number "
+      << r.rotor.sigma << '\n';
+  out << "    reduced moment I(2,3) " << num(r.moment.reduced, 4) << " amu A^2; top about the bond "
+      << num(r.moment.top_about_bond, 4) << " amu A^2\n";
+  if (r.mode) {
+    out << "    torsional mode " << r.mode->mode << " at " << num(r.mode->freq, 2) << " cm-1, overlap "
+        << num(r.mode->overlap, 3);
+    if (r.mode->weak) out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
+    if (r.mode->shared) out << " (shared with another rotor)";
+    out << '\n';
+  } else if (!c.species.modes_unread.empty()) {
+    out << "    torsional mode: the normal modes cannot be read\n";
+  } else if (c.species.modes.empty()) {
+    out << "    torsional mode: the output prints no normal modes\n";
+  }
+  if (r.fit) {
+    const FourierFit& f = r.fit->fourier;
+    out << "    scan: " << r.scan->points.size() << " points; V0/2 (1 - cos " << r.fit->cosine.sigma << " phi): V0 "
+        << num(r.fit->cosine.v0, 3) << " kJ/mol (" << num(from_kjmol(r.fit->cosine.v0, unit), 3) << " "
+        << unit_label(unit) << "), rms " << num(r.fit->cosine.rms, 3) << " kJ/mol\n";
+    out << "    Fourier series, " << f.terms << " terms: c0 " << num(f.potential.c0, 4);
+    for (std::size_t k = 0; k < f.potential.a.size(); ++k)
+      out << ", a" << k + 1 << " " << num(f.potential.a[k], 4) << " b" << k + 1 << " " << num(f.potential.b[k], 4);
+    out << " kJ/mol; rms " << num(f.rms, 4) << " kJ/mol; barrier " << num(f.barrier, 3) << " kJ/mol ("
+        << num(from_kjmol(f.barrier, unit), 3) << " " << unit_label(unit) << ") at " << num(f.barrier_at, 1)
+        << " deg\n";
+  } else if (!r.fit_error.empty()) {
+    out << "    scan: no fit (" << r.fit_error << ")\n";
+  }
+  if (r.versus_harmonic) {
+    const RotorComparison& v = *r.versus_harmonic;
+    out << "    as a " << (r.free_rotor ? "free" : "hindered") << " rotor instead of a vibration: ZPE change "
+        << num(from_kjmol(v.dzpe, unit), 4) << " " << unit_label(unit) << '\n';
+    for (const RotorVsHarmonic& a : v.at)
+      out << "      T " << num(a.t, 2) << " K: dS " << num(a.ds / 4.184, 3) << " cal/mol/K, dCp "
+          << num(a.dcp / 4.184, 3) << " cal/mol/K, d(H-H0) " << num(from_kjmol(a.dh, unit), 4) << " "
+          << unit_label(unit) << '\n';
+  }
+}
+
+// The plain instruction the closing advice lacks: which line to take out, what to put in.
+void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSettings& settings) {
+  if (c.rotors.empty()) return;
+  const EnergyUnit unit = run_unit(settings);
+  // The copies the batch makes are named after the base name, as there.
+  const std::string base = base_name_trimmed(c.entry.file);
+  out << "  To treat the internal rotors:\n";
+  for (const RotorCheck& r : c.rotors) {
+    out << "    - bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << ": ";
+    if (r.mode) {
+      // The vibration lines of .vibs and .therm number the real frequencies in file order.
+      int line = 0;
+      for (std::size_t k = 0; k < c.species.freqs.size(); ++k)
+        if (std::abs(c.species.freqs[k] - r.mode->freq) < 1e-6) line = static_cast<int>(k) + 1;
+      out << "take the frequency " << num(r.mode->freq, 4) << " cm-1";
+      if (line > 0) out << " (vibration line " << line << ")";
+      out << " out of " << base << ".vibs and " << base << ".therm";
+    } else {
+      out << "find the torsional frequency by hand ("
+          << (c.species.modes_unread.empty() ? "no normal modes printed" : "the normal modes cannot be read")
+          << ") and take it out of " << base << ".vibs and " << base << ".therm";
+    }
+    out << ", and put in its place a one-dimensional internal rotor with reduced moment " << num(r.moment.reduced, 4)
+        << " amu A^2 and symmetry number " << r.rotor.sigma;
+    if (r.fit)
+      out << ", barrier " << num(from_kjmol(r.fit->fourier.barrier, unit), 3) << " " << unit_label(unit)
+          << " (the Fourier series above)";
+    else
+      out << " (free rotor: no scan given; a scan with --scan gives its barrier)";
+    out << '\n';
+  }
+}
+
+void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings& settings) {
+  out << "== " << c.entry.file;
+  if (!c.entry.type.empty()) out << " (" << c.entry.type << ")";
+  out << '\n';
+  if (!c.read) {
+    row(out, "cannot read", c.read_error);
+    for (const Finding& f : c.findings) out << "  " << severity_word(f.severity) << ": " << f.text << '\n';
+    out << '\n';
+    return;
+  }
+  const Species& sp = c.species;
+  row(out, "program", sp.program + (sp.version.empty() ? "" : " " + sp.version));
+  if (!sp.route.empty()) row(out, "route", sp.route);
+  row(out, "level", sp.level.empty() ? "(not printed)" : sp.level);
+  row(out, "charge, mult.", std::to_string(sp.charge) + ", " + std::to_string(sp.mult));
+  std::string shape = sp.atoms.size() == 1 ? "an atom" : c.linear_by_moments ? "linear" : "non-linear";
+  row(out, "stoichiometry", sp.stoich + ", " + std::to_string(sp.atoms.size()) + (sp.atoms.size() == 1 ? " atom, " : " atoms, ") + shape +
+                                "; principal moments " + num(c.moments[0], 4) + " " + num(c.moments[1], 4) + " " +
+                                num(c.moments[2], 4) + " amu A^2");
+  std::string freqs = std::to_string(sp.freqs.size()) + " real";
+  if (sp.imag.empty()) {
+    freqs += ", no imaginary";
+  } else {
+    freqs += ", imaginary:";
+    for (double v : sp.imag) freqs += " " + num(v, 2) + "i";
+  }
+  row(out, "frequencies", freqs + " (cm-1)");
+  if (sp.zpe) row(out, "zero-point", num(*sp.zpe, 6) + " hartree");
+  std::string energies = "E+ZPE " + num(sp.ezpe, 6);
+  if (sp.eelec) energies += ", E(elec) " + num(*sp.eelec, 6);
+  for (const CompositeEnergy& e : sp.composite) energies += ", " + e.method + " (0 K) " + num(e.e0, 6);
+  row(out, "energies", energies + " hartree");
+  row(out, "batch uses", c.energy_used + " = " + num(c.energy_used_value, 6) + " hartree");
+  const SymmetryResult& s = c.symmetry.standard;
+  row(out, "symmetry (output)", (sp.point_group.empty() ? std::string("point group not printed") : sp.point_group) +
+                                    ", symmetry number " + (sp.symnum ? std::to_string(*sp.symnum) : "not printed"));
+  row(out, "symmetry (geom.)", s.point_group + ", symmetry number " + std::to_string(s.sigma) + ", " +
+                                   (s.chiral ? (c.conformational_chirality ? "chiral by conformation" : "chiral")
+                                             : "not chiral") +
+                                   " (tolerance " + num(s.tolerance, 2) + " A)");
+  if (c.symmetry.depends_on_tolerance())
+    row(out, "", "at 0.01 A: " + c.symmetry.tight.point_group + " (sigma " + std::to_string(c.symmetry.tight.sigma) +
+                     "); at 0.1 A: " + c.symmetry.loose.point_group + " (sigma " +
+                     std::to_string(c.symmetry.loose.sigma) + ")");
+  row(out, "optical isomers", std::to_string(c.optical_isomers));
+  if (c.electronic) {
+    std::string lv;
+    for (const ElectronicLevel& l : c.electronic->levels)
+      lv += (lv.empty() ? "" : ", ") + l.label + " g=" + std::to_string(l.degeneracy) + " at " + num(l.energy, 3);
+    row(out, "electronic", c.electronic->term + ": " + lv + " cm-1 (" + c.electronic->source + ")");
+    for (const ElectronicEffect& e : c.electronic_effects)
+      row(out, "", "T " + num(e.t, 2) + " K: S " + num(e.ds / 4.184, 3) + " cal/mol/K above R ln(2S+1), Cp +" +
+                       num(e.dcp / 4.184, 3) + " cal/mol/K");
+  }
+  if (!c.wigner.empty()) {
+    std::string w;
+    for (std::size_t k = 0; k < c.wigner.size(); ++k)
+      w += (w.empty() ? "" : ", ") + num(settings.temps[k], 2) + " K: " + num(c.wigner[k], 4);
+    row(out, "Wigner factor", w);
+  }
+  if (c.rotors.empty()) {
+    row(out, "internal rotors", "none");
+  } else {
+    row(out, "internal rotors", std::to_string(c.rotors.size()));
+    for (std::size_t k = 0; k < c.rotors.size(); ++k) write_rotor(out, c, c.rotors[k], settings, k + 1);
+  }
+  for (const std::string& n : c.notes) out << "  note: " << n << '\n';
+  for (const Finding& f : c.findings) out << "  " << severity_word(f.severity) << ": " << f.text << '\n';
+  write_instruction(out, c, settings);
+  out << '\n';
+}
+
+}  // namespace
+
+void write_check_text(const CheckReport& report, std::ostream& out) {
+  out << "x2quindarol check: " << report.species.size() << " species; temperatures "
+      << temps_text(report.settings.temps) << "; energy unit " << report.settings.eunit << "\n\n";
+  for (const SpeciesCheck& c : report.species) write_species(out, c, report.settings);
+  for (const Finding& f : report.findings) out << severity_word(f.severity) << ": " << f.text << '\n';
+}
+
+}  // namespace x2q

@@ -1,0 +1,157 @@
+#include "cli/options.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "textio/fixed_text.hpp"
+
+namespace x2q {
+
+namespace {
+
+struct OptionEntry {
+  std::vector<std::string_view> words;  // "--name" forms and short aliases
+  const char* value;                    // name of its value in the help ("" when it takes none)
+  const char* help;
+  std::function<void(RunOptions&, std::string_view value, std::string_view word)> apply;
+};
+
+double positive_seconds(std::string_view value, std::string_view word) {
+  const std::string text(value);
+  char* end = nullptr;
+  const double s = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(s) || !(s > 0))
+    throw OptionError("option " + std::string(word) + " needs a positive number of seconds, not '" + text + "'");
+  return s;
+}
+
+const std::vector<OptionEntry>& table() {
+  static const std::vector<OptionEntry> t = {
+      {{"-h", "--help"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
+      {{"--version"}, "", "the version", [](RunOptions& o, std::string_view, std::string_view) { o.version = true; }},
+      {{"--companion-timeout"},
+       "SECONDS",
+       "end a companion program that runs longer than SECONDS, with a warning (default: no limit)",
+       [](RunOptions& o, std::string_view v, std::string_view w) { o.companion_timeout = positive_seconds(v, w); }},
+      {{"--check"},
+       "",
+       "read the species (those named, else those of sorvantelic.cfg) and report what each output says, what its "
+       "geometry says (symmetry, chirality, internal rotors) and what looks wrong; writes no file, runs no companion",
+       [](RunOptions& o, std::string_view, std::string_view) { o.check = true; }},
+      {{"--json"}, "", "with --check: the report as JSON", [](RunOptions& o, std::string_view, std::string_view) {
+         o.json = true;
+       }},
+      {{"--symmetry"},
+       "WHERE",
+       "geometry: take the rotational symmetry number and the optical-isomer count from the geometry instead of "
+       "the program's output (.therm and the template); output: as printed (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v != "geometry" && v != "output")
+           throw OptionError("option " + std::string(w) + " takes geometry or output, not '" + std::string(v) + "'");
+         o.symmetry_from_geometry = v == "geometry";
+       }},
+      {{"--energy"},
+       "WHICH",
+       "composite: where a log holds a composite method's 0 K energy (CBS-QB3, G4, ...), use it instead of the "
+       "E+ZPE line; ezpe: the E+ZPE line (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v != "composite" && v != "ezpe")
+           throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
+         o.composite_energy = v == "composite";
+       }},
+  };
+  return t;
+}
+
+// A help text in lines of at most 78 columns, indented by six.
+std::string wrapped(std::string_view text) {
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && 6 + line.size() + 1 + word.size() > 78) {
+      out += "      " + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  if (!line.empty()) out += "      " + line + "\n";
+  return out;
+}
+
+}  // namespace
+
+RunOptions parse_options(const std::vector<std::string_view>& args) {
+  RunOptions o;
+  bool files_begun = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (!files_begun && a == "--") {
+      files_begun = true;
+      continue;
+    }
+    if (a == "--scan" || a.starts_with("--scan=")) {
+      if (o.files.empty()) throw OptionError("--scan names the scan of the file before it, and there is none");
+      std::string_view value;
+      if (a.starts_with("--scan=")) {
+        value = a.substr(7);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw OptionError("option --scan needs a value (FILE)");
+      }
+      if (len_trim(value) == 0) throw OptionError("option --scan needs a file name");
+      o.scans[o.files.size() - 1] = std::string(value);
+      continue;
+    }
+    if (files_begun || a.size() < 2 || a[0] != '-') {
+      files_begun = files_begun || len_trim(a) > 0;
+      if (len_trim(a) > 0) o.files.emplace_back(a);
+      continue;
+    }
+    const std::size_t eq = a.find('=');
+    const std::string_view word = a.substr(0, eq);
+    const OptionEntry* entry = nullptr;
+    for (const OptionEntry& s : table())
+      for (std::string_view w : s.words)
+        if (w == word) entry = &s;
+    if (!entry) throw OptionError("unknown option '" + std::string(a) + "' (see --help)");
+    std::string_view value;
+    if (*entry->value) {
+      if (eq != std::string_view::npos) {
+        value = a.substr(eq + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw OptionError("option " + std::string(word) + " needs a value (" + entry->value + ")");
+      }
+    } else if (eq != std::string_view::npos) {
+      throw OptionError("option " + std::string(word) + " takes no value: '" + std::string(a) + "'");
+    }
+    entry->apply(o, value, word);
+  }
+  if (o.json && !o.check) throw OptionError("--json goes with --check");
+  if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");
+  return o;
+}
+
+std::string options_help() {
+  std::string s;
+  for (const OptionEntry& entry : table()) {
+    std::string words;
+    for (std::string_view w : entry.words) {
+      if (!words.empty()) words += ", ";
+      words += std::string(w);
+      if (*entry.value && w.starts_with("--")) words += "=" + std::string(entry.value);
+    }
+    s += "  " + words + "\n" + wrapped(entry.help);
+  }
+  s += "  FILE --scan=SCAN\n" + wrapped("with --check: SCAN is a one-dimensional dihedral scan of the species of FILE");
+  return s;
+}
+
+}  // namespace x2q

@@ -1,7 +1,0 @@
-#include "driver/runsettings.hpp"
-
-namespace x2q {
-
-std::string species_name(std::string_view raw) { return std::string(trimmed(raw)); }
-
-}  // namespace x2q

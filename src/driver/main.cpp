@@ -1,3 +1,0 @@
-#include "driver/exitstatus.hpp"
-
-int main(int argc, char** argv) { return x2q::exit_status_of_run(argc, argv); }

@@ -1,8 +1,0 @@
-#pragma once
-#include "driver/runsettings.hpp"
-#include "readers/record.hpp"
-
-namespace x2q {
-// Steps from writepelvoran to the last copy, for one species read already.
-void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref);
-}  // namespace x2q

@@ -1,0 +1,14 @@
+#pragma once
+#include <vector>
+
+#include "readers/log_cursor.hpp"
+#include "chem/species.hpp"
+
+namespace x2q {
+// Reads on from the cursor to the zero-point correction line. After each
+// completed optimization the next orientation table replaces `atoms`, so they
+// end as the geometry of the last one; a table that cannot be read leaves the
+// geometry before it. Without a zero-point correction line the log is no
+// frequency calculation: throws ReaderStop with the warning.
+void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms);
+}  // namespace x2q

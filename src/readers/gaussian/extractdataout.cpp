@@ -1,0 +1,132 @@
+#include "readers/gaussian/extractdataout.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "readers/log_cursor.hpp"
+#include "textio/failure.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
+#include "textio/layout.hpp"
+
+namespace x2q {
+
+namespace {
+
+constexpr const char* kNoChargeOrStoich =
+    "Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry";
+constexpr const char* kNoEnergy = "Impossible to find MASS, ESN and ZPE";
+
+void add_frequency(Species& sp, double f, const std::string& file) {
+  if (sp.freqs.size() >= static_cast<std::size_t>(kMaxFreqs))
+    stop_with_message("More than " + std::to_string(kMaxFreqs) + " real frequencies in file " + file);
+  sp.freqs.push_back(f);
+}
+
+// Multiplicity: the sixth item of the first charge line that has an integer there.
+void read_multiplicity(LogCursor& cur, Species& sp) {
+  std::string w1 = blanks(16), w2 = blanks(16), w3 = blanks(16), w4 = blanks(16), w5 = blanks(16);
+  for (;;) {
+    if (!cur.next()) stop_with_message(kNoChargeOrStoich);
+    if (!line_has_key(cur.line(), " Charge")) continue;
+    std::int32_t mult = 0;
+    const Outcome got = cur.read_free_here({w1, w2, w3, w4, w5, mult});
+    if (got == Outcome::Done) {
+      sp.mult = mult;
+      std::int32_t charge = 0;  // the third item; the batch never needed it
+      if (read_free_text(w3, {charge}) == Outcome::Done) sp.charge = charge;
+      return;
+    }
+    if (got == Outcome::EndOfFile) stop_with_message(kNoChargeOrStoich);
+    // A bad sixth item: this line does not count; search on.
+  }
+}
+
+void read_stoichiometry(LogCursor& cur, Species& sp) {
+  for (;;) {
+    if (!cur.next()) stop_with_message(kNoChargeOrStoich);
+    if (line_has_key(cur.line(), " Stoichiometry")) break;
+  }
+  std::string word = blanks(14);
+  std::string stoich = blanks(50);
+  if (cur.read_free_here({word, stoich}) != Outcome::Done)
+    cur.fail("cannot read the stoichiometry");
+  stoich = adjustl(stoich);
+  // Drop a charge-state suffix such as (2): always its last three characters.
+  const std::size_t n = len_trim(stoich);
+  if (n > 0 && stoich[n - 1] == ')')
+    for (std::size_t k = n >= 3 ? n - 3 : 0; k < n; ++k) stoich[k] = ' ';
+  sp.stoich = std::string(trimmed(stoich));
+}
+
+// Frequency lines up to the thermochemistry's Temperature line. The first value
+// of a line is dropped when negative (an imaginary mode); the second and third
+// count only when not zero.
+void read_frequencies(LogCursor& cur, Species& sp) {
+  sp.freqs.clear();
+  sp.imag.clear();
+  const std::string& file = cur.file();
+  std::string word = blanks(14), dashes = blanks(14);
+  for (;;) {
+    if (!cur.next()) cur.fail("end of file before the Temperature line that ends the frequencies", false);
+    if (line_has_key(cur.line(), " Frequencies -")) {
+      double f1 = std::numeric_limits<double>::quiet_NaN(), f2 = 0.0, f3 = 0.0;
+      const Outcome got = read_free_text(cur.line(), {word, dashes, f1, f2, f3});
+      if (got == Outcome::BadValue || std::isnan(f1))
+        cur.fail("cannot read the frequencies");
+      if (!(f1 < 0.0))
+        add_frequency(sp, f1, file);
+      else
+        sp.imag.push_back(-f1);
+      if (f2 != 0.0) add_frequency(sp, f2, file);
+      if (f3 != 0.0) add_frequency(sp, f3, file);
+    } else if (line_has_key(cur.line(), " Temperature  ")) {
+      return;
+    }
+  }
+}
+
+// Symmetry-number lines up to the energy line; the last one wins.
+void read_symmetry_number(LogCursor& cur, Species& sp) {
+  static const Layout kSymnum("(A27,A4)");
+  std::string head = blanks(27), tail = blanks(4);
+  for (;;) {
+    if (!cur.next()) stop_with_message(kNoEnergy);
+    if (line_has_key(cur.line(), " Sum of electr")) return;
+    if (!line_has_key(cur.line(), " ROTATIONAL SY") && !line_has_key(cur.line(), " Rotational sy"))
+      continue;
+    read_layout(cur.line(), kSymnum, {head, tail});
+    // Columns 28-31 less their last non-blank character, the full stop.
+    const std::size_t n = len_trim(tail);
+    const std::string number = tail.substr(0, n > 0 ? n - 1 : 0);
+    std::int32_t symnum = 0;
+    if (read_free_text(number, {symnum}) != Outcome::Done)
+      cur.fail("cannot read the rotational symmetry number");
+    sp.symnum = symnum;
+  }
+}
+
+// Columns 52-65: Gaussian prints the energy's last decimal in column 65.
+void read_energy(LogCursor& cur, Species& sp) {
+  static const Layout kEnergy("(A51,F14.6)");
+  std::string skipped = blanks(51);
+  double ezpe = 0.0;
+  if (read_layout(cur.line(), kEnergy, {skipped, ezpe}) != Outcome::Done)
+    cur.fail("cannot read the sum of electronic and zero-point energies");
+  sp.ezpe = ezpe;
+}
+
+}  // namespace
+
+void extractdataout(const LogText& log, Species& sp) {
+  LogCursor cur(log);
+  sp.symnum.reset();  // none printed: the writers take 1
+  read_multiplicity(cur, sp);
+  read_stoichiometry(cur, sp);
+  read_frequencies(cur, sp);
+  read_symmetry_number(cur, sp);
+  read_energy(cur, sp);
+}
+
+}  // namespace x2q

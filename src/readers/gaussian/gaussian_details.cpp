@@ -1,0 +1,233 @@
+#include "readers/gaussian/gaussian_details.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diag/input_error.hpp"
+#include "readers/gaussian/read_gaussian_modes.hpp"
+#include "readers/gaussian/readxyzforpelvoran.hpp"
+
+namespace x2q {
+
+namespace {
+
+std::string_view strip(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A line less its first column (Gaussian's carriage-control blank).
+std::string_view after_first(std::string_view s) { return s.empty() ? s : s.substr(1); }
+
+bool starts_with(std::string_view s, std::string_view p) {
+  if (s.size() < p.size() || (p.size() > 1 && s[1] != p[1])) return false;
+  return s.substr(0, p.size()) == p;
+}
+
+// The first blank-separated word of `s` from position `at`.
+std::string_view word_at(std::string_view s, std::size_t at) {
+  at = s.find_first_not_of(' ', at);
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = s.find(' ', at);
+  return s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// A number as Gaussian prints it, with E or D exponents; nothing if it is none.
+std::optional<double> number(std::string_view word) {
+  std::string w(word);
+  for (char& c : w)
+    if (c == 'D' || c == 'd') c = 'E';
+  if (w.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(w.c_str(), &end);
+  if (end != w.c_str() + w.size()) return std::nullopt;
+  return v;
+}
+
+// The number after the first `key` in the line.
+std::optional<double> number_after(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  return number(word_at(line, at + key.size()));
+}
+
+// " Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013" gives "09 Revision D.01".
+std::string version_of(std::string_view banner) {
+  const std::size_t colon = banner.find(':');
+  const std::string major(strip(banner.substr(10, colon - 10)));
+  const std::string_view tag = word_at(banner, colon + 1);
+  const std::size_t rev = tag.find("Rev");
+  if (rev != std::string_view::npos && rev + 3 < tag.size())
+    return major + " Revision " + std::string(tag.substr(rev + 3));
+  return tag.empty() ? major : major + " " + std::string(tag);
+}
+
+bool is_banner(std::string_view line) {
+  if (!starts_with(line, " Gaussian ")) return false;
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon <= 10) return false;
+  for (std::size_t i = 10; i < colon; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return !word_at(line, colon + 1).empty();  // the build, such as ES64L-G09RevD.01
+}
+
+// The method of an archive entry without the reference prefix (R, U, RO),
+// which says how the wavefunction was built, not at what level.
+std::string method_of(std::string_view m) {
+  if (m == "UFF") return std::string(m);
+  if (starts_with(m, "RO") && m.size() > 2) return std::string(m.substr(2));
+  if ((m[0] == 'R' || m[0] == 'U') && m.size() > 1) return std::string(m.substr(1));
+  return std::string(m);
+}
+
+std::vector<std::string> archive_fields(const std::string& entry) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = entry.find('\\', from);
+    fields.push_back(entry.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return fields;
+    from = at + 1;
+  }
+}
+
+// The displacements are printed in the standard orientation, which need not be
+// the frame of the geometry the batch takes (the first table of a log without
+// an optimisation is its input orientation): the last standard-orientation
+// table before the frequencies is the frame they refer to.
+void read_modes_frame(const LogText& log, Species& sp) {
+  const std::vector<std::string_view>& lines = log.lines;
+  std::size_t table = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (starts_with(lines[i], " Frequencies --")) break;
+    if (lines[i].find("Standard orientation:") != std::string_view::npos) table = i;
+  }
+  if (table == lines.size()) return;
+  try {
+    LogCursor cur(log, table);
+    std::vector<Atom> atoms;
+    readxyzforpelvoran(cur, atoms);
+    if (atoms.size() == sp.atoms.size() || sp.atoms.empty()) sp.mode_atoms = std::move(atoms);
+  } catch (...) {
+    // A table that cannot be read leaves the modes in the batch's frame.
+  }
+}
+
+}  // namespace
+
+void read_gaussian_details(const LogText& log, Species& sp) {
+  const std::vector<std::string_view>& lines = log.lines;
+  const std::size_t n = lines.size();
+
+  // The frequency job's zero-point correction line closes what belongs to the
+  // frequency geometry: its SCF energy and its point group come before it.
+  std::size_t zpe_at = n;
+  for (std::size_t i = 0; i < n; ++i)
+    if (starts_with(lines[i], " Zero-point correction=")) {
+      zpe_at = i;
+      sp.zpe = number_after(lines[i], "=");
+      break;
+    }
+
+  std::optional<double> scf, post_scf;
+  std::string first_group;
+  std::string freq_archive, last_archive;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view line = lines[i];
+    // Every line of interest starts with a blank and a telling character:
+    // most lines are passed over after one comparison.
+    if (line.size() < 4 || line[0] != ' ') continue;
+    switch (line[1]) {
+      case 'G':
+        if (sp.version.empty() && is_banner(line)) sp.version = version_of(line);
+        break;
+      case '#':
+        if (sp.route.empty() && i > 0 && starts_with(lines[i - 1], " --")) {
+          // The route wraps onto the lines up to the next dash line.
+          std::string route(line.substr(1));
+          for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += after_first(lines[k]);
+          sp.route = route;
+        }
+        break;
+      case 'S':
+        if (i < zpe_at && starts_with(line, " SCF Done:")) {
+          scf = number_after(line, "=");
+          post_scf.reset();
+        }
+        break;
+      case 'E':
+        if (i >= zpe_at || !starts_with(line, " E2")) break;
+        if (line[3] == '(') {
+          // Double hybrids: the total comes after the second-order correction.
+          const std::size_t e = line.find(" E(", 4);
+          if (e != std::string_view::npos) post_scf = number_after(line.substr(e), "=");
+        } else if (const std::size_t e = line.find("EUMP2"); e != std::string_view::npos) {
+          // MP2: " E2 =  -0.32D+00 EUMP2 =  -0.78D+02", or without the blanks.
+          std::string_view rest = line.substr(e + 5);
+          rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(" =")));
+          post_scf = number(word_at(rest, 0));
+        }
+        break;
+      case 'F':
+        if (starts_with(line, " Full point group")) {
+          const std::string g(word_at(line, 17));
+          if (first_group.empty()) first_group = g;
+          if (i < zpe_at) sp.point_group = g;
+        }
+        break;
+      case '1':
+        if (starts_with(line, " 1\\1\\")) {
+          // An archive entry runs on to its closing "\@".
+          std::string entry;
+          for (std::size_t k = i; k < n; ++k) {
+            const std::size_t from = entry.empty() ? 0 : entry.size() - 1;
+            entry += after_first(lines[k]);
+            if (entry.find("\\@", from) != std::string::npos) break;
+          }
+          const std::vector<std::string> f = archive_fields(entry);
+          if (f.size() > 5) {
+            if (f[3] == "Freq") freq_archive = entry;
+            last_archive = entry;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    // " CBS-QB3 (0 K)=", " G4(0 K)=", " W1BD (0 K)=", " ROCBS-QB3 (0 K)=" ...
+    if (line[1] == 'C' || line[1] == 'G' || line[1] == 'W' || line[1] == 'R') {
+      const std::size_t at = line.substr(0, 32).find("(0 K)=");
+      if (at == std::string_view::npos) continue;
+      const std::string_view method = strip(line.substr(0, at));
+      const std::optional<double> e0 = number(word_at(line, at + 6));
+      if (!method.empty() && method.find(' ') == std::string_view::npos && e0)
+        sp.composite.push_back({std::string(method), *e0});
+    }
+  }
+  if (sp.point_group.empty()) sp.point_group = first_group;
+  try {
+    sp.modes = read_gaussian_modes(lines, log.file);
+  } catch (const InputError& e) {
+    // The batch never needs the modes: a block it cannot read leaves none, and
+    // the check says why.
+    sp.modes_unread = e.what();
+  }
+  if (!sp.modes.empty()) read_modes_frame(log, sp);
+  if (post_scf)
+    sp.eelec = post_scf;
+  else if (scf)
+    sp.eelec = scf;
+
+  const std::string& archive = freq_archive.empty() ? last_archive : freq_archive;
+  if (!archive.empty()) {
+    const std::vector<std::string> f = archive_fields(archive);
+    if (!f[4].empty()) sp.level = method_of(f[4]) + (f[5].empty() ? "" : "/" + f[5]);
+  }
+}
+
+}  // namespace x2q

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "readers/log_cursor.hpp"
+#include "chem/species.hpp"
+
+namespace x2q {
+// The Gaussian reader: one read of the log fills the species. What the log
+// lacks is kept as the species' complaints, raised by the step that needs the
+// missing part (record.hpp); only a log that cannot be opened or read throws
+// here (IoFailure).
+Species read_gaussian(const std::string& file);
+// The same over a log already read.
+Species read_gaussian(const LogText& log);
+}  // namespace x2q

@@ -1,0 +1,12 @@
+#pragma once
+#include <vector>
+
+#include "readers/log_cursor.hpp"
+#include "chem/species.hpp"
+
+namespace x2q {
+// Reads the next orientation table after the cursor into `atoms` (atoms with
+// atomic number >= 1, in table order); the cursor ends on the table's closing
+// dash line.
+void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms);
+}  // namespace x2q

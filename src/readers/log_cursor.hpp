@@ -1,0 +1,103 @@
+#pragma once
+// An output read from disk once and gone over line by line: a cheap probe of
+// each line's start, and free-form reads that begin on the line just probed
+// and may run on into the lines after it.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "textio/failure.hpp"
+#include "textio/free_form.hpp"
+
+namespace x2q {
+
+// Whether the line's first key.size() characters equal `key`, a shorter line
+// counting as padded with blanks (what an (Aw) read and a comparison give).
+inline bool line_has_key(std::string_view line, std::string_view key) {
+  if (line.size() >= key.size()) {
+    // The second character tells most lines apart (most start with a blank)
+    // without a call to compare.
+    if (key.size() > 1 && line[1] != key[1]) return false;
+    return line.substr(0, key.size()) == key;
+  }
+  if (line != key.substr(0, line.size())) return false;
+  return key.find_first_not_of(' ', line.size()) == std::string_view::npos;
+}
+
+// The lines of one file, as the text layer reads them (without line ends),
+// held in one buffer that copies of the LogText share.
+struct LogText {
+  std::string file;  // the name it was opened under
+  std::shared_ptr<const std::string> text;
+  std::vector<std::string_view> lines;  // into *text
+
+  // From lines at hand (tests).
+  static LogText of_lines(std::string file, const std::vector<std::string>& lines);
+};
+// Reads the whole file; throws IoFailure when it cannot be opened or read.
+LogText read_log_text(const std::string& file);
+
+// A reader's stop: its message lines go to standard output, then a plain stop.
+// Thrown inside a reader, which keeps it as a Complaint (record.hpp).
+struct ReaderStop {
+  std::vector<std::string> lines;
+  std::string detail;  // the line on standard error that says what stopped the run
+};
+[[noreturn]] inline void stop_with_message(std::string text) {
+  std::string detail = text;
+  throw ReaderStop{{std::move(text)}, std::move(detail)};
+}
+
+// The current line of a LogText. The cursor starts before line `from` + 1.
+class LogCursor {
+ public:
+  explicit LogCursor(const LogText& log, std::size_t from = 0) : log_(&log), at_(from) {}
+
+  // The next line; false at the end of the file.
+  bool next() {
+    if (at_ >= log_->lines.size()) return false;
+    line_ = log_->lines[at_++];
+    return true;
+  }
+  std::string_view line() const { return line_; }
+  // Lines before the cursor's next line: where another cursor carries on.
+  std::size_t position() const { return at_; }
+  // The line number of the current line in the file.
+  long number() const { return static_cast<long>(at_); }
+  const std::string& file() const { return log_->file; }
+
+  // Free-form read starting with the current line; the lines it goes on to
+  // become current in turn, so reading resumes after the last one it took.
+  Outcome read_free_here(const std::vector<Ref>& refs) {
+    bool first = true;
+    return read_free(
+        [this, &first](std::string& out) {
+          if (first) {
+            first = false;
+          } else if (!next()) {
+            return false;
+          }
+          out = line();
+          return true;
+        },
+        refs);
+  }
+
+  // A failure of the run naming the file and, when `with_line`, the line in
+  // the message; the failure carries the line either way.
+  [[noreturn]] void fail(const std::string& what, bool with_line = true) const {
+    std::string text = what + " in '" + log_->file + "'";
+    if (with_line) text += " (line " + std::to_string(number()) + ")";
+    throw IoFailure(log_->file, text, number());
+  }
+
+ private:
+  const LogText* log_;
+  std::size_t at_;
+  std::string_view line_;
+};
+
+}  // namespace x2q

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "chem/species.hpp"
+
+namespace x2q {
+// Reads a frequency-calculation output into a species with the reader of the
+// program that wrote it, told by the file's content (never its name). A file
+// that no reader recognises throws InputError naming it and the programs read.
+Species read_species(const std::string& file);
+}  // namespace x2q

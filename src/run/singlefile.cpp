@@ -1,0 +1,30 @@
+#include "run/singlefile.hpp"
+
+#include <string>
+
+#include "run/frequency_notes.hpp"
+#include "run/species_pipeline.hpp"
+#include "run/species_choices.hpp"
+#include "run/file_context.hpp"
+#include "readers/read_output.hpp"
+
+namespace x2q {
+
+void singlefile(std::string_view name) {
+  with_file_context(name, [&] {
+    Species sp = read_species(std::string(name));
+    apply_species_choices(sp);
+    // The species is its own energy reference: its data are needed first.
+    sp.data_complaint.raise_if_any();
+    RunSettings settings;
+    settings.eunit = "KCAL";
+    settings.ntemp = 1;
+    settings.templist = fixed("298", 72);
+    settings.punit = "ATM ";
+    settings.grainline = fixed("10    400     500     50000", 72);
+    run_species_pipeline(sp, settings, sp.ezpe);
+    note_frequencies(sp, "");
+  });
+}
+
+}  // namespace x2q

@@ -1,0 +1,7 @@
+#include "run/species_name.hpp"
+
+namespace x2q {
+
+std::string species_name(std::string_view raw) { return std::string(trimmed(raw)); }
+
+}  // namespace x2q

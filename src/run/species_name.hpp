@@ -1,0 +1,18 @@
+#pragma once
+// What the driver hands down the per-species pipeline.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/read_cfg.hpp"
+#include "textio/text_file.hpp"
+#include "textio/fixed_text.hpp"
+
+namespace x2q {
+
+// A species file name as read from an entry or the command line, less its
+// trailing blanks: the name the file is opened under, whole however long.
+std::string species_name(std::string_view raw);
+
+}  // namespace x2q

@@ -1,0 +1,8 @@
+#pragma once
+#include "run/species_name.hpp"
+#include "chem/species.hpp"
+
+namespace x2q {
+// Steps from writepelvoran to the last copy, for one species read already.
+void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref);
+}  // namespace x2q

@@ -1,0 +1,265 @@
+// The read-only check over the real logs: what each log prints beside what
+// its geometry says, the findings, and that nothing is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_dirs.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+x2qtest::RunResult run_check(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return x2qtest::run_program(argv);
+}
+
+bool has_finding(const json& species, const std::string& code) {
+  for (const json& f : species.at("findings"))
+    if (f.at("code") == code) return true;
+  return false;
+}
+
+// Energies of the completed points of a Gaussian relaxed scan, read straight
+// from the "Optimization completed" marks and the SCF lines before them.
+std::vector<double> scan_totals(const fs::path& log, const std::string& key) {
+  std::ifstream in(log);
+  std::vector<double> out;
+  double last = 0;
+  for (std::string l; std::getline(in, l);) {
+    const auto at = l.find(key);
+    if (at != std::string::npos) {
+      std::string v = l.substr(at + key.size());
+      std::replace(v.begin(), v.end(), 'D', 'E');
+      last = std::stod(v);
+    }
+    if (l.find("Optimization completed.") != std::string::npos) out.push_back(last);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Check, ReportsWhatTheLogsPrintAndWhatTheGeometrySays) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path g = x2qtest::gaussian_dir();
+  std::vector<std::string> args = {"--check", "--json"};
+  for (const char* f : {"c2h4.log", "ch4.log", "nh3.log", "o2.log", "h.log", "ts_h_c2h4.log", "dvb.log"})
+    args.push_back((g / f).string());
+  const auto r = run_check(args);
+  ASSERT_LE(r.status, 1) << r.err;
+  const json j = json::parse(r.out);
+  ASSERT_EQ(j.at("species").size(), 7u);
+  EXPECT_TRUE(fs::is_empty(cwd.path())) << "the check writes no file";
+
+  struct Row {
+    std::size_t at;
+    const char* group;
+    int sigma;
+    int printed;  // the log's own number
+  };
+  // Known point groups; ethylene's log ran in a subgroup and prints 1.
+  for (const Row& row : {Row{0, "D2h", 4, 1}, Row{1, "Td", 12, 12}, Row{2, "C3v", 3, 3}, Row{3, "D*h", 2, 2},
+                         Row{6, "C2h", 2, 2}}) {
+    const json& s = j["species"][row.at];
+    SCOPED_TRACE(s.at("file").get<std::string>());
+    EXPECT_EQ(s["symmetry"]["geometry"]["point_group"], row.group);
+    EXPECT_EQ(s["symmetry"]["geometry"]["symmetry_number"], row.sigma);
+    EXPECT_EQ(s["symmetry"]["output"]["symmetry_number"], row.printed);
+    EXPECT_EQ(has_finding(s, "symmetry-number"), row.sigma != row.printed);
+    EXPECT_EQ(s["symmetry"]["optical_isomers"], 1);
+    if (row.at != 6) {
+      EXPECT_TRUE(s["rotors"].empty());
+    }
+  }
+  // Divinylbenzene's vinyl groups turn about conjugated bonds: reported, flagged.
+  ASSERT_EQ(j["species"][6]["rotors"].size(), 2u);
+  for (const json& r : j["species"][6]["rotors"]) EXPECT_TRUE(r["partial_double"].get<bool>());
+  EXPECT_EQ(j["species"][3]["linear"], true);
+
+  // The CBS-QB3 jobs: the 0 K energy as printed, and not used without the option.
+  const json& c2h4 = j["species"][0];
+  ASSERT_EQ(c2h4["energies"]["composite"].size(), 1u);
+  EXPECT_EQ(c2h4["energies"]["composite"][0]["method"], "CBS-QB3");
+  EXPECT_DOUBLE_EQ(c2h4["energies"]["composite"][0]["e0_hartree"].get<double>(), -78.416641);
+  EXPECT_EQ(c2h4["energies"]["used"], "E+ZPE");
+  EXPECT_TRUE(has_finding(c2h4, "composite-unused"));
+  EXPECT_EQ(j["species"][4]["atoms"], 1);
+
+  // A transition state named on the command line: its imaginary frequency and
+  // Wigner factor at the default temperature.
+  const json& ts = j["species"][5];
+  ASSERT_EQ(ts["frequencies"]["imaginary_cm1"].size(), 1u);
+  const double nu = ts["frequencies"]["imaginary_cm1"][0];
+  const double u = 1.438776877 * nu / 298.15;  // h c nu / k T, second radiation constant in cm K
+  ASSERT_EQ(ts["wigner"].size(), 1u);
+  EXPECT_NEAR(ts["wigner"][0].get<double>(), 1 + u * u / 24, 1e-9);
+
+  // The programs agree, the levels of theory do not (CBS-QB3, B3LYP jobs).
+  bool levels = false;
+  for (const json& f : j["findings"]) levels = levels || f["code"] == "levels-differ";
+  EXPECT_TRUE(levels);
+}
+
+TEST(Check, ConfigurationTypesGiveTheirFindingsAndTheStatus) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path g = x2qtest::gaussian_dir();
+  for (const char* f : {"ch4.log", "ts1.log", "nh2.log"}) fs::create_symlink(g / f, f);
+  // ts1 listed as a WELL: an imaginary frequency in a minimum is an error.
+  x2qtest::write_file("sorvantelic.cfg",
+                      " KCAL\r\n 2\r\n 300 1000\r\n ATM\r\n 1\r\n 1\r\n 10    400     900     50000\r\n"
+                      " 1 ch4.log WELL\r\n 2 ts1.log WELL\r\n 3 nh2.log prod\r\n");
+  const std::string before = x2qtest::read_file("sorvantelic.cfg");
+  const auto r = run_check({"--check", "--json"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["temperatures_k"], json({300.0, 1000.0}));
+  ASSERT_EQ(j["species"].size(), 3u);
+  EXPECT_EQ(j["species"][1]["type"], "WELL");
+  EXPECT_TRUE(has_finding(j["species"][1], "imaginary-in-minimum"));
+  EXPECT_FALSE(has_finding(j["species"][0], "imaginary-in-minimum"));
+  // Types are taken as written, as the batch takes them.
+  EXPECT_EQ(j["species"][2]["type"], "prod");
+  EXPECT_TRUE(has_finding(j["species"][2], "unknown-type"));
+  EXPECT_FALSE(has_finding(j["species"][0], "unknown-type"));
+  EXPECT_EQ(x2qtest::read_file("sorvantelic.cfg"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator{}), 4);
+
+  // The text report says the same in words.
+  const auto t = run_check({"--check"});
+  EXPECT_EQ(t.status, 1);
+  EXPECT_NE(t.out.find("== ts1.log (WELL)"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("error: a WELL with 1 imaginary frequency"), std::string::npos) << t.out;
+}
+
+TEST(Check, UnreadableFilesAreFileFailures) {
+  x2qtest::TempCwd cwd;
+  x2qtest::write_file("notes.txt", "nothing a program wrote\n");
+  const auto missing = run_check({"--check", "absent.log"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("absent.log"), std::string::npos);
+  const auto foreign = run_check({"--check", "--json", "notes.txt"});
+  EXPECT_GE(foreign.status, 1);
+  const json j = json::parse(foreign.out);
+  EXPECT_EQ(j["species"][0]["read"], false);
+  EXPECT_NE(j["species"][0]["error"].get<std::string>().find("notes.txt"), std::string::npos);
+}
+
+// A geometry the symmetry finder refuses (two hydrogens 0.01 A apart, as in
+// a damaged output) is an error finding of its species, not the end of the check.
+TEST(Check, AGeometryWithCoincidentAtomsIsAFinding) {
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::fixture_dir() / "driver" / "h2o2.log");
+  const std::string h4 = "      4          1             0        0.534177   -0.791949   -0.893439";
+  const std::size_t at = log.find(h4);
+  ASSERT_NE(at, std::string::npos);
+  log.replace(at, h4.size(), "      4          1             0        0.534177    0.791949    0.883439");
+  x2qtest::write_file("bad.log", log);
+  const auto r = run_check({"--check", "--json", "bad.log"});
+  EXPECT_EQ(r.status, 1) << r.err << r.out;
+  const json j = json::parse(r.out);
+  EXPECT_TRUE(j["species"][0]["read"].get<bool>());
+  EXPECT_TRUE(has_finding(j["species"][0], "geometry-unusable"));
+}
+
+// A scan that cannot be read is a finding of its species, whose block stands.
+TEST(Check, AnUnreadableScanIsAnErrorFinding) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const auto r = run_check(
+      {"--check", "--json", (x2qtest::gaussian_dir() / "butadiene12.log").string(), "--scan", "absent_scan.log"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const json j = json::parse(r.out);
+  const json& sp = j["species"][0];
+  EXPECT_TRUE(sp["read"].get<bool>());
+  EXPECT_TRUE(has_finding(sp, "scan-unreadable"));
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  EXPECT_FALSE(sp["rotors"][0].contains("fit"));
+}
+
+// Normal modes that cannot be read are a warning naming the line; the rotors
+// stand without a torsional mode.
+TEST(Check, UnreadableNormalModesAreAWarningNamingTheLine) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::gaussian_dir() / "butadiene12.log");
+  const std::size_t head = log.find("  Atom  AN      X      Y      Z");
+  ASSERT_NE(head, std::string::npos);
+  const std::size_t row = log.find('\n', head) + 1, dot = log.find("0.", row);
+  log[dot] = 'O';
+  x2qtest::write_file("broken_modes.log", log);
+  const long line = static_cast<long>(std::count(log.begin(), log.begin() + static_cast<long>(row), '\n')) + 1;
+  const auto r = run_check({"--check", "--json", "broken_modes.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  const json& sp = j["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  EXPECT_FALSE(sp["rotors"][0].contains("torsional_mode"));
+  bool named = false;
+  for (const json& f : sp.at("findings"))
+    if (f.at("code") == "modes-unreadable")
+      named = f.at("severity") == "warning" &&
+              f.at("text").get<std::string>().find("broken_modes.log line " + std::to_string(line) + ": displacement") !=
+                  std::string::npos;
+  EXPECT_TRUE(named) << sp.at("findings").dump(1);
+}
+
+TEST(Check, ButadieneMethylRotorWithItsScan) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path g = x2qtest::gaussian_dir();
+  const fs::path scan = g / "butadiene12_scan_1_2.log";
+  const auto r = run_check({"--check", "--json", (g / "butadiene12.log").string(), "--scan", scan.string()});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const json j = json::parse(r.out);
+  const json& sp = j["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  const json& rot = sp["rotors"][0];
+  EXPECT_EQ(rot["pivots"], json({1, 2}));
+  EXPECT_EQ(rot["top"], json({1, 5, 6, 7}));
+  EXPECT_EQ(rot["symmetry_number"], 3);
+  EXPECT_GT(rot["torsional_mode"]["overlap"].get<double>(), 0.8);
+  ASSERT_TRUE(rot.contains("fit")) << rot.dump(1);
+  ASSERT_EQ(rot["scan"]["points"].size(), 13u);
+  // The barrier lies at or a little above the highest scanned point (30 degree
+  // steps miss the true top by little for a threefold potential).
+  const std::vector<double> e = scan_totals(scan, "E(B2PLYPD3) =");
+  ASSERT_EQ(e.size(), 13u);
+  const double top = (*std::max_element(e.begin(), e.end()) - e.front()) * 2625.4996394799;
+  const double barrier = rot["fit"]["fourier"]["barrier_kjmol"];
+  EXPECT_GE(barrier, top - 1e-3);
+  EXPECT_LT(barrier, top + 0.3);
+  ASSERT_TRUE(rot.contains("versus_harmonic"));
+  EXPECT_EQ(rot["versus_harmonic"]["rotor"], "hindered");
+
+  const auto t = run_check({"--check", (g / "butadiene12.log").string(), "--scan", scan.string()});
+  EXPECT_NE(t.out.find("take the frequency"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("reduced moment"), std::string::npos);
+}
+
+// Outputs are not always UTF-8 (a title or route typed in Latin-1): the JSON
+// report stays valid, with the byte replaced, rather than failing.
+TEST(Check, JsonOfAnOutputThatIsNotUtf8) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  std::string log = x2qtest::read_file(x2qtest::gaussian_dir() / "ch4.log");
+  const std::size_t route = log.find("\n #");
+  ASSERT_NE(route, std::string::npos);
+  log.insert(route + 3, "caf\xe9 ");
+  x2qtest::write_file("latin1.log", log);
+  const auto r = run_check({"--check", "--json", "latin1.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_NE(j["species"][0]["route"].get<std::string>().find("caf\xef\xbf\xbd"), std::string::npos);
+}

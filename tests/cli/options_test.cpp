@@ -1,0 +1,95 @@
+#include "cli/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace x2q;
+
+namespace {
+RunOptions parse(const std::vector<std::string>& args) {
+  std::vector<std::string_view> v(args.begin(), args.end());
+  return parse_options(v);
+}
+}  // namespace
+
+TEST(Options, FilesAndOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> files;
+    double timeout;  // 0: none
+    bool help;
+  };
+  const Case cases[] = {
+      {{}, {}, 0, false},
+      {{"   "}, {}, 0, false},  // a blank argument still means a batch
+      {{"a.log", "b.log"}, {"a.log", "b.log"}, 0, false},
+      {{"--companion-timeout=2.5", "a.log"}, {"a.log"}, 2.5, false},
+      {{"--companion-timeout", "30", "a.log"}, {"a.log"}, 30, false},
+      {{"-h"}, {}, 0, true},
+      {{"a.log", "--help", "-x"}, {"a.log", "--help", "-x"}, 0, false},  // after a file, file names
+      {{"--", "--odd.log"}, {"--odd.log"}, 0, false},
+      {{"-", "b.log"}, {"-", "b.log"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    const RunOptions o = parse(c.args);
+    EXPECT_EQ(o.files, c.files);
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.companion_timeout.value_or(0), c.timeout);
+  }
+}
+
+TEST(Options, ErrorsNameTheArgument) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
+      {{"-v"}, "unknown option '-v' (see --help)"},
+      {{"--companion-timeout=0"}, "option --companion-timeout needs a positive number of seconds, not '0'"},
+      {{"--companion-timeout=-3"}, "option --companion-timeout needs a positive number of seconds, not '-3'"},
+      {{"--companion-timeout=nan"}, "option --companion-timeout needs a positive number of seconds, not 'nan'"},
+      {{"--companion-timeout=5s"}, "option --companion-timeout needs a positive number of seconds, not '5s'"},
+      {{"--companion-timeout"}, "option --companion-timeout needs a value (SECONDS)"},
+      {{"--version=2"}, "option --version takes no value: '--version=2'"},
+      {{"--symmetry=printed"}, "option --symmetry takes geometry or output, not 'printed'"},
+      {{"--energy=cbs"}, "option --energy takes composite or ezpe, not 'cbs'"},
+      {{"--json", "a.log"}, "--json goes with --check"},
+      {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
+      {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
+      {{"--check", "a.log", "--scan"}, "option --scan needs a value (FILE)"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args.front());
+    try {
+      parse(args);
+      ADD_FAILURE() << "accepted";
+    } catch (const OptionError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+}
+
+// A scan belongs to the file before it; the physics options are plain switches.
+TEST(Options, CheckScansAndPhysicsChoices) {
+  const RunOptions o = parse({"--check", "--json", "--energy=composite", "a.log", "--scan", "a_scan.log", "b.log",
+                              "c.log", "--scan=c_scan.log"});
+  EXPECT_TRUE(o.check);
+  EXPECT_TRUE(o.json);
+  EXPECT_TRUE(o.composite_energy);
+  EXPECT_FALSE(o.symmetry_from_geometry);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a.log", "b.log", "c.log"}));
+  EXPECT_EQ(o.scans, (std::map<std::size_t, std::string>{{0, "a_scan.log"}, {2, "c_scan.log"}}));
+  const RunOptions r = parse({"--symmetry", "geometry", "--energy=ezpe", "x.log"});
+  EXPECT_TRUE(r.symmetry_from_geometry);
+  EXPECT_FALSE(r.composite_energy);
+  EXPECT_FALSE(r.check);
+  EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+}
+
+TEST(Options, HelpListsEveryOption) {
+  const std::string help = options_help();
+  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
+                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN"})
+    EXPECT_NE(help.find(o), std::string::npos) << o;
+}
