@@ -42,8 +42,8 @@ std::string pad(std::string s, std::size_t n) {
 void write_config(const fs::path& dir, const std::vector<std::string>& names, const std::vector<std::string>& types) {
   std::ofstream f(dir / "sorvantelic.cfg", std::ios::binary);
   const char* eol = "\r\n";
-  f << " KCAL" << eol << "           1" << eol << pad(" 298.", 73) << eol << " BAR " << eol
-    << "           1" << eol << pad(" 1.", 73) << eol << pad(" 10    400     900     50000", 73) << eol;
+  f << " KCAL" << eol << "           1" << eol << pad(" 298.", 73) << eol << " BAR " << eol << "           1" << eol
+    << pad(" 1.", 73) << eol << pad(" 10    400     900     50000", 73) << eol;
   for (std::size_t i = 0; i < names.size(); ++i) {
     char num[24];
     std::snprintf(num, sizeof num, "%11zu", i + 1);
@@ -120,7 +120,8 @@ std::string completeness(const fs::path& dir, std::size_t n) {
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".therm") ++therm;
   std::ostringstream s;
-  s << therm << " of " << n << " .therm copies, quindarol.dat " << (fs::exists(dir / "quindarol.dat") ? "written" : "MISSING");
+  s << therm << " of " << n << " .therm copies, quindarol.dat "
+    << (fs::exists(dir / "quindarol.dat") ? "written" : "MISSING");
   return s.str();
 }
 
@@ -164,10 +165,11 @@ int main(int argc, char** argv) {
     long srss = 0, crss = 0;
     int status = -1;
     std::ifstream u(dir / "usage");
-    if (!(u >> su >> ss >> srss >> cu >> cs >> crss >> status)) throw std::runtime_error("no usage report from x2q_batchrun");
+    if (!(u >> su >> ss >> srss >> cu >> cs >> crss >> status))
+      throw std::runtime_error("no usage report from x2q_batchrun");
     const double own = su + ss, children = cu + cs;
-    std::printf("batch of %zu species (%zu logs): exit status %d, wall %.2f s; %s\n", n, logs.size(), r.status,
-                r.wall, completeness(dir, n).c_str());
+    std::printf("batch of %zu species (%zu logs): exit status %d, wall %.2f s; %s\n", n, logs.size(), r.status, r.wall,
+                completeness(dir, n).c_str());
     if (r.status != 0) {
       std::printf("  last lines of standard error:\n");
       show_tail(dir / "stderr");
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
     }
     std::printf("  converter own CPU: %.3f s (%.2f ms per species; user %.3f, system %.3f)\n", own,
                 1e3 * own / static_cast<double>(n), su, ss);
-    std::printf("  children's CPU:    %.3f s (%.2f ms per species)\n", children, 1e3 * children / static_cast<double>(n));
+    std::printf("  children's CPU:    %.3f s (%.2f ms per species)\n", children,
+                1e3 * children / static_cast<double>(n));
     std::printf("  converter's share of the CPU: %.1f%% (goal < 10%%)\n", 100.0 * own / (own + children));
     // wait4's peak is the largest of the process and its children; a child
     // started with posix_spawn counts the converter's pages until it runs its
@@ -186,9 +189,10 @@ int main(int argc, char** argv) {
       const fs::path bdir = fs::path(top) / "binary";
       populate(bdir, logs, n);
       const Run b = run_in(bdir, bin_dir, {bin_dir + "/x2quindarol"});
-      std::printf("  built x2quindarol, same batch: exit status %d, wall %.2f s, CPU of the whole tree %.3f s "
-                  "(wrapper's tree: %.3f s), wait4 peak RSS %ld kB; %s\n",
-                  b.status, b.wall, cpu(b.tree), own + children, b.tree.ru_maxrss, completeness(bdir, n).c_str());
+      std::printf(
+          "  built x2quindarol, same batch: exit status %d, wall %.2f s, CPU of the whole tree %.3f s "
+          "(wrapper's tree: %.3f s), wait4 peak RSS %ld kB; %s\n",
+          b.status, b.wall, cpu(b.tree), own + children, b.tree.ru_maxrss, completeness(bdir, n).c_str());
       if (b.status != 0) rc = 1;
     }
     std::printf("RESULT species=%zu own_cpu=%.6f children_cpu=%.6f share=%.6f own_maxrss_kb=%ld status=%d\n", n, own,

@@ -38,9 +38,7 @@ const std::vector<double> dvb_frequencies = {
 };
 constexpr double grain = 1.0;
 
-double seconds_since(clock_type::time_point t) {
-  return std::chrono::duration<double>(clock_type::now() - t).count();
-}
+double seconds_since(clock_type::time_point t) { return std::chrono::duration<double>(clock_type::now() - t).count(); }
 
 // Best of `reps` timings of f.
 template <class F>
@@ -144,7 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_kortal: kortal did not run to its end\n");
     return 1;
   }
-  std::printf("RESULT step_ratio_1e6_1e4=%.2f run_ratio_1e5=%.2f run_ratio_1e6=%.2f\n",
-              per_step_1e6 / per_step_1e4, run_1e5, run_1e6);
+  std::printf("RESULT step_ratio_1e6_1e4=%.2f run_ratio_1e5=%.2f run_ratio_1e6=%.2f\n", per_step_1e6 / per_step_1e4,
+              run_1e5, run_1e6);
   return 0;
 }

@@ -71,17 +71,17 @@ std::size_t make_large_log(const fs::path& source, const fs::path& out, std::siz
   const std::vector<std::string> lines = read_lines(source);
   const auto [first, last] = geometry_steps(lines);
   std::string head, block, tail;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    (i < first ? head : i < last ? block : tail) += lines[i] + '\n';
-  const std::size_t copies = std::max<std::size_t>(1, (bytes_wanted - std::min(bytes_wanted, head.size() + tail.size())) / block.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) (i < first ? head : i < last ? block : tail) += lines[i] + '\n';
+  const std::size_t copies =
+      std::max<std::size_t>(1, (bytes_wanted - std::min(bytes_wanted, head.size() + tail.size())) / block.size());
   std::ofstream f(out, std::ios::binary);
   f << head;
   for (std::size_t k = 0; k < copies; ++k) f << block;
   f << tail;
   f.close();
   if (!f) throw std::runtime_error("cannot write " + out.string());
-  std::printf("large log: %s, %zu lines of geometry steps repeated %zu times, %.1f MB\n",
-              source.filename().c_str(), last - first, copies, static_cast<double>(fs::file_size(out)) / 1e6);
+  std::printf("large log: %s, %zu lines of geometry steps repeated %zu times, %.1f MB\n", source.filename().c_str(),
+              last - first, copies, static_cast<double>(fs::file_size(out)) / 1e6);
   return copies;
 }
 
@@ -153,9 +153,10 @@ int main(int argc, char** argv) {
     }
     rec.data_complaint.raise_if_any();
     // The reader must have seen the whole species, or the timing means nothing.
-    std::printf("species read: multiplicity %d, %zu frequencies, symmetry number %d, ezpe %.6f; pelvoran.dat %ju bytes\n",
-                rec.mult, rec.freqs.size(), rec.symnum.value_or(1), rec.ezpe,
-                static_cast<std::uintmax_t>(fs::file_size("pelvoran.dat")));
+    std::printf(
+        "species read: multiplicity %d, %zu frequencies, symmetry number %d, ezpe %.6f; pelvoran.dat %ju bytes\n",
+        rec.mult, rec.freqs.size(), rec.symnum.value_or(1), rec.ezpe,
+        static_cast<std::uintmax_t>(fs::file_size("pelvoran.dat")));
 
     const Timing floor = fg.cpu <= gl.cpu ? fg : gl;
     const char* floor_name = fg.cpu <= gl.cpu ? "fgets" : "std::getline";
@@ -169,9 +170,10 @@ int main(int argc, char** argv) {
     row("writepelvoran (from the species)", wp);
     // Before one read served the whole species, a batch species took three
     // passes of about 0.9 of the floor each, and single-file mode four.
-    std::printf("reader/floor ratio (cpu, floor = %s): read_gaussian %.2f (the passes it replaces: 2.7 in a batch, "
-                "3.6 in single-file mode)\n",
-                floor_name, ex.cpu / floor.cpu);
+    std::printf(
+        "reader/floor ratio (cpu, floor = %s): read_gaussian %.2f (the passes it replaces: 2.7 in a batch, "
+        "3.6 in single-file mode)\n",
+        floor_name, ex.cpu / floor.cpu);
     std::printf("reader/floor ratio (wall): read_gaussian %.2f\n", ex.wall / floor.wall);
   } catch (const x2q::IoFailure& e) {
     std::fprintf(stderr, "bench_readers: %s: %s\n", e.file().c_str(), e.what());

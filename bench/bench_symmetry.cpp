@@ -6,6 +6,7 @@
 // Each line gives the group found (a check that the timing is of a correct
 // answer) and the best wall time of the repetitions for one search at the
 // default tolerance, and for the three tolerances a report asks for.
+#include <Eigen/Dense>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <Eigen/Dense>
 
 #include "analysis/molecule_builders.hpp"
 #include "analysis/symmetry/symmetry.hpp"
@@ -120,8 +119,7 @@ int main(int argc, char** argv) {
     x2q::SymmetryResult r;
     const double one = best_ms(reps, [&] { r = x2q::find_symmetry(c.g); });
     const double three = best_ms(reps, [&] { (void)x2q::find_symmetry_across_tolerances(c.g); });
-    std::printf("%-34s %6zu %6s %5d %12.2f %14.2f\n", c.name, c.g.size(), r.point_group.c_str(), r.sigma, one,
-                three);
+    std::printf("%-34s %6zu %6s %5d %12.2f %14.2f\n", c.name, c.g.size(), r.point_group.c_str(), r.sigma, one, three);
     if (c.g.size() <= 200) worst150 = std::max(worst150, three);
   }
   std::printf("slowest molecule of about 150 atoms, all three tolerances: %.2f ms (goal: well under 1000 ms)\n",

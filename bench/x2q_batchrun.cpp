@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_CHILDREN, &children);
   std::FILE* f = std::fopen(argv[1], "w");
   if (!f) return 70;
-  std::fprintf(f, "%.6f %.6f %ld %.6f %.6f %ld %d\n", seconds(self.ru_utime), seconds(self.ru_stime),
-               self.ru_maxrss, seconds(children.ru_utime), seconds(children.ru_stime), children.ru_maxrss,
-               status);
+  std::fprintf(f, "%.6f %.6f %ld %.6f %.6f %ld %d\n", seconds(self.ru_utime), seconds(self.ru_stime), self.ru_maxrss,
+               seconds(children.ru_utime), seconds(children.ru_stime), children.ru_maxrss, status);
   std::fclose(f);
   return status;
 }

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzzsupport.hpp"
 #include "run/find1stwell.hpp"
 #include "run/species_name.hpp"
-#include "fuzzsupport.hpp"
 #include "textio/fixed_text.hpp"
 #include "writers/writequindaroldat.hpp"
 

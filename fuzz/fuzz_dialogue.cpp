@@ -9,8 +9,8 @@
 
 #include "chem/units.hpp"
 #include "config/writecfg.hpp"
-#include "run/species_name.hpp"
 #include "fuzzsupport.hpp"
+#include "run/species_name.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace fs = std::filesystem;
@@ -23,8 +23,9 @@ void check_folder(bool ended) {
     if (e.path().filename() != "sorvantelic.cfg") x2qfuzz::broken("a file other than the configuration is left");
     ++files;
   }
-  if (ended != (files == 1)) x2qfuzz::broken(ended ? "a finished dialogue left no configuration"
-                                                   : "an interrupted dialogue left a configuration");
+  if (ended != (files == 1))
+    x2qfuzz::broken(ended ? "a finished dialogue left no configuration"
+                          : "an interrupted dialogue left a configuration");
 }
 
 void check_configuration() {

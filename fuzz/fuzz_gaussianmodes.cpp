@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "fuzzsupport.hpp"
 #include "diag/input_error.hpp"
+#include "fuzzsupport.hpp"
 #include "readers/gaussian/read_gaussian_modes.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

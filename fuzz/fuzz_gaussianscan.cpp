@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <set>
 
-#include "fuzzsupport.hpp"
 #include "diag/input_error.hpp"
+#include "fuzzsupport.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

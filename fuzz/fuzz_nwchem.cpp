@@ -2,8 +2,8 @@
 // together or an InputError naming the file, and never a crash or a hang.
 #include <cstdint>
 
-#include "readers/read_nwchem.hpp"
 #include "readerinvariants.hpp"
+#include "readers/read_nwchem.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

@@ -2,8 +2,8 @@
 // together or an InputError naming the file, and never a crash or a hang.
 #include <cstdint>
 
-#include "readers/read_orca.hpp"
 #include "readerinvariants.hpp"
+#include "readers/read_orca.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   x2qfuzz::enter_private_folder();

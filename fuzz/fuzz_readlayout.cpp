@@ -70,9 +70,12 @@ void write_and_reread(const x2q::Layout& layout, const Vars& v) {
   std::vector<x2q::Item> items;
   std::size_t i = 0, r = 0, t = 0;
   for (const x2q::Field* f : v.fields) {
-    if (f->kind == x2q::Field::I) items.emplace_back(v.ints[i++]);
-    else if (f->kind == x2q::Field::F) items.emplace_back(v.reals[r++]);
-    else items.emplace_back(v.texts[t++]);
+    if (f->kind == x2q::Field::I)
+      items.emplace_back(v.ints[i++]);
+    else if (f->kind == x2q::Field::F)
+      items.emplace_back(v.reals[r++]);
+    else
+      items.emplace_back(v.texts[t++]);
   }
   const std::string line = x2q::write_layout(layout, items);
   // Tabs may write over earlier fields, asterisks mark values that do not fit,

@@ -55,7 +55,8 @@ void kortal_input(const std::string& text) {
 
 void vimbre_input(const std::string& text) {
   const vimbre::ThermInput in = vimbre::read_vimbre_dat(text, "vimbre.dat");
-  if (in.species.empty() || in.temperatures.empty()) x2qfuzz::broken("an accepted input without species or temperatures");
+  if (in.species.empty() || in.temperatures.empty())
+    x2qfuzz::broken("an accepted input without species or temperatures");
 }
 
 }  // namespace
@@ -70,9 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     switch (data[0] % 3) {
-      case 0: pelvoran_input(text); break;
-      case 1: kortal_input(text); break;
-      default: vimbre_input(text); break;
+      case 0:
+        pelvoran_input(text);
+        break;
+      case 1:
+        kortal_input(text);
+        break;
+      default:
+        vimbre_input(text);
+        break;
     }
     x2qfuzz::report_end("result", "");
   } catch (const suite::InputError& e) {

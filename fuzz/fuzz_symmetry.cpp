@@ -50,14 +50,22 @@ std::vector<Grid> cube_group(int which) {
   c3 << 0, 0, 1, 1, 0, 0, 0, 1, 0;
   s4z << 0, 1, 0, -1, 0, 0, 0, 0, -1;
   switch (which) {
-    case 1: return group_of({c2z});
-    case 2: return group_of({mz});
-    case 3: return group_of({Grid(-Grid::Identity())});
-    case 4: return group_of({c4z});
-    case 5: return group_of({c3});
-    case 6: return group_of({s4z, c3});
-    case 7: return group_of({c4z, c3, Grid(-Grid::Identity())});
-    default: return {Grid::Identity()};
+    case 1:
+      return group_of({c2z});
+    case 2:
+      return group_of({mz});
+    case 3:
+      return group_of({Grid(-Grid::Identity())});
+    case 4:
+      return group_of({c4z});
+    case 5:
+      return group_of({c3});
+    case 6:
+      return group_of({s4z, c3});
+    case 7:
+      return group_of({c4z, c3, Grid(-Grid::Identity())});
+    default:
+      return {Grid::Identity()};
   }
 }
 
@@ -153,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!keys.count({p.proper() == q.proper(), image})) x2qfuzz::broken("operations not closed under products");
     }
   if (order_of(r.point_group) != r.operations.size())
-    x2qfuzz::broken(("group " + r.point_group + " named for " + std::to_string(r.operations.size()) +
-                     " operations").c_str());
+    x2qfuzz::broken(
+        ("group " + r.point_group + " named for " + std::to_string(r.operations.size()) + " operations").c_str());
   return 0;
 }

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   const std::string dat = read_all("quindarol.dat");
   if (written) {
-    if (dat.size() < std::string(kLast).size() || dat.compare(dat.size() - std::string(kLast).size(), std::string::npos, kLast) != 0)
+    if (dat.size() < std::string(kLast).size() ||
+        dat.compare(dat.size() - std::string(kLast).size(), std::string::npos, kLast) != 0)
       x2qfuzz::broken("a template without its closing lines");
     if (!fs::exists("quindarol.dat~")) x2qfuzz::broken("the earlier template was not kept");
   } else if (dat != kEarlier) {

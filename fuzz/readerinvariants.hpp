@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "fuzzsupport.hpp"
-#include "diag/input_error.hpp"
 #include "chem/species.hpp"
+#include "diag/input_error.hpp"
+#include "fuzzsupport.hpp"
 
 namespace x2qfuzz {
 
 struct ReaderRules {
-  bool ezpe_is_sum = false;       // the program prints no E+ZPE: the reader adds E and ZPE
+  bool ezpe_is_sum = false;          // the program prints no E+ZPE: the reader adds E and ZPE
   bool positive_magnitudes = false;  // frequencies and imaginary magnitudes strictly above zero
 };
 

@@ -39,14 +39,13 @@ std::optional<double> covalent_radius(int z) {
   return kRadius[static_cast<std::size_t>(z - 1)];
 }
 
-bool bonded(int za, int zb, double d) {
-  return d < radius_or_throw(za) + radius_or_throw(zb) + kBondTolerance;
-}
+bool bonded(int za, int zb, double d) { return d < radius_or_throw(za) + radius_or_throw(zb) + kBondTolerance; }
 
 std::vector<std::vector<int>> bond_adjacency(const std::vector<Atom>& atoms) {
   const int n = static_cast<int>(atoms.size());
   std::vector<double> r(atoms.size());
-  for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = radius_or_throw(atoms[static_cast<std::size_t>(i)].atnum);
+  for (int i = 0; i < n; ++i)
+    r[static_cast<std::size_t>(i)] = radius_or_throw(atoms[static_cast<std::size_t>(i)].atnum);
   std::vector<std::vector<int>> adj(atoms.size());
   for (int i = 0; i < n; ++i) {
     const Atom& a = atoms[static_cast<std::size_t>(i)];

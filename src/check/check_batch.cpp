@@ -1,18 +1,17 @@
+#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <sstream>
 
-#include <Eigen/Dense>
-
 #include "analysis/bonds.hpp"
 #include "analysis/symmetry/conformational_chirality.hpp"
-#include "chem/isotope_mass.hpp"
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
-#include "run/same_origin.hpp"
+#include "chem/isotope_mass.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
+#include "run/same_origin.hpp"
 #include "textio/failure.hpp"
 
 namespace x2q {
@@ -171,15 +170,16 @@ void check_symmetry(SpeciesCheck& c) {
   if (s.chiral) {
     if (c.conformational_chirality)
       add(c, Severity::Info, "chiral-by-conformation",
-          "chiral (" + s.point_group + ", optical isomers 2) only by its conformation: no stereocentre, a torsion "
-          "inverts it; modellers count such species either way");
+          "chiral (" + s.point_group +
+              ", optical isomers 2) only by its conformation: no stereocentre, a torsion "
+              "inverts it; modellers count such species either way");
     else
       add(c, Severity::Info, "chiral", "chiral (" + s.point_group + "): the optical-isomer count is 2, not 1");
   }
   if (c.symmetry.depends_on_tolerance())
     add(c, Severity::Warning, "symmetry-tolerance",
-        "the symmetry depends on the tolerance: " + c.symmetry.tight.point_group + " at 0.01 A, " +
-            s.point_group + " at 0.05 A, " + c.symmetry.loose.point_group + " at 0.1 A");
+        "the symmetry depends on the tolerance: " + c.symmetry.tight.point_group + " at 0.01 A, " + s.point_group +
+            " at 0.05 A, " + c.symmetry.loose.point_group + " at 0.1 A");
 }
 
 void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
@@ -209,8 +209,7 @@ void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
   if (type == "TS" && sp.imag.size() != 1)
     add(c, Severity::Error, "ts-imaginary-count",
         "a TS with " + std::to_string(sp.imag.size()) + " imaginary frequencies, not one");
-  if (!sp.imag.empty() && (type == "TS" || type.empty()))
-    c.wigner = wigner_factors(sp.imag.front(), settings.temps);
+  if (!sp.imag.empty() && (type == "TS" || type.empty())) c.wigner = wigner_factors(sp.imag.front(), settings.temps);
 
   const std::size_t n = sp.atoms.size();
   const std::size_t modes = sp.freqs.size() + sp.imag.size();
@@ -310,7 +309,8 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   try {
     if (geometry_usable) check_rotors(c, settings);
   } catch (const std::exception& e) {
-    add(c, Severity::Error, "rotors-not-analysed", std::string("the internal rotors cannot be worked out: ") + e.what());
+    add(c, Severity::Error, "rotors-not-analysed",
+        std::string("the internal rotors cannot be worked out: ") + e.what());
   }
   return c;
 }
@@ -326,9 +326,9 @@ CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSetti
   if (const std::string levels = origins.levels_differ(); !levels.empty())
     r.findings.push_back({Severity::Warning, "levels-differ", levels});
   if (origins.programs.size() > 1)
-    r.findings.push_back({Severity::Warning, "programs-differ",
-                          "the species come from different programs or versions (" +
-                              Origins::joined(origins.programs) + ")"});
+    r.findings.push_back(
+        {Severity::Warning, "programs-differ",
+         "the species come from different programs or versions (" + Origins::joined(origins.programs) + ")"});
   return r;
 }
 

@@ -8,23 +8,31 @@ using nlohmann::json;
 
 const char* severity_name(Severity s) {
   switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    case Severity::Info: return "info";
+    case Severity::Error:
+      return "error";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Info:
+      return "info";
   }
   return "info";
 }
 
 json findings_json(const std::vector<Finding>& findings) {
   json a = json::array();
-  for (const Finding& f : findings) a.push_back({{"severity", severity_name(f.severity)}, {"code", f.code}, {"text", f.text}});
+  for (const Finding& f : findings)
+    a.push_back({{"severity", severity_name(f.severity)}, {"code", f.code}, {"text", f.text}});
   return a;
 }
 
 json symmetry_json(const SymmetryResult& s) {
-  return {{"tolerance_angstrom", s.tolerance}, {"point_group", s.point_group},
-          {"gaussian_point_group", s.gaussian_point_group}, {"symmetry_number", s.sigma},
-          {"chiral", s.chiral}, {"linear", s.linear}, {"operations", s.operations.size()}};
+  return {{"tolerance_angstrom", s.tolerance},
+          {"point_group", s.point_group},
+          {"gaussian_point_group", s.gaussian_point_group},
+          {"symmetry_number", s.sigma},
+          {"chiral", s.chiral},
+          {"linear", s.linear},
+          {"operations", s.operations.size()}};
 }
 
 json rotor_json(const RotorCheck& r) {
@@ -39,10 +47,10 @@ json rotor_json(const RotorCheck& r) {
             {"reduced_moment_amu_a2", r.moment.reduced},
             {"top_moment_about_bond_amu_a2", r.moment.top_about_bond}};
   if (r.mode)
-    j["torsional_mode"] = {{"mode", r.mode->mode},           {"frequency_cm1", r.mode->freq},
-                           {"overlap", r.mode->overlap},     {"next_mode", r.mode->next_mode},
-                           {"next_overlap", r.mode->next_overlap}, {"weak", r.mode->weak},
-                           {"shared", r.mode->shared}};
+    j["torsional_mode"] = {
+        {"mode", r.mode->mode},           {"frequency_cm1", r.mode->freq},        {"overlap", r.mode->overlap},
+        {"next_mode", r.mode->next_mode}, {"next_overlap", r.mode->next_overlap}, {"weak", r.mode->weak},
+        {"shared", r.mode->shared}};
   if (r.scan) {
     json pts = json::array();
     for (const ScanPoint& p : r.scan->points) pts.push_back({{"angle_deg", p.angle}, {"energy_hartree", p.energy}});
@@ -50,10 +58,16 @@ json rotor_json(const RotorCheck& r) {
   }
   if (r.fit) {
     const FourierFit& f = r.fit->fourier;
-    j["fit"] = {{"cosine", {{"sigma", r.fit->cosine.sigma}, {"v0_kjmol", r.fit->cosine.v0}, {"rms_kjmol", r.fit->cosine.rms}}},
-                {"fourier",
-                 {{"terms", f.terms}, {"c0", f.potential.c0}, {"a", f.potential.a}, {"b", f.potential.b},
-                  {"rms_kjmol", f.rms}, {"barrier_kjmol", f.barrier}, {"barrier_at_deg", f.barrier_at}}}};
+    j["fit"] = {
+        {"cosine", {{"sigma", r.fit->cosine.sigma}, {"v0_kjmol", r.fit->cosine.v0}, {"rms_kjmol", r.fit->cosine.rms}}},
+        {"fourier",
+         {{"terms", f.terms},
+          {"c0", f.potential.c0},
+          {"a", f.potential.a},
+          {"b", f.potential.b},
+          {"rms_kjmol", f.rms},
+          {"barrier_kjmol", f.barrier},
+          {"barrier_at_deg", f.barrier_at}}}};
   }
   if (!r.fit_error.empty()) j["fit_refused"] = r.fit_error;
   if (r.versus_harmonic) {
@@ -89,8 +103,8 @@ json species_json(const SpeciesCheck& c) {
   if (sp.zpe) j["zero_point_hartree"] = *sp.zpe;
   json comp = json::array();
   for (const CompositeEnergy& e : sp.composite) comp.push_back({{"method", e.method}, {"e0_hartree", e.e0}});
-  j["energies"] = {{"ezpe_hartree", sp.ezpe}, {"composite", comp}, {"used", c.energy_used},
-                   {"used_hartree", c.energy_used_value}};
+  j["energies"] = {
+      {"ezpe_hartree", sp.ezpe}, {"composite", comp}, {"used", c.energy_used}, {"used_hartree", c.energy_used_value}};
   if (sp.eelec) j["energies"]["electronic_hartree"] = *sp.eelec;
   json printed = {{"point_group", sp.point_group}};
   printed["symmetry_number"] = sp.symnum ? json(*sp.symnum) : json(nullptr);

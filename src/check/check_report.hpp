@@ -2,22 +2,21 @@
 // The read-only check of a batch's species: what each output says, what its
 // geometry says, and the findings a modeller would otherwise work out by hand.
 // Nothing here writes a file or runs a companion.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "analysis/thermochemistry/electronic_levels.hpp"
+#include "analysis/rotors/find_rotors.hpp"
 #include "analysis/rotors/hindered_rotor.hpp"
 #include "analysis/rotors/reduced_moment.hpp"
-#include "analysis/rotors/find_rotors.hpp"
-#include "analysis/symmetry/symmetry.hpp"
-#include "analysis/rotors/torsional_mode.hpp"
 #include "analysis/rotors/torsion_fit.hpp"
-#include "readers/gaussian/read_gaussian_scan.hpp"
+#include "analysis/rotors/torsional_mode.hpp"
+#include "analysis/symmetry/symmetry.hpp"
+#include "analysis/thermochemistry/electronic_levels.hpp"
 #include "chem/species.hpp"
+#include "readers/gaussian/read_gaussian_scan.hpp"
 
 namespace x2q {
 
@@ -52,29 +51,29 @@ struct RotorCheck {
   std::optional<TorsionalMode> mode;  // when the output prints normal modes
   std::optional<GaussianScan> scan;
   std::optional<TorsionFit> fit;
-  std::string fit_error;              // a fit that was refused, and why
+  std::string fit_error;                           // a fit that was refused, and why
   std::optional<RotorComparison> versus_harmonic;  // needs the torsional mode's frequency
-  bool free_rotor = true;             // no scan: compared as a free rotor
+  bool free_rotor = true;                          // no scan: compared as a free rotor
 };
 
 struct SpeciesCheck {
   CheckEntry entry;
-  bool read = false;          // the output could be read at all
-  std::string read_error;     // why not
+  bool read = false;       // the output could be read at all
+  std::string read_error;  // why not
   Species species;
   std::array<double, 3> moments{};  // principal moments, amu angstrom^2, ascending
   bool linear_by_moments = false;
-  bool linear_by_modes = false;     // the program counted 3N-5 vibrations
+  bool linear_by_modes = false;  // the program counted 3N-5 vibrations
   SymmetryAcrossTolerances symmetry;
   bool conformational_chirality = false;
   int optical_isomers = 1;
-  std::string energy_used;          // "E+ZPE" or the composite method
-  double energy_used_value = 0.0;   // hartree
+  std::string energy_used;         // "E+ZPE" or the composite method
+  double energy_used_value = 0.0;  // hartree
   const ElectronicTerm* electronic = nullptr;
   std::vector<ElectronicEffect> electronic_effects;
-  std::vector<double> wigner;       // per temperature, for a transition state
+  std::vector<double> wigner;  // per temperature, for a transition state
   std::vector<RotorCheck> rotors;
-  std::vector<std::string> notes;   // scan points dropped and the like
+  std::vector<std::string> notes;  // scan points dropped and the like
   std::vector<Finding> findings;
 };
 

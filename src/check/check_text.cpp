@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "chem/energy_unit.hpp"
 #include "check/check_report.hpp"
+#include "chem/energy_unit.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace x2q {
@@ -17,9 +17,12 @@ std::string num(double v, int decimals) {
 
 const char* severity_word(Severity s) {
   switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    case Severity::Info: return "note";
+    case Severity::Error:
+      return "error";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Info:
+      return "note";
   }
   return "note";
 }
@@ -48,7 +51,8 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   std::string top;
   for (int a : r.rotor.top) top += (top.empty() ? "" : " ") + std::to_string(a);
   out << "  rotor " << number << ": bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << " ("
-      << num(r.rotor.bond_length, 3) << " A" << (r.rotor.partial_double ? ", partly double: judge whether it turns" : "")
+      << num(r.rotor.bond_length, 3) << " A"
+      << (r.rotor.partial_double ? ", partly double: judge whether it turns" : "")
       << (r.rotor.partial_bond ? ", a bond forming or breaking" : "") << "), top " << top << ", rotor symmetry number "
       << r.rotor.sigma << '\n';
   out << "    reduced moment I(2,3) " << num(r.moment.reduced, 4) << " amu A^2; top about the bond "
@@ -56,7 +60,8 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   if (r.mode) {
     out << "    torsional mode " << r.mode->mode << " at " << num(r.mode->freq, 2) << " cm-1, overlap "
         << num(r.mode->overlap, 3);
-    if (r.mode->weak) out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
+    if (r.mode->weak)
+      out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
     if (r.mode->shared) out << " (shared with another rotor)";
     out << '\n';
   } else if (!c.species.modes_unread.empty()) {
@@ -138,9 +143,10 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   row(out, "level", sp.level.empty() ? "(not printed)" : sp.level);
   row(out, "charge, mult.", std::to_string(sp.charge) + ", " + std::to_string(sp.mult));
   std::string shape = sp.atoms.size() == 1 ? "an atom" : c.linear_by_moments ? "linear" : "non-linear";
-  row(out, "stoichiometry", sp.stoich + ", " + std::to_string(sp.atoms.size()) + (sp.atoms.size() == 1 ? " atom, " : " atoms, ") + shape +
-                                "; principal moments " + num(c.moments[0], 4) + " " + num(c.moments[1], 4) + " " +
-                                num(c.moments[2], 4) + " amu A^2");
+  row(out, "stoichiometry",
+      sp.stoich + ", " + std::to_string(sp.atoms.size()) + (sp.atoms.size() == 1 ? " atom, " : " atoms, ") + shape +
+          "; principal moments " + num(c.moments[0], 4) + " " + num(c.moments[1], 4) + " " + num(c.moments[2], 4) +
+          " amu A^2");
   std::string freqs = std::to_string(sp.freqs.size()) + " real";
   if (sp.imag.empty()) {
     freqs += ", no imaginary";
@@ -156,16 +162,17 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   row(out, "energies", energies + " hartree");
   row(out, "batch uses", c.energy_used + " = " + num(c.energy_used_value, 6) + " hartree");
   const SymmetryResult& s = c.symmetry.standard;
-  row(out, "symmetry (output)", (sp.point_group.empty() ? std::string("point group not printed") : sp.point_group) +
-                                    ", symmetry number " + (sp.symnum ? std::to_string(*sp.symnum) : "not printed"));
-  row(out, "symmetry (geom.)", s.point_group + ", symmetry number " + std::to_string(s.sigma) + ", " +
-                                   (s.chiral ? (c.conformational_chirality ? "chiral by conformation" : "chiral")
-                                             : "not chiral") +
-                                   " (tolerance " + num(s.tolerance, 2) + " A)");
+  row(out, "symmetry (output)",
+      (sp.point_group.empty() ? std::string("point group not printed") : sp.point_group) + ", symmetry number " +
+          (sp.symnum ? std::to_string(*sp.symnum) : "not printed"));
+  row(out, "symmetry (geom.)",
+      s.point_group + ", symmetry number " + std::to_string(s.sigma) + ", " +
+          (s.chiral ? (c.conformational_chirality ? "chiral by conformation" : "chiral") : "not chiral") +
+          " (tolerance " + num(s.tolerance, 2) + " A)");
   if (c.symmetry.depends_on_tolerance())
-    row(out, "", "at 0.01 A: " + c.symmetry.tight.point_group + " (sigma " + std::to_string(c.symmetry.tight.sigma) +
-                     "); at 0.1 A: " + c.symmetry.loose.point_group + " (sigma " +
-                     std::to_string(c.symmetry.loose.sigma) + ")");
+    row(out, "",
+        "at 0.01 A: " + c.symmetry.tight.point_group + " (sigma " + std::to_string(c.symmetry.tight.sigma) +
+            "); at 0.1 A: " + c.symmetry.loose.point_group + " (sigma " + std::to_string(c.symmetry.loose.sigma) + ")");
   row(out, "optical isomers", std::to_string(c.optical_isomers));
   if (c.electronic) {
     std::string lv;
@@ -173,8 +180,9 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
       lv += (lv.empty() ? "" : ", ") + l.label + " g=" + std::to_string(l.degeneracy) + " at " + num(l.energy, 3);
     row(out, "electronic", c.electronic->term + ": " + lv + " cm-1 (" + c.electronic->source + ")");
     for (const ElectronicEffect& e : c.electronic_effects)
-      row(out, "", "T " + num(e.t, 2) + " K: S " + num(e.ds / 4.184, 3) + " cal/mol/K above R ln(2S+1), Cp +" +
-                       num(e.dcp / 4.184, 3) + " cal/mol/K");
+      row(out, "",
+          "T " + num(e.t, 2) + " K: S " + num(e.ds / 4.184, 3) + " cal/mol/K above R ln(2S+1), Cp +" +
+              num(e.dcp / 4.184, 3) + " cal/mol/K");
   }
   if (!c.wigner.empty()) {
     std::string w;

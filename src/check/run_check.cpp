@@ -4,8 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "config/read_cfg.hpp"
 #include "chem/units.hpp"
+#include "config/read_cfg.hpp"
 #include "run/species_name.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"

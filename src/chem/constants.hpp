@@ -5,15 +5,15 @@
 
 namespace x2q::phys {
 
-inline constexpr double planck = 6.62607015e-34;          // J s
+inline constexpr double planck = 6.62607015e-34;  // J s
 inline constexpr double hbar = planck / (2.0 * std::numbers::pi);
-inline constexpr double light_speed = 299792458.0;        // m/s
-inline constexpr double boltzmann = 1.380649e-23;         // J/K
-inline constexpr double avogadro = 6.02214076e23;         // 1/mol
+inline constexpr double light_speed = 299792458.0;            // m/s
+inline constexpr double boltzmann = 1.380649e-23;             // J/K
+inline constexpr double avogadro = 6.02214076e23;             // 1/mol
 inline constexpr double gas_constant = boltzmann * avogadro;  // J/mol/K
-inline constexpr double amu = 1.66053906660e-27;          // kg
+inline constexpr double amu = 1.66053906660e-27;              // kg
 inline constexpr double hartree_joule = 4.3597447222071e-18;  // J
-inline constexpr double calorie = 4.184;                  // J (thermochemical)
+inline constexpr double calorie = 4.184;                      // J (thermochemical)
 
 // One wavenumber (cm-1) as an energy, J.
 inline constexpr double wavenumber_joule = planck * light_speed * 100.0;

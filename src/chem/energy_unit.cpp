@@ -21,18 +21,24 @@ std::optional<EnergyUnit> energy_unit_named(std::string_view name) {
 
 double from_kjmol(double kjmol, EnergyUnit unit) {
   switch (unit) {
-    case EnergyUnit::KcalPerMol: return kjmol / phys::calorie;
-    case EnergyUnit::KjPerMol: return kjmol;
-    case EnergyUnit::Wavenumber: return kjmol * phys::kjmol_wavenumber;
+    case EnergyUnit::KcalPerMol:
+      return kjmol / phys::calorie;
+    case EnergyUnit::KjPerMol:
+      return kjmol;
+    case EnergyUnit::Wavenumber:
+      return kjmol * phys::kjmol_wavenumber;
   }
   return kjmol;
 }
 
 std::string_view unit_label(EnergyUnit unit) {
   switch (unit) {
-    case EnergyUnit::KcalPerMol: return "kcal/mol";
-    case EnergyUnit::KjPerMol: return "kJ/mol";
-    case EnergyUnit::Wavenumber: return "cm-1";
+    case EnergyUnit::KcalPerMol:
+      return "kcal/mol";
+    case EnergyUnit::KjPerMol:
+      return "kJ/mol";
+    case EnergyUnit::Wavenumber:
+      return "cm-1";
   }
   return "";
 }

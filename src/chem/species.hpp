@@ -24,7 +24,7 @@ struct Atom {
 // Cartesian displacement of each atom, in the geometry's atom order, as printed
 // (not mass-weighted); empty when the output prints no displacements.
 struct NormalMode {
-  double freq = 0.0;  // cm-1
+  double freq = 0.0;         // cm-1
   std::vector<double> disp;  // 3 per atom: dx, dy, dz
 };
 
@@ -61,26 +61,26 @@ struct Species {
 
   int charge = 0;
   int mult = 0;
-  std::string stoich;   // Hill order as Gaussian writes it, without a charge suffix: "C2H4", "H2O", "CHBrClF"
+  std::string stoich;  // Hill order as Gaussian writes it, without a charge suffix: "C2H4", "H2O", "CHBrClF"
 
-  std::vector<Atom> atoms;          // the geometry of the frequency calculation
-  std::vector<double> freqs;        // real frequencies, cm-1, file order
-  std::vector<double> imag;         // imaginary frequencies, cm-1, as positive magnitudes, file order
-  std::vector<NormalMode> modes;    // every mode with its displacements, when printed
-  std::string modes_unread;         // why printed modes could not be read (file, line, what); then no modes
-  std::vector<Atom> mode_atoms;     // the geometry in the frame of the displacements, when not `atoms`'s
+  std::vector<Atom> atoms;        // the geometry of the frequency calculation
+  std::vector<double> freqs;      // real frequencies, cm-1, file order
+  std::vector<double> imag;       // imaginary frequencies, cm-1, as positive magnitudes, file order
+  std::vector<NormalMode> modes;  // every mode with its displacements, when printed
+  std::string modes_unread;       // why printed modes could not be read (file, line, what); then no modes
+  std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
 
-  std::optional<int> symnum;        // rotational symmetry number the program printed (or assumed)
-  std::string point_group;          // the program's point group as printed (may be empty)
+  std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
+  std::string point_group;             // the program's point group as printed (may be empty)
   std::optional<int> optical_isomers;  // worked out from the geometry on request; none: counted by hand
 
-  double ezpe = 0.0;                // E + ZPE, hartree: the program's own sum when it prints one
-  std::optional<double> eelec;      // electronic energy of that geometry, hartree
-  std::optional<double> zpe;        // zero-point energy, hartree
+  double ezpe = 0.0;                       // E + ZPE, hartree: the program's own sum when it prints one
+  std::optional<double> eelec;             // electronic energy of that geometry, hartree
+  std::optional<double> zpe;               // zero-point energy, hartree
   std::vector<CompositeEnergy> composite;  // composite 0 K energies, in file order
 
-  Complaint geometry_complaint;     // atoms (and, for Gaussian, the frequency-job check)
-  Complaint data_complaint;         // mult, stoich, freqs, symnum, ezpe
+  Complaint geometry_complaint;  // atoms (and, for Gaussian, the frequency-job check)
+  Complaint data_complaint;      // mult, stoich, freqs, symnum, ezpe
 };
 
 }  // namespace x2q

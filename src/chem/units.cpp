@@ -10,7 +10,8 @@ namespace x2q {
 
 namespace {
 
-std::optional<std::string> one_of(std::string_view word, const std::array<const char*, 4>& units  /* unused places are null */) {
+std::optional<std::string> one_of(std::string_view word,
+                                  const std::array<const char*, 4>& units /* unused places are null */) {
   std::string up(trimmed(word));
   for (char& c : up)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -21,8 +22,8 @@ std::optional<std::string> one_of(std::string_view word, const std::array<const 
 
 [[noreturn]] void bad_unit(const std::string& file, int line, const char* what, std::string_view word,
                            const char* accepted) {
-  const std::string text = "Unknown " + std::string(what) + " unit '" + std::string(trimmed(word)) +
-                           "' in " + file + ": use " + accepted + ".";
+  const std::string text = "Unknown " + std::string(what) + " unit '" + std::string(trimmed(word)) + "' in " + file +
+                           ": use " + accepted + ".";
   TextFile::console_out().write_free({text});
   throw Stop{"STOP", file + " line " + std::to_string(line) + ": unknown " + what + " unit '" +
                          std::string(trimmed(word)) + "' (accepted: " + accepted + ", in any letter case)"};

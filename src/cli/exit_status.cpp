@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "check/run_check.hpp"
+#include "cli/options.hpp"
 #include "companions/host_command.hpp"
+#include "companions/work_lock.hpp"
 #include "diag/notes.hpp"
 #include "diag/run_guarded.hpp"
-#include "cli/options.hpp"
-#include "check/run_check.hpp"
 #include "run/species_choices.hpp"
-#include "companions/work_lock.hpp"
 #include "run/x2quindarol.hpp"
 #include "textio/failure.hpp"
 #include "textio/text_file.hpp"
@@ -77,12 +77,11 @@ int exit_status_of_run(int argc, const char* const* argv) {
     std::vector<CheckEntry> entries;
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       const auto scan = options.scans.find(i);
-      entries.push_back({options.files[i], "", scan == options.scans.end() ? std::nullopt
-                                                                             : std::optional<std::string>(scan->second)});
+      entries.push_back({options.files[i], "",
+                         scan == options.scans.end() ? std::nullopt : std::optional<std::string>(scan->second)});
     }
     int report_status = 0;
-    const int status =
-        run_guarded([&] { report_status = run_check(entries, options.json, options.composite_energy); });
+    const int status = run_guarded([&] { report_status = run_check(entries, options.json, options.composite_energy); });
     return std::max(status, report_status);
   }
   set_species_choices({options.symmetry_from_geometry, options.composite_energy});
@@ -98,8 +97,8 @@ int exit_status_of_run(int argc, const char* const* argv) {
   status = std::max({status, files_status, warnings_given() ? 1 : 0});
   if (warnings_given()) {
     const int n = warning_count();
-    std::cerr << "x2quindarol: " << n << (n == 1 ? " warning" : " warnings") << " above; exit status " << status
-              << '\n' << std::flush;
+    std::cerr << "x2quindarol: " << n << (n == 1 ? " warning" : " warnings") << " above; exit status " << status << '\n'
+              << std::flush;
   }
   return status;
 }

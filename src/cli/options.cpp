@@ -40,9 +40,10 @@ const std::vector<OptionEntry>& table() {
        "read the species (those named, else those of sorvantelic.cfg) and report what each output says, what its "
        "geometry says (symmetry, chirality, internal rotors) and what looks wrong; writes no file, runs no companion",
        [](RunOptions& o, std::string_view, std::string_view) { o.check = true; }},
-      {{"--json"}, "", "with --check: the report as JSON", [](RunOptions& o, std::string_view, std::string_view) {
-         o.json = true;
-       }},
+      {{"--json"},
+       "",
+       "with --check: the report as JSON",
+       [](RunOptions& o, std::string_view, std::string_view) { o.json = true; }},
       {{"--symmetry"},
        "WHERE",
        "geometry: take the rotational symmetry number and the optical-isomer count from the geometry instead of "

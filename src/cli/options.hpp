@@ -14,13 +14,13 @@ namespace x2q {
 struct RunOptions {
   bool help = false;
   bool version = false;
-  std::optional<double> companion_timeout;  // seconds; none: companions run as long as they take
-  std::vector<std::string> files;           // non-blank file arguments, in order
-  bool check = false;                       // --check: report, write nothing
-  bool json = false;                        // --json: the report as JSON
-  bool symmetry_from_geometry = false;      // --symmetry=geometry
-  bool composite_energy = false;            // --energy=composite
-  std::map<std::size_t, std::string> scans; // --scan FILE after a file: index in `files` -> scan
+  std::optional<double> companion_timeout;   // seconds; none: companions run as long as they take
+  std::vector<std::string> files;            // non-blank file arguments, in order
+  bool check = false;                        // --check: report, write nothing
+  bool json = false;                         // --json: the report as JSON
+  bool symmetry_from_geometry = false;       // --symmetry=geometry
+  bool composite_energy = false;             // --energy=composite
+  std::map<std::size_t, std::string> scans;  // --scan FILE after a file: index in `files` -> scan
 };
 
 // A command line that cannot be taken: names the offending argument. Exit status 2.

@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "companions/replace_file.hpp"
@@ -179,9 +179,15 @@ void run_host_command(const HostCommand& cmd) {
   std::cout.flush();
   std::fflush(nullptr);
   switch (cmd.kind) {
-    case HostCommand::Copy: do_copy(cmd); break;
-    case HostCommand::Delete: do_delete(cmd); break;
-    case HostCommand::Program: do_program(cmd); break;
+    case HostCommand::Copy:
+      do_copy(cmd);
+      break;
+    case HostCommand::Delete:
+      do_delete(cmd);
+      break;
+    case HostCommand::Program:
+      do_program(cmd);
+      break;
   }
 }
 

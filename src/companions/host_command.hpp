@@ -6,18 +6,17 @@
 #include <string>
 #include <string_view>
 
-
 namespace x2q {
 
 struct HostCommand {
   enum Kind { Copy, Delete, Program };
   Kind kind = Program;
-  std::string source;   // Copy: the file copied; Delete: the file removed
-  std::string target;   // Copy: the file replaced
+  std::string source;      // Copy: the file copied; Delete: the file removed
+  std::string target;      // Copy: the file replaced
   bool read_back = false;  // Copy: a later step reads the target, so failing to write it ends the run
-  std::string program;  // Program: the command looked up on PATH
-  std::string output;   // Program: file receiving its standard output ("" keeps ours)
-  std::string leaves;   // Program: its fixed-name output, removed before it runs
+  std::string program;     // Program: the command looked up on PATH
+  std::string output;      // Program: file receiving its standard output ("" keeps ours)
+  std::string leaves;      // Program: its fixed-name output, removed before it runs
 };
 
 HostCommand copy_command(std::string source, std::string target, bool read_back = false);

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -97,8 +97,8 @@ std::string make_temporary_beside(const std::string& target) {
   std::string name;
   const int fd = open_temporary(target, name);
   if (fd < 0)
-    throw IoFailure(target, "cannot write " + quoted(target) + ": cannot create a temporary file beside it: " +
-                                std::strerror(errno));
+    throw IoFailure(target, "cannot write " + quoted(target) +
+                                ": cannot create a temporary file beside it: " + std::strerror(errno));
   ::close(fd);
   return name;
 }

@@ -60,7 +60,6 @@ std::string line_of_file(const std::string& file, long n) {
   return line;
 }
 
-
 Stop entry_stop(const TextFile& cfg) {
   const long n = cfg.line_number();
   const std::string line = line_of_file(cfg.name(), n);

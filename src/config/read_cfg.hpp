@@ -14,13 +14,13 @@ namespace x2q {
 
 // The run settings: the seven lines of the configuration header.
 struct RunSettings {
-  std::string eunit = blanks(4);        // line 1
-  std::int32_t ntemp = 0;               // line 2
-  std::string templist = blanks(72);    // line 3
-  std::string punit = blanks(4);        // line 4
-  std::int32_t npress = 0;              // line 5
-  std::string presslist = blanks(72);   // line 6
-  std::string grainline = blanks(72);   // line 7
+  std::string eunit = blanks(4);       // line 1
+  std::int32_t ntemp = 0;              // line 2
+  std::string templist = blanks(72);   // line 3
+  std::string punit = blanks(4);       // line 4
+  std::int32_t npress = 0;             // line 5
+  std::string presslist = blanks(72);  // line 6
+  std::string grainline = blanks(72);  // line 7
 
   // A value that could not be read is a failure only for a reader that uses
   // its line (the lookup uses none, the batch lines 1, 2 and 4, the template

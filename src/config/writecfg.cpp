@@ -1,17 +1,15 @@
 #include "config/writecfg.hpp"
 
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-
-#include <filesystem>
-#include <optional>
-
+#include "chem/units.hpp"
 #include "companions/host_command.hpp"
 #include "companions/replace_file.hpp"
-#include "chem/units.hpp"
 #include "diag/notes.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
@@ -40,8 +38,8 @@ std::string answer3(TextFile& in) {
 void say(TextFile& out, std::string_view text) { out.write_free({std::string(text)}); }
 
 [[noreturn]] void end_of_answers(const TextFile& in) {
-  throw IoFailure(in.name(), "end of file reading '" + in.name() + "' (line " +
-                                 std::to_string(in.line_number() + 1) + ")");
+  throw IoFailure(in.name(),
+                  "end of file reading '" + in.name() + "' (line " + std::to_string(in.line_number() + 1) + ")");
 }
 
 // A unit question, asked again until the answer is one of the accepted units.
@@ -180,8 +178,8 @@ void writecfg(TextFile& in, TextFile& out) {
     say(out, "Type of structure : (PROD, TS, WELL)");
     in.read_free({type});
     note_entry(trimmed(name), trimmed(type));
-    cfg->write_free({entry, std::string("  "), entry_word(trimmed(name)), std::string("   "),
-                     entry_word(trimmed(type))});
+    cfg->write_free(
+        {entry, std::string("  "), entry_word(trimmed(name)), std::string("   "), entry_word(trimmed(type))});
   }
   cfg->close();
   const std::string failed = commit_file(pending.name, kCfg, false);

@@ -17,8 +17,6 @@ bool warnings_given() { return g_warnings > 0; }
 int warning_count() { return g_warnings; }
 void reset_warnings() { g_warnings = 0; }
 
-void note(std::string_view message) {
-  std::cerr << "x2quindarol: note: " << message << '\n' << std::flush;
-}
+void note(std::string_view message) { std::cerr << "x2quindarol: note: " << message << '\n' << std::flush; }
 
 }  // namespace x2q

@@ -10,7 +10,7 @@ namespace x2q {
 namespace {
 
 struct Banner {
-  std::string_view text;     // found anywhere in a line
+  std::string_view text;  // found anywhere in a line
   std::string_view program;
 };
 

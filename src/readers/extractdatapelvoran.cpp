@@ -53,8 +53,8 @@ PrincipalMoments extractdatapelvoran(std::string_view name) {
       } while (centre != 0);
     }
     if (line_has_key(line, "  REDUC"))
-      TextFile::console_out().write_free({std::string(
-          " WARNING: Reduced moment of     inertia will NOT be automatically added to .vibs file!")});
+      TextFile::console_out().write_free(
+          {std::string(" WARNING: Reduced moment of     inertia will NOT be automatically added to .vibs file!")});
     if (line_has_key(line, "PRINCIP")) break;
   }
 

@@ -1,7 +1,8 @@
+#include "readers/log_cursor.hpp"
+
 #include <string>
 #include <utility>
 
-#include "readers/log_cursor.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {

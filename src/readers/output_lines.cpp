@@ -5,16 +5,14 @@
 
 namespace x2q {
 
-std::optional<std::size_t> OutputLines::find(std::string_view key, std::size_t from,
-                                             std::size_t to) const {
+std::optional<std::size_t> OutputLines::find(std::string_view key, std::size_t from, std::size_t to) const {
   to = std::min(to, lines.size());
   for (std::size_t i = from; i < to; ++i)
     if (lines[i].find(key) != std::string::npos) return i;
   return std::nullopt;
 }
 
-std::optional<std::size_t> OutputLines::rfind(std::string_view key, std::size_t from,
-                                              std::size_t to) const {
+std::optional<std::size_t> OutputLines::rfind(std::string_view key, std::size_t from, std::size_t to) const {
   to = std::min(to, lines.size());
   for (std::size_t i = to; i > from; --i)
     if (lines[i - 1].find(key) != std::string::npos) return i - 1;

@@ -182,8 +182,8 @@ class NwchemReader {
       mode_group(w);
     } else if (starts_with_word(l, "Zero-Point correction to Energy")) {
       const auto open = l.find('(');
-      const auto v =
-          open == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(open + 1));
+      const auto v = open == std::string::npos ? std::vector<std::string_view>{}
+                                               : split_words(std::string_view(l).substr(open + 1));
       zpe_ = v.empty() ? std::nullopt : parse_real(v[0]);
       if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
     } else if (l.find("(symmetry #") != std::string::npos) {

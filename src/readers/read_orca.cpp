@@ -29,19 +29,22 @@ std::optional<double> value_after_dots(std::string_view line) {
 // theory; what is left after them and the basis names the method.
 bool is_job_keyword(const std::string& k) {
   static const char* const kJob[] = {
-      "freq", "numfreq", "anfreq", "opt", "copt", "zopt", "gdiis-opt", "tightopt", "verytightopt",
-      "looseopt", "optts", "scants", "irc", "neb", "neb-ts", "engrad", "numgrad", "sp",
-      "rks", "uks", "roks", "rhf", "uhf", "rohf", "usesym", "nousesym", "ri", "rijcosx", "rijk",
-      "rijonx", "nori", "nocosx", "cosx", "tightscf", "verytightscf", "extremescf", "normalscf",
-      "loosescf", "sloppyscf", "strongscf", "slowconv", "veryslowconv", "kdiis", "diis", "soscf",
-      "nososcf", "trah", "notrah", "moread", "noautostart", "autoaux", "miniprint", "smallprint",
-      "normalprint", "largeprint", "printbasis", "printmos", "nopop", "xyzfile", "pdbfile",
-      "d2", "d3", "d3bj", "d3zero", "d4", "gcp", "defgrid1", "defgrid2", "defgrid3",
-      "grid1", "grid2", "grid3", "grid4", "grid5", "grid6", "grid7", "finalgrid1", "finalgrid2",
-      "finalgrid3", "finalgrid4", "finalgrid5", "finalgrid6", "finalgrid7", "nofinalgrid",
-      "hirshfeld", "chelpg", "mulliken", "loewdin", "nbo", "uno", "uco", "allpop", "keepdens",
-      "frozencore", "nofrozencore", "conv", "direct", "semidirect", "pmodel", "hueckel", "hcore",
-      "pal2", "pal3", "pal4", "pal5", "pal6", "pal7", "pal8", "pal16", "pal32", "pal64"};
+      "freq",        "numfreq",      "anfreq",     "opt",          "copt",        "zopt",       "gdiis-opt",
+      "tightopt",    "verytightopt", "looseopt",   "optts",        "scants",      "irc",        "neb",
+      "neb-ts",      "engrad",       "numgrad",    "sp",           "rks",         "uks",        "roks",
+      "rhf",         "uhf",          "rohf",       "usesym",       "nousesym",    "ri",         "rijcosx",
+      "rijk",        "rijonx",       "nori",       "nocosx",       "cosx",        "tightscf",   "verytightscf",
+      "extremescf",  "normalscf",    "loosescf",   "sloppyscf",    "strongscf",   "slowconv",   "veryslowconv",
+      "kdiis",       "diis",         "soscf",      "nososcf",      "trah",        "notrah",     "moread",
+      "noautostart", "autoaux",      "miniprint",  "smallprint",   "normalprint", "largeprint", "printbasis",
+      "printmos",    "nopop",        "xyzfile",    "pdbfile",      "d2",          "d3",         "d3bj",
+      "d3zero",      "d4",           "gcp",        "defgrid1",     "defgrid2",    "defgrid3",   "grid1",
+      "grid2",       "grid3",        "grid4",      "grid5",        "grid6",       "grid7",      "finalgrid1",
+      "finalgrid2",  "finalgrid3",   "finalgrid4", "finalgrid5",   "finalgrid6",  "finalgrid7", "nofinalgrid",
+      "hirshfeld",   "chelpg",       "mulliken",   "loewdin",      "nbo",         "uno",        "uco",
+      "allpop",      "keepdens",     "frozencore", "nofrozencore", "conv",        "direct",     "semidirect",
+      "pmodel",      "hueckel",      "hcore",      "pal2",         "pal3",        "pal4",       "pal5",
+      "pal6",        "pal7",         "pal8",       "pal16",        "pal32",       "pal64"};
   for (const char* j : kJob)
     if (k == j) return true;
   // Auxiliary basis sets ("def2/J", "cc-pVTZ/C") and solvent models with arguments.
@@ -179,8 +182,8 @@ Species read_orca(const std::string& file) {
     all.push_back(*f);
   }
   if (all.size() != ncoord)
-    out.fail_at(i - 1, "the frequency list ends after " + std::to_string(all.size()) + " of " +
-                           std::to_string(ncoord) + " entries");
+    out.fail_at(i - 1, "the frequency list ends after " + std::to_string(all.size()) + " of " + std::to_string(ncoord) +
+                           " entries");
   // ORCA zeroes the translations and rotations (six, or five for a linear
   // molecule; three for an atom) and lists them first; every other entry is a
   // vibration.
@@ -189,8 +192,8 @@ Species read_orca(const std::string& file) {
     if (all[k] != 0.0) vibs.push_back(k);
   const std::size_t zeros = all.size() - vibs.size();
   if (sp.atoms.size() == 1 ? zeros != 3 : zeros != 5 && zeros != 6)
-    out.fail_at(*vib, std::to_string(zeros) +
-                          " zero entries in the frequency list: not the translations and rotations");
+    out.fail_at(*vib,
+                std::to_string(zeros) + " zero entries in the frequency list: not the translations and rotations");
   for (std::size_t k : vibs) {
     if (all[k] < 0)
       sp.imag.push_back(-all[k]);
@@ -202,7 +205,7 @@ Species read_orca(const std::string& file) {
   // and then one row per Cartesian coordinate ("      0       0.000000 ...").
   if (auto nm = out.find("NORMAL MODES", i, n)) {
     std::vector<std::vector<double>> cols(ncoord);
-    std::size_t have = 0;  // columns complete
+    std::size_t have = 0;   // columns complete
     std::size_t width = 0;  // columns of the current block, 0 between blocks
     std::size_t row = 0;
     bool ok = true;
@@ -213,8 +216,7 @@ Species read_orca(const std::string& file) {
       if (width == 0) {
         // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
         bool header = w.size() <= 6 && have + w.size() <= ncoord;
-        for (std::size_t c = 0; c < w.size() && header; ++c)
-          header = parse_int(w[c]) == static_cast<int>(have + c);
+        for (std::size_t c = 0; c < w.size() && header; ++c) header = parse_int(w[c]) == static_cast<int>(have + c);
         if (header) {
           width = w.size();
         } else if (have > 0 || j > *nm + 12) {

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "readers/detect_program.hpp"
 #include "diag/input_error.hpp"
+#include "readers/detect_program.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
 #include "readers/log_cursor.hpp"
 #include "readers/read_nwchem.hpp"
 #include "readers/read_orca.hpp"
 #include "readers/read_psi4.hpp"
 #include "readers/read_qchem.hpp"
-#include "readers/gaussian/read_gaussian.hpp"
 
 namespace x2q {
 

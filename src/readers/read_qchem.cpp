@@ -18,8 +18,8 @@ namespace {
 constexpr double kKcalPerHartree = 627.5094740631;
 
 // Index of the first line in [from, to) whose trimmed, lower-cased text is `key`.
-std::optional<std::size_t> find_section(const OutputLines& out, std::string_view key,
-                                        std::size_t from, std::size_t to) {
+std::optional<std::size_t> find_section(const OutputLines& out, std::string_view key, std::size_t from,
+                                        std::size_t to) {
   to = std::min(to, out.size());
   for (std::size_t i = from; i < to; ++i)
     if (lower_case(trim(out[i])) == key) return i;
@@ -162,9 +162,8 @@ Species read_qchem(const std::string& file) {
   if (!scf) out.fail_at(*geo, "no SCF energy (Total energy in the final basis set) for the reference geometry");
   sp.eelec = value_after_equals(out[*scf]);
   if (!sp.eelec) out.fail_at(*scf, "unreadable SCF energy");
-  const bool correlated = method.rfind("mp", 0) == 0 || method.rfind("rimp", 0) == 0 ||
-                          method.rfind("ccsd", 0) == 0 || method.rfind("qcisd", 0) == 0 ||
-                          method.rfind("rilmp", 0) == 0;
+  const bool correlated = method.rfind("mp", 0) == 0 || method.rfind("rimp", 0) == 0 || method.rfind("ccsd", 0) == 0 ||
+                          method.rfind("qcisd", 0) == 0 || method.rfind("rilmp", 0) == 0;
   if (correlated) {
     std::optional<std::size_t> line;
     const std::string want = upper_case(method);

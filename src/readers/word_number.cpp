@@ -41,6 +41,8 @@ std::string_view word_after(std::string_view line, std::string_view key) {
 }
 }  // namespace
 
-std::optional<int> integer_after(std::string_view line, std::string_view key) { return parse_int(word_after(line, key)); }
+std::optional<int> integer_after(std::string_view line, std::string_view key) {
+  return parse_int(word_after(line, key));
+}
 
 }  // namespace x2q

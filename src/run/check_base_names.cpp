@@ -43,12 +43,11 @@ void check_base_names(const std::string& cfgfile) {
     if (fresh || same_file(it->second.name, name)) continue;
     cfg.close();
     const std::string base = it->first;
-    TextFile::console_out().write_free({"Entries " + it->second.name + " and " + name +
-                                        " give the same base name '" + base + "'; rename one of the files."});
-    throw Stop{"STOP", cfgfile + " lines " + std::to_string(it->second.line) + " and " + std::to_string(line) +
-                           ": '" + line_of_file(cfgfile, it->second.line) + "' and '" +
-                           line_of_file(cfgfile, line) + "' give the same base name '" + base +
-                           "' for different files"};
+    TextFile::console_out().write_free({"Entries " + it->second.name + " and " + name + " give the same base name '" +
+                                        base + "'; rename one of the files."});
+    throw Stop{"STOP", cfgfile + " lines " + std::to_string(it->second.line) + " and " + std::to_string(line) + ": '" +
+                           line_of_file(cfgfile, it->second.line) + "' and '" + line_of_file(cfgfile, line) +
+                           "' give the same base name '" + base + "' for different files"};
   }
   cfg.close();
 }

@@ -10,8 +10,10 @@ void with_file_context(std::string_view name, const std::function<void()>& step)
     step();
   } catch (Stop& stop) {
     const std::string file(trimmed(name));
-    if (stop.detail.empty()) stop.detail = "stopped at '" + file + "'";
-    else if (stop.detail.find(file) == std::string::npos) stop.detail = "'" + file + "': " + stop.detail;
+    if (stop.detail.empty())
+      stop.detail = "stopped at '" + file + "'";
+    else if (stop.detail.find(file) == std::string::npos)
+      stop.detail = "'" + file + "': " + stop.detail;
     throw;
   }
 }

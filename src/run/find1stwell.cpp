@@ -3,9 +3,9 @@
 #include <string>
 
 #include "config/read_cfg.hpp"
-#include "run/species_name.hpp"
-#include "run/file_context.hpp"
 #include "readers/read_output.hpp"
+#include "run/file_context.hpp"
+#include "run/species_name.hpp"
 
 namespace x2q {
 

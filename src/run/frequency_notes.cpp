@@ -25,7 +25,8 @@ void note_frequencies(const Species& sp, std::string_view type) {
          " imaginary frequencies; a transition state has exactly one");
   if (!ts && n.total() > 0)
     note(file + (t.empty() ? std::string() : " (" + t + ")") + " has " + std::to_string(n.total()) +
-         " imaginary frequenc" + (n.total() == 1 ? "y" : "ies") + "; the first is left out of the frequencies: "
+         " imaginary frequenc" + (n.total() == 1 ? "y" : "ies") +
+         "; the first is left out of the frequencies: "
          "is it a minimum?");
   if (n.kept > 0)
     note(file + ": " + std::to_string(n.kept) + " negative frequenc" + (n.kept == 1 ? "y is" : "ies are") +

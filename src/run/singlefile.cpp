@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "run/frequency_notes.hpp"
-#include "run/species_pipeline.hpp"
-#include "run/species_choices.hpp"
-#include "run/file_context.hpp"
 #include "readers/read_output.hpp"
+#include "run/file_context.hpp"
+#include "run/frequency_notes.hpp"
+#include "run/species_choices.hpp"
+#include "run/species_pipeline.hpp"
 
 namespace x2q {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "config/read_cfg.hpp"
-#include "textio/text_file.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/text_file.hpp"
 
 namespace x2q {
 

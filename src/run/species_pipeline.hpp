@@ -1,6 +1,6 @@
 #pragma once
-#include "run/species_name.hpp"
 #include "chem/species.hpp"
+#include "run/species_name.hpp"
 
 namespace x2q {
 // Steps from writepelvoran to the last copy, for one species read already.

@@ -5,22 +5,22 @@
 #include <utility>
 #include <vector>
 
+#include "chem/units.hpp"
 #include "companions/host_command.hpp"
 #include "config/read_cfg.hpp"
-#include "chem/units.hpp"
 #include "config/writecfg.hpp"
 #include "diag/notes.hpp"
+#include "diag/run_guarded.hpp"
+#include "readers/read_output.hpp"
 #include "run/check_base_names.hpp"
+#include "run/file_context.hpp"
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
-#include "diag/run_guarded.hpp"
-#include "run/species_pipeline.hpp"
-#include "run/species_name.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
-#include "run/file_context.hpp"
-#include "readers/read_output.hpp"
+#include "run/species_name.hpp"
+#include "run/species_pipeline.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {
@@ -59,7 +59,8 @@ void closing_lines() {
 // Relative energies of species from different programs or levels of theory
 // are not comparable: the batch says so once, at its end.
 void note_mixed_origins(const Origins& origins) {
-  if (origins.programs.size() > 1) note("the species come from different programs: " + Origins::joined(origins.programs));
+  if (origins.programs.size() > 1)
+    note("the species come from different programs: " + Origins::joined(origins.programs));
   if (const std::string levels = origins.levels_differ(); !levels.empty()) note(levels);
 }
 

@@ -12,8 +12,8 @@
 namespace x2q {
 
 // Free-form text of one value, as it appears in a line.
-std::string format_free_int(std::int32_t v);   // right-aligned in 11 columns
-std::string format_free_real(double v);        // 25 columns, 17 significant digits
+std::string format_free_int(std::int32_t v);  // right-aligned in 11 columns
+std::string format_free_real(double v);       // 25 columns, 17 significant digits
 // One free-form line from its values (no line end). No values: empty line.
 std::string write_free(const std::vector<Item>& items);
 

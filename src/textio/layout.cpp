@@ -132,8 +132,8 @@ struct NotationHash {
 Layout::Layout(std::string_view notation) : notation_(notation) {
   // Layouts are few and written in the code, so the cache stays small; a
   // program that makes notations at run time stops filling it at the cap.
-  using Cache = std::unordered_map<std::string, std::shared_ptr<const std::vector<Field>>, NotationHash,
-                                   std::equal_to<>>;
+  using Cache =
+      std::unordered_map<std::string, std::shared_ptr<const std::vector<Field>>, NotationHash, std::equal_to<>>;
   static Cache cache;
   static std::mutex guard;
   constexpr std::size_t kCap = 4096;

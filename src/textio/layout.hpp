@@ -32,9 +32,9 @@ enum class Outcome { Done, EndOfFile, BadValue };
 
 struct Field {
   enum Kind { I, F, A, T, X, Literal } kind;
-  int width = 0;      // I, F, A (0 for A without width); T: column; X: count
-  int decimals = 0;   // F
-  std::string text;   // Literal
+  int width = 0;     // I, F, A (0 for A without width); T: column; X: count
+  int decimals = 0;  // F
+  std::string text;  // Literal
 };
 
 // A parsed layout. Parses are cached by notation, so a layout written in place
@@ -65,7 +65,6 @@ std::string write_layout(const Layout& layout, const std::vector<Item>& items);
 // std::invalid_argument as in writing.
 Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs);
 // The same; on a bad value `bad` (when given) receives the field's text.
-Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs,
-                    std::string* bad);
+Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs, std::string* bad);
 
 }  // namespace x2q

@@ -88,8 +88,10 @@ bool parse_real(std::string_view s, double& out, int implied_decimals, bool word
   std::int64_t exponent = 0;
   if (i < s.size()) {
     const char c = lower(s[i]);
-    if (c == 'e' || c == 'd') ++i;
-    else if (c != '+' && c != '-') return false;
+    if (c == 'e' || c == 'd')
+      ++i;
+    else if (c != '+' && c != '-')
+      return false;
     bool eneg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
     if (i >= s.size()) return false;

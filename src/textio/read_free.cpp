@@ -106,9 +106,7 @@ Outcome read_free(const LineSource& next, const std::vector<Ref>& refs, std::str
   return Outcome::Done;
 }
 
-Outcome read_free(const LineSource& next, const std::vector<Ref>& refs) {
-  return read_free(next, refs, nullptr);
-}
+Outcome read_free(const LineSource& next, const std::vector<Ref>& refs) { return read_free(next, refs, nullptr); }
 
 Outcome read_free_text(std::string_view text, const std::vector<Ref>& refs) {
   bool given = false;

@@ -31,8 +31,7 @@ std::string_view stripped(std::string_view s) {
 
 }  // namespace
 
-Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs,
-                    std::string* bad) {
+Outcome read_layout(std::string_view line, const Layout& layout, const std::vector<Ref>& refs, std::string* bad) {
   std::size_t pos = 0;
   std::size_t next = 0;
   // The w columns at the position; columns past the line's end are blanks,

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <istream>
 #include <iostream>
+#include <istream>
 #include <ostream>
 
 #include "textio/free_form.hpp"
@@ -53,12 +53,12 @@ struct TextFile::Impl {
   std::uint64_t buf_off = 0;
   std::uint64_t stream_pos = 0;  // where a sequential source stands
   bool skip_lf = false;          // the last line ended in CR: a following LF belongs to it
-  long line_no = 0;  // lines consumed before the position
-  std::string line;  // reused for each line read
+  long line_no = 0;              // lines consumed before the position
+  std::string line;              // reused for each line read
   // Lines written to a regular file wait here, to go out in few system calls;
   // flush and close send them.
   std::string wbuf;
-  std::string bad;   // text of the last bad value
+  std::string bad;  // text of the last bad value
 
   Impl(Kind k, std::string n) : kind(k), name(std::move(n)) { registry().push_back(this); }
   ~Impl() {
@@ -101,8 +101,7 @@ struct TextFile::Impl {
             return static_cast<std::size_t>(got);
           }
           if (errno == EINTR) continue;
-          fail("cannot read " + quoted(name) + " (line " + std::to_string(line_no + 1) +
-               "): " + errno_text(errno));
+          fail("cannot read " + quoted(name) + " (line " + std::to_string(line_no + 1) + "): " + errno_text(errno));
         }
       case Kind::InStream: {
         if (off != stream_pos) {
@@ -121,9 +120,7 @@ struct TextFile::Impl {
     }
   }
 
-  bool sequential_only() const {
-    return kind == Kind::ConsoleIn || (kind == Kind::File && !seekable);
-  }
+  bool sequential_only() const { return kind == Kind::ConsoleIn || (kind == Kind::File && !seekable); }
 
   // Makes sure a byte is buffered at beg; false at end of input.
   bool fill() {
@@ -357,8 +354,7 @@ int open_fd(const std::string& name, OpenMode mode, bool& can_read, bool& can_wr
       {
         // A new file in place of the old one (or of a link planted there).
         struct stat st {};
-        if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-          ::unlink(name.c_str());
+        if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(name.c_str());
       }
       // Never through a link, even one made since.
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -394,8 +390,7 @@ void attach(TextFile::Impl& f, int fd) {
 
 }  // namespace
 
-TextFile::TextFile(std::string name, OpenMode mode)
-    : impl_(std::make_unique<Impl>(Impl::Kind::File, name)) {
+TextFile::TextFile(std::string name, OpenMode mode) : impl_(std::make_unique<Impl>(Impl::Kind::File, name)) {
   bool r = false, w = false;
   std::string doing;
   const int fd = open_fd(name, mode, r, w, doing);

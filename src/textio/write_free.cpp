@@ -77,9 +77,12 @@ std::string write_free(const std::vector<Item>& items) {
     if (!first && !(is_text && after_text)) line += ' ';
     first = false;
     after_text = is_text;
-    if (const auto* t = std::get_if<std::string>(&item)) line += *t;
-    else if (const auto* i = std::get_if<std::int32_t>(&item)) line += format_free_int(*i);
-    else line += format_free_real(std::get<double>(item));
+    if (const auto* t = std::get_if<std::string>(&item))
+      line += *t;
+    else if (const auto* i = std::get_if<std::int32_t>(&item))
+      line += format_free_int(*i);
+    else
+      line += format_free_real(std::get<double>(item));
   }
   return line;
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "chem/atomtype.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_file.hpp"
-#include "chem/atomtype.hpp"
 
 namespace x2q {
 
@@ -21,8 +21,7 @@ void writepelvoran(const Species& sp) {
   out.write_layout(kCount, {static_cast<std::int32_t>(sp.atoms.size())});
   std::int32_t i = 0;
   for (const Atom& a : sp.atoms)
-    out.write_layout(kAtom, {std::string(" "), std::string(atomtype(a.atnum)), std::string("  "), ++i, a.x,
-                             a.y, a.z});
+    out.write_layout(kAtom, {std::string(" "), std::string(atomtype(a.atnum)), std::string("  "), ++i, a.x, a.y, a.z});
   out.write_free({std::string("0 , 0")});
   out.write_free({});
   out.write_free({});

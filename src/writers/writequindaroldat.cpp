@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-
+#include "chem/units.hpp"
 #include "companions/replace_file.hpp"
 #include "config/read_cfg.hpp"
-#include "chem/units.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
@@ -17,7 +16,6 @@
 namespace x2q {
 
 namespace {
-
 
 struct TemplateRow {
   std::string base;  // the file name less its last four characters
@@ -28,9 +26,7 @@ struct TemplateRow {
   double rotor = 0;  // the value on the last line of the frequency-and-rotor block
 };
 
-std::string quoted_name(const TemplateRow& row) {
-  return "  '" + std::string(trimmed(row.base)) + "'";
-}
+std::string quoted_name(const TemplateRow& row) { return "  '" + std::string(trimmed(row.base)) + "'"; }
 
 // A quoted name cut to 10 columns would lose its closing mark and leave an
 // unterminated quote; a long name keeps 7 characters and both marks instead.
@@ -54,8 +50,7 @@ void read_therm(TemplateRow& row) {
   const std::string_view text = trimmed(line);
   const std::size_t cut = text.find_last_of(" \t");
   const std::string_view last = cut == std::string_view::npos ? text : text.substr(cut + 1);
-  if (!text.starts_with("none") || cut == std::string_view::npos ||
-      read_free_text(last, {row.energy}) != Outcome::Done)
+  if (!text.starts_with("none") || cut == std::string_view::npos || read_free_text(last, {row.energy}) != Outcome::Done)
     throw IoFailure(therm.name(), "no relative energy on line 5 of '" + therm.name() + "': " + line);
   for (int i = 0; i < 4; ++i) therm.read_free({});
   therm.read_free({row.symnum});
@@ -85,7 +80,6 @@ std::int32_t parkmiller(std::int64_t s) {
 namespace {
 
 void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64_t()>& clock) {
-
   const RunSettings h = read_cfg_header(cfg);
   for (int line : {1, 4, 5}) h.need(line);
   std::string eunit = h.eunit;
@@ -100,8 +94,7 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
   dat.write_free({std::string(" Quindarol.dat auto-generated.  ")});
   dat.write_free({std::string(trimmed(grainline)), std::string("   "), parkmiller(clock())});
   dat.write_free({std::string("'"), punit, std::string("'  '"), eunit, std::string("'  'AMUA'")});
-  dat.write_free(
-      {std::string("298   298      !   <-  translational and initial vibrational temperatures.")});
+  dat.write_free({std::string("298   298      !   <-  translational and initial vibrational temperatures.")});
   dat.write_layout("(I3)", {npress});
   dat.write_free({presslist});
 
@@ -155,14 +148,14 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
   std::int32_t running = 0;
   for (const auto& row : rows)
     if (text_equal(row.type, "WELL"))
-      dat.write_layout(well_line, {++running, quoted_name10(row), row.energy, row.rotor, row.symnum,
-                                   row.mult, std::string("  1  ")});
+      dat.write_layout(well_line, {++running, quoted_name10(row), row.energy, row.rotor, row.symnum, row.mult,
+                                   std::string("  1  ")});
   for (const auto& row : rows)
-    if (text_equal(row.type, "PROD"))
-      dat.write_layout(prod_line, {++running, quoted_name10(row), row.energy});
+    if (text_equal(row.type, "PROD")) dat.write_layout(prod_line, {++running, quoted_name10(row), row.energy});
 
-  dat.write_free({std::string("3.74   82.    28.0     42.                                      !  <- "
-                              "Check this line    ! N2 Collider ")});
+  dat.write_free(
+      {std::string("3.74   82.    28.0     42.                                      !  <- "
+                   "Check this line    ! N2 Collider ")});
   for (std::int32_t k = 1; k <= nwell; ++k) {
     dat.write_layout(numbered, {k, std::string("4.8   270.   1   175.   0.0  0.0  0.0  0.0  0.0  "
                                                "0.0  0.0   !  <- Check these numbers")});
@@ -175,12 +168,12 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
                                  std::string("  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  "
                                              "! <- Insert indexes and del-E")});
 
-  dat.write_free({std::string("1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- "
-                              "Check this line ")});
-  dat.write_free({});
-  dat.write_free({});
   dat.write_free(
-      {std::string(" This is only a template, you have to check and insert the right numbers !!")});
+      {std::string("1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- "
+                   "Check this line ")});
+  dat.write_free({});
+  dat.write_free({});
+  dat.write_free({std::string(" This is only a template, you have to check and insert the right numbers !!")});
   dat.write_free({});
 }
 

@@ -30,8 +30,8 @@ std::string pressure_keyword(const std::string& punit) {
 
 }  // namespace
 
-void writevimbre(const Species& sp, double eref, std::string_view eunit, std::int32_t ntemp,
-                 std::string_view templist, std::string_view punit) {
+void writevimbre(const Species& sp, double eref, std::string_view eunit, std::int32_t ntemp, std::string_view templist,
+                 std::string_view punit) {
   const std::string unit = fixed(eunit, 4);
   const double factor = energy_factor(unit);
   const std::string pkey = pressure_keyword(fixed(punit, 4));

@@ -23,17 +23,16 @@ long whole_field(const std::string& t, const std::string& file, int line, const 
 
 }  // namespace
 
-const char* dof_keyword(DofKind kind) {
-  return kind == DofKind::vib ? "vib" : kind == DofKind::qrot ? "qrot" : "rot";
-}
+const char* dof_keyword(DofKind kind) { return kind == DofKind::vib ? "vib" : kind == DofKind::qrot ? "qrot" : "rot"; }
 
 Dof parse_dof_line(std::vector<std::string> t, const std::string& file, int line) {
   // The index in front is optional on a line written by hand.
   if (t.size() > 1 && parse_integer(t[0]) && !parse_real(t[1])) t.erase(t.begin());
   auto fail = [&](const std::string& what) { throw InputError(file, line, what); };
   if (t.size() < 4)
-    fail("expected a keyword (vib, qrot or rot) and three values on a degree-of-freedom line "
-         "(three numbers after the keyword)");
+    fail(
+        "expected a keyword (vib, qrot or rot) and three values on a degree-of-freedom line "
+        "(three numbers after the keyword)");
   if (t.size() > 4) fail("unexpected text \"" + t[4] + "\" after the degree-of-freedom values");
   Dof d;
   d.line = line;
@@ -47,8 +46,7 @@ Dof parse_dof_line(std::vector<std::string> t, const std::string& file, int line
     if (d.frequency + 2.0 * d.anharmonicity <= 0.0)
       fail("the anharmonicity " + t[2] + " leaves no level above the ground level");
     if (deg < 1 || deg > max_degeneracy)
-      fail("the degeneracy must be a whole number from 1 to " + std::to_string(max_degeneracy) +
-           ", found " + t[3]);
+      fail("the degeneracy must be a whole number from 1 to " + std::to_string(max_degeneracy) + ", found " + t[3]);
     d.degeneracy = static_cast<int>(deg);
   } else if (key == "qrot" || key == "rot") {
     d.kind = key == "qrot" ? DofKind::qrot : DofKind::rot;

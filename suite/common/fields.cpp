@@ -43,7 +43,8 @@ std::optional<double> parse_real(std::string_view field) {
   }
   if (field.empty()) return std::nullopt;
   std::string t(field);
-  std::replace_if(t.begin(), t.end(), [](char c) { return c == 'd' || c == 'D'; }, 'e');
+  std::replace_if(
+      t.begin(), t.end(), [](char c) { return c == 'd' || c == 'D'; }, 'e');
   double v = 0.0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;

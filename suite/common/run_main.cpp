@@ -21,14 +21,13 @@ int run_main(const char* program, const char* usage, int argc, char** argv,
         if (std::fflush(stdout) != 0) throw FileError("standard output", "cannot write");
         return exit_done;
       }
-      if (a.size() > 1 && a[0] == '-')
-        throw InputError("", 0, "unknown option " + a + " (try --help)");
+      if (a.size() > 1 && a[0] == '-') throw InputError("", 0, "unknown option " + a + " (try --help)");
     }
     body(args);
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      throw FileError("standard output", std::string("cannot write") +
-                                             (errno ? std::string(" (") + std::strerror(errno) + ")" : ""));
+      throw FileError("standard output",
+                      std::string("cannot write") + (errno ? std::string(" (") + std::strerror(errno) + ")" : ""));
     return exit_done;
   } catch (const InputError& e) {
     report(e.file().empty() && e.line() == 0 ? e.message().c_str() : e.what());

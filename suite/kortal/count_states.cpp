@@ -12,8 +12,7 @@ StateCount count_states(const std::vector<Dof>& dofs, double grain, double top) 
   sc.grain = grain;
   const double grains = std::floor(top / grain + 0.5) + 2.0;
   if (!(grains <= static_cast<double>(max_grains)))
-    throw std::invalid_argument("more grains up to the last row than the limit of " +
-                                std::to_string(max_grains));
+    throw std::invalid_argument("more grains up to the last row than the limit of " + std::to_string(max_grains));
   const long maxindex = static_cast<long>(grains) - 1;
   size_grain_buffer(sc.counts, static_cast<size_t>(maxindex) + 1);
   std::fill(sc.counts.begin(), sc.counts.end(), 0.0);

@@ -95,8 +95,10 @@ Round plan(std::vector<long>& pos, long len) {
   long a1 = 0, a2 = 0, n1 = 0, n2 = 0;
   for (std::size_t k = 1; k < pos.size(); ++k) {
     const long g = pos[k] - pos[k - 1];
-    if (n1 == 0 || g == a1) a1 = g, ++n1;
-    else if (n2 == 0 || g == a2) a2 = g, ++n2;
+    if (n1 == 0 || g == a1)
+      a1 = g, ++n1;
+    else if (n2 == 0 || g == a2)
+      a2 = g, ++n2;
     else {
       r.kind = pos.size() <= 16 ? Round::direct : Round::runs;
       return r;
@@ -117,8 +119,8 @@ Round plan(std::vector<long>& pos, long len) {
 // (increasing, distinct); `out_unset` says that out holds nothing yet (not even
 // zeros), which lets the first round hand its running sum over whole. x and y
 // are scratch; all three have the length of out.
-KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, GrainArray& x, GrainArray& y,
-                                        long len, GrainArray& out_buffer, bool& out_unset) {
+KORTAL_WIDE_VECTORS void fold_positions(std::vector<long> pos, GrainArray& x, GrainArray& y, long len,
+                                        GrainArray& out_buffer, bool& out_unset) {
   long shift = 0;       // x[i] belongs at out[shift + i]
   bool summed = false;  // x holds the running sum of this round already
   Round r = plan(pos, len);
@@ -270,9 +272,12 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
   // (the input itself), or a few levels added directly.
   enum { no_inner, input_inner, direct_inner } inner = no_inner;
   if (stages.back().more) {
-    if (pos.size() == 1) inner = input_inner;
-    else if (r.kind == Round::runs) return false;
-    else inner = direct_inner;
+    if (pos.size() == 1)
+      inner = input_inner;
+    else if (r.kind == Round::runs)
+      return false;
+    else
+      inner = direct_inner;
   }
   std::vector<long> offset(static_cast<std::size_t>(K) + 1, 0);
   for (long k = 0; k < K; ++k) offset[k + 1] = offset[k] + stages[k].origin;
@@ -325,15 +330,14 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
       const long base = offset[k];
       const bool ladder_in = s.more;
       const View w = ladder_in ? views[k + 1] : View{};
-      const long w_from = offset[k + 1], wb_from = w_from + s.back, end_from = base + s.end,
-                 rec_from = base + s.common;
+      const long w_from = offset[k + 1], wb_from = w_from + s.back, end_from = base + s.end, rec_from = base + s.common;
       for (long g = std::max(g0, base); g < g1;) {
         // A run of grains with the same terms present and no view wrapping.
         long stop = g1;
         for (long t : {w_from, wb_from, end_from, rec_from})
           if (t > g) stop = std::min(stop, t);
-        const bool has_wa = ladder_in && g >= w_from, has_wb = ladder_in && g >= wb_from,
-                   has_end = g >= end_from, has_rec = g >= rec_from;
+        const bool has_wa = ladder_in && g >= w_from, has_wb = ladder_in && g >= wb_from, has_end = g >= end_from,
+                   has_rec = g >= rec_from;
         stop = std::min(stop, g + u.room(g));
         if (has_rec) stop = std::min(stop, g + u.room(g - s.common));
         if (has_wa) stop = std::min(stop, g + w.room(g));
@@ -346,10 +350,14 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
         const double* wb = has_wb ? w.at(g - s.back) : z;
         const double* fe = has_end ? f + (g - end_from) : z;
         double* ua = u.at(g);
-        if (has_wa && has_end) round_run<true, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
-        else if (has_wa) round_run<true, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
-        else if (has_end) round_run<false, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
-        else round_run<false, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        if (has_wa && has_end)
+          round_run<true, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else if (has_wa)
+          round_run<true, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else if (has_end)
+          round_run<false, true>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
+        else
+          round_run<false, false>(ua, up, fp, wa, wb, fe, s.sign, s.common, m);
         g = stop;
       }
     }
@@ -359,15 +367,16 @@ KORTAL_WIDE_VECTORS bool fold_inside_out(std::vector<long> pos, const double* f,
 
 }  // namespace
 
-
 std::vector<Level> ladder(const Dof& dof, double grain, long maxindex) {
   std::vector<Level> out;
   // Levels come in increasing energy, so equal indexes are neighbours.
   auto add = [&](double energy, double states) {
     const long i = grain_index(energy, grain);
     if (i > maxindex) return;
-    if (!out.empty() && out.back().index == i) out.back().states += states;
-    else out.push_back({i, states});
+    if (!out.empty() && out.back().index == i)
+      out.back().states += states;
+    else
+      out.push_back({i, states});
   };
   const double top = (maxindex + 0.5) * grain;
   if (dof.kind == DofKind::vib) {

@@ -37,8 +37,8 @@ void run(const std::vector<std::string>& args) {
   int nvib = 0, nq = 0, nrot = 0;
   for (const auto& d : in.dofs)
     (d.kind == kortal::DofKind::vib ? nvib : d.kind == kortal::DofKind::qrot ? nq : nrot) += 1;
-  std::printf("kortal: %s: %d degrees of freedom (%d vib, %d qrot, %d rot), grain %g cm-1\n", in.name.c_str(),
-              in.count, nvib, nq, nrot, in.grain.egrain);
+  std::printf("kortal: %s: %d degrees of freedom (%d vib, %d qrot, %d rot), grain %g cm-1\n", in.name.c_str(), in.count,
+              nvib, nq, nrot, in.grain.egrain);
   if (!rows.empty())
     std::printf("kortal: at %.4f cm-1: rho %.6E per cm-1, W %.6E\n", rows.back().energy, rows.back().rho,
                 rows.back().w);

@@ -82,13 +82,13 @@ Grain read_grain(Lines& in) {
   if (g.isize > max_rows)
     in.fail("Isize " + t[2] + " asks for more table rows than the limit of " + std::to_string(max_rows));
   if (g.isize > g.imax1 && !(g.emax2 > (g.imax1 - 1) * g.egrain))
-    in.fail("Emax2 (" + t[3] + ") must lie above the last row on the grain, " +
-            shown((g.imax1 - 1) * g.egrain) + " cm-1");
+    in.fail("Emax2 (" + t[3] + ") must lie above the last row on the grain, " + shown((g.imax1 - 1) * g.egrain) +
+            " cm-1");
   const double grains = std::floor(top_energy(g) / g.egrain + 0.5) + 2.0;
   if (!(grains <= static_cast<double>(max_grains)))
-    in.fail("the grain line asks for " + shown(grains) + " grains up to the last row (" +
-            shown(top_energy(g)) + " cm-1 on a grain of " + t[0] + " cm-1), more than the limit of " +
-            std::to_string(max_grains) + "; use a coarser grain or a lower Emax2");
+    in.fail("the grain line asks for " + shown(grains) + " grains up to the last row (" + shown(top_energy(g)) +
+            " cm-1 on a grain of " + t[0] + " cm-1), more than the limit of " + std::to_string(max_grains) +
+            "; use a coarser grain or a lower Emax2");
   return g;
 }
 

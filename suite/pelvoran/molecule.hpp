@@ -10,7 +10,7 @@ namespace pelvoran {
 struct Atom {
   std::string symbol;  // as the periodic table spells it: "C", "Cl"
   int z = 0;
-  double mass = 0.0;   // amu
+  double mass = 0.0;                       // amu
   double x = 0.0, y = 0.0, z_coord = 0.0;  // angstrom
 };
 

@@ -7,10 +7,10 @@
 namespace pelvoran {
 
 struct Inertia {
-  std::array<double, 3> com{};                 // centre of mass in the input frame, angstrom
-  std::vector<std::array<double, 3>> centred;  // atom positions relative to it
-  std::array<double, 3> moments{};             // ascending, amu * angstrom^2
-  std::array<std::array<double, 3>, 3> axes{}; // axes[k] is the unit axis of moments[k]
+  std::array<double, 3> com{};                  // centre of mass in the input frame, angstrom
+  std::vector<std::array<double, 3>> centred;   // atom positions relative to it
+  std::array<double, 3> moments{};              // ascending, amu * angstrom^2
+  std::array<std::array<double, 3>, 3> axes{};  // axes[k] is the unit axis of moments[k]
 };
 
 // Eigenvalues and eigenvectors of a symmetric 3x3 matrix by cyclic Jacobi

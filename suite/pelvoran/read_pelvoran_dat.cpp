@@ -54,8 +54,7 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
 
   Molecule mol;
   mol.title = need(0, "title line");
-  while (!mol.title.empty() && (mol.title.back() == ' ' || mol.title.back() == '\t'))
-    mol.title.pop_back();
+  while (!mol.title.empty() && (mol.title.back() == ' ' || mol.title.back() == '\t')) mol.title.pop_back();
 
   double scale = 1.0;
   const auto unit = suite::split_fields(need(1, "unit line"));
@@ -69,16 +68,14 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
 
   const auto count_tokens = suite::split_fields(need(2, "atom count"));
   std::optional<long> count = count_tokens.size() == 1 ? suite::parse_integer(count_tokens[0]) : std::nullopt;
-  if (!count || *count < 0)
-    throw InputError(file, 3, "atom count must be one whole number, 0 or more");
+  if (!count || *count < 0) throw InputError(file, 3, "atom count must be one whole number, 0 or more");
 
   for (long i = 0; i < *count; ++i) {
     const std::size_t at = 3 + static_cast<std::size_t>(i);
     const auto& line = need(at, "atom line");
     const int lineno = static_cast<int>(at + 1);
     auto f = atom_fields(line);
-    if (!f)
-      throw InputError(file, lineno, "bad atom line: expected symbol, number, x, y and z");
+    if (!f) throw InputError(file, lineno, "bad atom line: expected symbol, number, x, y and z");
     // Hand-typed symbols may come in any case; element symbols stay unique without it.
     std::string sym = f->symbol;
     for (std::size_t k = 0; k < sym.size(); ++k)
@@ -99,8 +96,7 @@ Molecule parse_pelvoran_dat(std::string_view text, const std::string& file) {
   // An atom added by hand without raising the count would be lost silently.
   const std::size_t after = 3 + static_cast<std::size_t>(*count);
   if (after < lines.size() && atom_fields(lines[after]))
-    throw InputError(file, static_cast<int>(after + 1),
-                     "atom line beyond the atom count of " + std::to_string(*count));
+    throw InputError(file, static_cast<int>(after + 1), "atom line beyond the atom count of " + std::to_string(*count));
   return mol;
 }
 

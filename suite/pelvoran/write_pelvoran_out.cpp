@@ -42,12 +42,12 @@ std::string format_pelvoran_out(const Molecule& mol, const Inertia& inertia) {
   for (std::size_t i = 0; i < mol.atoms.size(); ++i) {
     const auto& a = mol.atoms[i];
     const auto& r = inertia.centred[i];
-    out += format("%8zu  %-6s%16.10f  %16.10f  %16.10f  %16.10f\r\n", i + 1, a.symbol.c_str(), a.mass,
-                  r[0], r[1], r[2]);
+    out +=
+        format("%8zu  %-6s%16.10f  %16.10f  %16.10f  %16.10f\r\n", i + 1, a.symbol.c_str(), a.mass, r[0], r[1], r[2]);
   }
   out += "\r\n";
-  out += format(" Centre of mass in the input frame (Angstrom): %.10f %.10f %.10f\r\n", inertia.com[0],
-                inertia.com[1], inertia.com[2]);
+  out += format(" Centre of mass in the input frame (Angstrom): %.10f %.10f %.10f\r\n", inertia.com[0], inertia.com[1],
+                inertia.com[2]);
   out += "\r\n";
   out += "PRINCIPAL MOMENTS OF INERTIA (amu*Angstrom**2)\r\n";
   out += "IA = " + real(inertia.moments[0]) + " IB = " + real(inertia.moments[1]) +

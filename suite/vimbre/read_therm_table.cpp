@@ -1,7 +1,7 @@
-#include "vimbre/readthermtable.hpp"
-
 #include <cstdlib>
 #include <sstream>
+
+#include "vimbre/readthermtable.hpp"
 
 namespace vimbre {
 

@@ -10,8 +10,7 @@ namespace {
 
 class Reader {
  public:
-  Reader(const std::string& text, const std::string& file)
-      : lines_(suite::split_lines(text)), file_(file) {}
+  Reader(const std::string& text, const std::string& file) : lines_(suite::split_lines(text)), file_(file) {}
 
   const std::vector<std::string>& lines() const { return lines_; }
 
@@ -19,8 +18,7 @@ class Reader {
   const std::string& take(const std::string& expected, int& number) {
     if (next_ >= lines_.size())
       throw InputError(file_, 0,
-                       "the file ends after line " + std::to_string(lines_.size()) +
-                           "; expected " + expected);
+                       "the file ends after line " + std::to_string(lines_.size()) + "; expected " + expected);
     number = static_cast<int>(++next_);
     return lines_[next_ - 1];
   }
@@ -34,16 +32,14 @@ class Reader {
   }
 
   double real(const std::string& t, int line, const std::string& what) const {
-    if (suite::all_stars(t))
-      throw InputError(file_, line, what + " does not fit its field (" + t + ")");
+    if (suite::all_stars(t)) throw InputError(file_, line, what + " does not fit its field (" + t + ")");
     auto v = suite::parse_real(t);
     if (!v) throw InputError(file_, line, what + " is not a number: " + t);
     return *v;
   }
 
   long integer(const std::string& t, int line, const std::string& what) const {
-    if (suite::all_stars(t))
-      throw InputError(file_, line, what + " does not fit its field (" + t + ")");
+    if (suite::all_stars(t)) throw InputError(file_, line, what + " does not fit its field (" + t + ")");
     // A whole number written as a real (1.0) is accepted.
     auto v = suite::parse_integer(t);
     if (!v) throw InputError(file_, line, what + " is not a whole number: " + t);
@@ -61,8 +57,7 @@ class Reader {
       for (const auto& tok : t) {
         if (out.size() == n)
           throw InputError(file_, line,
-                           "more values than the " + std::to_string(n) + " expected (" + what +
-                               "): " + tok);
+                           "more values than the " + std::to_string(n) + " expected (" + what + "): " + tok);
         out.push_back(real(tok, line, what));
       }
     }
@@ -84,13 +79,12 @@ class Reader {
       if (!suite::split_fields(s).empty())
         throw InputError(file_, line,
                          "unexpected text after the last degree of freedom (check the "
-                         "degree-of-freedom count): " + s);
+                         "degree-of-freedom count): " +
+                             s);
     }
   }
 
-  [[noreturn]] void fail(int line, const std::string& what) const {
-    throw InputError(file_, line, what);
-  }
+  [[noreturn]] void fail(int line, const std::string& what) const { throw InputError(file_, line, what); }
 
  private:
   Dof dof_line(int& line);
@@ -168,14 +162,22 @@ ThermInput read_vimbre_dat(const std::string& text, const std::string& file) {
   auto head = r.take_tokens("the energy unit and pressure keyword", line);
   if (head.size() != 2) r.fail(line, "expected the energy unit and the pressure keyword");
   std::string u = suite::upper(head[0]), p = suite::upper(head[1]);
-  if (u == "KCAL") in.unit = EnergyUnit::kcal;
-  else if (u == "KJOU") in.unit = EnergyUnit::kjou;
-  else if (u == "CM-1") in.unit = EnergyUnit::cm1;
-  else r.fail(line, "unknown energy unit (KCAL, KJOU or CM-1): " + head[0]);
-  if (p == "ATM") in.pressure = Pressure::atm;
-  else if (p == "BAR") in.pressure = Pressure::bar;
-  else if (p == "MCC") in.pressure = Pressure::mcc;
-  else r.fail(line, "unknown pressure keyword (ATM, BAR or MCC): " + head[1]);
+  if (u == "KCAL")
+    in.unit = EnergyUnit::kcal;
+  else if (u == "KJOU")
+    in.unit = EnergyUnit::kjou;
+  else if (u == "CM-1")
+    in.unit = EnergyUnit::cm1;
+  else
+    r.fail(line, "unknown energy unit (KCAL, KJOU or CM-1): " + head[0]);
+  if (p == "ATM")
+    in.pressure = Pressure::atm;
+  else if (p == "BAR")
+    in.pressure = Pressure::bar;
+  else if (p == "MCC")
+    in.pressure = Pressure::mcc;
+  else
+    r.fail(line, "unknown pressure keyword (ATM, BAR or MCC): " + head[1]);
 
   long ntemp = r.lone_integer("the number of temperatures", line);
   if (ntemp < 1 || ntemp > 100000) r.fail(line, "the number of temperatures must be at least 1");

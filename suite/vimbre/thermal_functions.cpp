@@ -54,8 +54,7 @@ class LevelSum {
 };
 
 [[noreturn]] void too_many(const Dof& d) {
-  throw InputError(std::string(), d.line,
-                   "too many levels to sum at this temperature (level spacing too small)");
+  throw InputError(std::string(), d.line, "too many levels to sum at this temperature (level spacing too small)");
 }
 
 Moments vibration(const Dof& d, double kt) {
@@ -120,7 +119,9 @@ ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t
   internal.lnq += std::log(sp.optical_isomers / sp.symmetry_number);
   for (const Dof& d : sp.dofs) {
     switch (d.kind) {
-      case DofKind::vib: add(internal, vibration(d, kt), d.degeneracy); break;
+      case DofKind::vib:
+        add(internal, vibration(d, kt), d.degeneracy);
+        break;
       case DofKind::qrot:
         if (d.moment > 0) add(internal, quantised_rotor(d, kt));
         break;
@@ -136,9 +137,15 @@ ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t
   const double lambda = planck / std::sqrt(2.0 * std::numbers::pi * m * kt_joule);
   double volume = 0;
   switch (p) {
-    case Pressure::atm: volume = kt_joule / atm; break;
-    case Pressure::bar: volume = kt_joule / bar; break;
-    case Pressure::mcc: volume = 1e-6; break;  // one molecule per cm3
+    case Pressure::atm:
+      volume = kt_joule / atm;
+      break;
+    case Pressure::bar:
+      volume = kt_joule / bar;
+      break;
+    case Pressure::mcc:
+      volume = 1e-6;
+      break;  // one molecule per cm3
   }
   const double lnq_trans = std::log(volume / (lambda * lambda * lambda));
 
@@ -151,9 +158,18 @@ ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t
   double per_k = 0, per_cm = 0;
   const double molar_cm = avogadro * planck * light_speed * 100.0;  // J/mol per cm-1
   switch (u) {
-    case EnergyUnit::kcal: per_k = gas_constant / calorie; per_cm = molar_cm / (1000.0 * calorie); break;
-    case EnergyUnit::kjou: per_k = gas_constant; per_cm = molar_cm / 1000.0; break;
-    case EnergyUnit::cm1: per_k = 1.0 / c2; per_cm = 1.0; break;
+    case EnergyUnit::kcal:
+      per_k = gas_constant / calorie;
+      per_cm = molar_cm / (1000.0 * calorie);
+      break;
+    case EnergyUnit::kjou:
+      per_k = gas_constant;
+      per_cm = molar_cm / 1000.0;
+      break;
+    case EnergyUnit::cm1:
+      per_k = 1.0 / c2;
+      per_cm = 1.0;
+      break;
   }
   return {t, cp_k * per_k, s_k * per_k, h_cm * per_cm, g_cm * per_cm};
 }

@@ -16,7 +16,7 @@ using suite::DofKind;
 using suite::InputError;
 
 struct ElectronicLevel {
-  double energy = 0;      // cm-1
+  double energy = 0;  // cm-1
   double degeneracy = 1;
 };
 
@@ -36,7 +36,7 @@ struct ThermInput {
   Pressure pressure = Pressure::atm;
   std::vector<double> temperatures;  // K
   std::vector<Species> species;
-  std::vector<std::string> lines;    // the file as read, line ends removed
+  std::vector<std::string> lines;  // the file as read, line ends removed
 };
 
 // One row of the output table, in the units of the energy-unit family.
@@ -60,7 +60,7 @@ ThermRow thermal_functions(const Species& sp, Pressure p, EnergyUnit u, double t
 
 // The text of vimbre.out for the input and its rows (one list per species).
 std::string write_vimbre_out(const ThermInput& in, const std::string& file,
-                           const std::vector<std::vector<ThermRow>>& rows);
+                             const std::vector<std::vector<ThermRow>>& rows);
 
 // Units of the family, as printed: {entropy and heat capacity, energy}.
 const char* entropy_unit(EnergyUnit u);

@@ -64,8 +64,8 @@ TEST(Bonds, RealLogsGiveTheirChemicalStructure) {
     const char* log;
     std::size_t bonds;
   };
-  const Count counts[] = {{"ch4.log", 4}, {"nh3.log", 3}, {"nh2.log", 2}, {"ch3.log", 3}, {"c2h4.log", 5},
-                          {"o2.log", 1},  {"h.log", 0},   {"dvb.log", 20}};
+  const Count counts[] = {{"ch4.log", 4},  {"nh3.log", 3}, {"nh2.log", 2}, {"ch3.log", 3},
+                          {"c2h4.log", 5}, {"o2.log", 1},  {"h.log", 0},   {"dvb.log", 20}};
   for (const auto& c : counts) {
     SCOPED_TRACE(c.log);
     const auto atoms = x2qtest::last_orientation(x2qtest::gaussian_dir() / c.log);

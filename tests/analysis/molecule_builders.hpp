@@ -3,12 +3,11 @@
 // group is known by construction: textbook molecules, and orbits of general
 // points under a group of matrices (a general point's orbit has exactly that
 // group's symmetry when two or more unrelated orbits are combined).
+#include <Eigen/Dense>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
-
-#include <Eigen/Dense>
 
 #include "chem/species.hpp"
 

@@ -4,14 +4,13 @@
 // internal coordinates so that each bond length and angle is known by construction.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <Eigen/Dense>
 
 #include "analysis/rotors/find_rotors.hpp"
 #include "chem/species.hpp"
@@ -52,8 +51,9 @@ class ZMatrix {
   ZMatrix& third(int z, int a, double r, int b, double theta) {
     // In a plane through the a-b line, towards +x where that is defined.
     const Eigen::Vector3d u = (at(b) - at(a)).normalized();
-    const Eigen::Vector3d p = std::fabs(u.x()) < 0.9 ? Eigen::Vector3d(Eigen::Vector3d::UnitX() - u * u.x()).normalized()
-                                                     : u.unitOrthogonal();
+    const Eigen::Vector3d p = std::fabs(u.x()) < 0.9
+                                  ? Eigen::Vector3d(Eigen::Vector3d::UnitX() - u * u.x()).normalized()
+                                  : u.unitOrthogonal();
     const double t = theta * kDeg;
     return put(z, at(a) + r * (std::cos(t) * u + std::sin(t) * p));
   }

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/test_dirs.hpp"
 
@@ -69,8 +68,8 @@ TEST(Check, ReportsWhatTheLogsPrintAndWhatTheGeometrySays) {
     int printed;  // the log's own number
   };
   // Known point groups; ethylene's log ran in a subgroup and prints 1.
-  for (const Row& row : {Row{0, "D2h", 4, 1}, Row{1, "Td", 12, 12}, Row{2, "C3v", 3, 3}, Row{3, "D*h", 2, 2},
-                         Row{6, "C2h", 2, 2}}) {
+  for (const Row& row :
+       {Row{0, "D2h", 4, 1}, Row{1, "Td", 12, 12}, Row{2, "C3v", 3, 3}, Row{3, "D*h", 2, 2}, Row{6, "C2h", 2, 2}}) {
     const json& s = j["species"][row.at];
     SCOPED_TRACE(s.at("file").get<std::string>());
     EXPECT_EQ(s["symmetry"]["geometry"]["point_group"], row.group);
@@ -210,8 +209,8 @@ TEST(Check, UnreadableNormalModesAreAWarningNamingTheLine) {
   for (const json& f : sp.at("findings"))
     if (f.at("code") == "modes-unreadable")
       named = f.at("severity") == "warning" &&
-              f.at("text").get<std::string>().find("broken_modes.log line " + std::to_string(line) + ": displacement") !=
-                  std::string::npos;
+              f.at("text").get<std::string>().find("broken_modes.log line " + std::to_string(line) +
+                                                   ": displacement") != std::string::npos;
   EXPECT_TRUE(named) << sp.at("findings").dump(1);
 }
 

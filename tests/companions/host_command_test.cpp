@@ -149,8 +149,8 @@ TEST(Companion, CommandsAndWhatTheyLeave) {
     const char* output;
     const char* leaves;
   };
-  for (const Case& c : {Case{"pelvoran", "", "pelvoran.out"}, Case{"kortal", "NULL", ""},
-                        Case{"vimbre", "", "vimbre.out"}}) {
+  for (const Case& c :
+       {Case{"pelvoran", "", "pelvoran.out"}, Case{"kortal", "NULL", ""}, Case{"vimbre", "", "vimbre.out"}}) {
     const HostCommand cmd = companion_command(c.program);
     EXPECT_EQ(cmd.program, c.program);
     EXPECT_EQ(cmd.output, c.output);

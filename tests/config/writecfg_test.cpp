@@ -23,7 +23,7 @@ struct Dialogue {
   std::string out;   // what the user saw
   std::string file;  // sorvantelic.cfg afterwards ("" when absent)
   bool io_failure = false;
-  std::string err;                // notes on standard error
+  std::string err;                 // notes on standard error
   std::vector<std::string> other;  // any other file left in the folder
 };
 
@@ -83,8 +83,7 @@ TEST(WriteCfg, DefaultsAnswerCountsByItsFirstThreeCharacters) {
 
 TEST(WriteCfg, EveryQuestionAnswered) {
   const std::string grain = "  5   300    800    40000   extra words";
-  const Dialogue d = talk("nO\nKJOULES\n3\n200 300 400\nTOR\n2\n  1 10\n" + grain +
-                          "\nethylene_oxide.log\nwell\n0\n");
+  const Dialogue d = talk("nO\nKJOULES\n3\n200 300 400\nTOR\n2\n  1 10\n" + grain + "\nethylene_oxide.log\nwell\n0\n");
   EXPECT_EQ(d.out, kNotFound + kDefaultsQuestion +
                        "  Energy unit : (KCAL / KJOU / CM-1)\n"
                        "  Number of temperatures: \n"
@@ -132,11 +131,11 @@ TEST(WriteCfg, UnitsInAnyCaseAreWrittenInUpperCase) {
 // answer can be taken, and the file holds only the answers taken.
 TEST(WriteCfg, WrongAnswersAreAskedAgain) {
   const Dialogue d = talk(
-      "maybe\n"                      // defaults question: not a yes-word, so the questions follow
-      "kcal/mol\n"                   // read as kcal: accepted
-      "3.5\nthree\n2\n"              // two wrong counts
+      "maybe\n"          // defaults question: not a yes-word, so the questions follow
+      "kcal/mol\n"       // read as kcal: accepted
+      "3.5\nthree\n2\n"  // two wrong counts
       "300 600\n"
-      "pascal\nPSI\natm\n"           // two wrong pressure units
+      "pascal\nPSI\natm\n"  // two wrong pressure units
       "x\n-\n1\n"
       "1\n"
       "10 400 900 50000\n"

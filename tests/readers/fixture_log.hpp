@@ -24,10 +24,7 @@ inline std::string fmt(const char* format, double v) {
 
 inline void append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-
-inline std::string charge_line(int mult) {
-  return " Charge =  0 Multiplicity = " + std::to_string(mult);
-}
+inline std::string charge_line(int mult) { return " Charge =  0 Multiplicity = " + std::to_string(mult); }
 inline std::string stoich_line(const std::string& s) { return " Stoichiometry    " + s; }
 
 struct FixtureAtom {
@@ -38,17 +35,17 @@ struct FixtureAtom {
 enum class Orientation { Standard, ZMatrix, Input };
 
 inline Lines orientation_table(Orientation kind, const std::vector<FixtureAtom>& atoms) {
-  const char* header = kind == Orientation::Standard ? "                         Standard orientation:                         "
-                       : kind == Orientation::ZMatrix ? "                         Z-Matrix orientation:                         "
-                                                      : "                          Input orientation:                          ";
+  const char* header =
+      kind == Orientation::Standard  ? "                         Standard orientation:                         "
+      : kind == Orientation::ZMatrix ? "                         Z-Matrix orientation:                         "
+                                     : "                          Input orientation:                          ";
   const std::string dash = " ---------------------------------------------------------------------";
   Lines t = {header, dash, " Center     Atomic      Atomic             Coordinates (Angstroms)",
              " Number     Number       Type             X           Y           Z", dash};
   int centre = 0;
   for (const auto& a : atoms) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, " %6d %10d %11d %15.6f %11.6f %11.6f", ++centre, a.atnum, 0, a.x,
-                  a.y, a.z);
+    std::snprintf(buf, sizeof buf, " %6d %10d %11d %15.6f %11.6f %11.6f", ++centre, a.atnum, 0, a.x, a.y, a.z);
     t.push_back(buf);
   }
   t.push_back(dash);
@@ -88,8 +85,8 @@ inline Lines thermochemistry(int symnum, double ezpe) {
 // A frequency calculation alone: charge, stoichiometry, one geometry, frequencies, thermochemistry.
 inline Lines frequency_log(int mult, const std::string& stoich, const std::vector<FixtureAtom>& atoms,
                            const std::vector<double>& freqs, int symnum, double ezpe) {
-  Lines t = {" Entering Gaussian System, Link 0=g09", " #P B3LYP/6-31G(d) Freq", "",
-             charge_line(mult), " C                     0.        0.        0. "};
+  Lines t = {" Entering Gaussian System, Link 0=g09", " #P B3LYP/6-31G(d) Freq", "", charge_line(mult),
+             " C                     0.        0.        0. "};
   append(t, orientation_table(Orientation::Input, atoms));
   t.push_back(stoich_line(stoich));
   append(t, orientation_table(Orientation::Standard, atoms));

@@ -26,7 +26,7 @@ TEST(OutputText, HillFormulaIsGaussiansStoichiometry) {
     std::vector<int> z;
     const char* formula;
   } cases[] = {
-      {{9, 1}, "FH"},                   // no carbon: alphabetical, H among the others
+      {{9, 1}, "FH"},  // no carbon: alphabetical, H among the others
       {{8, 1, 1}, "H2O"},
       {{7, 1, 1, 1}, "H3N"},
       {{1}, "H"},

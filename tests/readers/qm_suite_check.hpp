@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "chem/atomtype.hpp"
+#include "chem/species.hpp"
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
-#include "chem/species.hpp"
 #include "support/test_dirs.hpp"
 #include "textio/fixed_text.hpp"
-#include "chem/atomtype.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"
 #endif

@@ -25,8 +25,7 @@
 namespace qmtest {
 
 // Principal moments (amu*A^2, ascending) of the record's geometry, `mass(z)` per atom.
-inline std::array<double, 3> principal_moments(const x2q::Species& sp,
-                                               const std::function<double(int)>& mass) {
+inline std::array<double, 3> principal_moments(const x2q::Species& sp, const std::function<double(int)>& mass) {
   Eigen::Vector3d com = Eigen::Vector3d::Zero();
   double total = 0;
   for (const auto& a : sp.atoms) {
@@ -97,8 +96,8 @@ inline std::string vimbre_dat(const ThermoInput& in) {
     l.push_back(b);
   }
   auto rotor = [&](double moment, int dim, const char* what) {
-    std::snprintf(b, sizeof b, "%3d   %s%10.4f      1.0    %d      ! %s", index++,
-                  moment < 11.0 ? "qrot" : "rot ", moment, dim, what);
+    std::snprintf(b, sizeof b, "%3d   %s%10.4f      1.0    %d      ! %s", index++, moment < 11.0 ? "qrot" : "rot ",
+                  moment, dim, what);
     l.push_back(b);
   };
   if (in.k_rotor != 0) rotor(in.k_rotor, 1, "K-rotor");
@@ -116,8 +115,7 @@ inline vimbre::ThermRow run_vimbre(const ThermoInput& in) {
   x2qtest::write_file("vimbre.dat", vimbre_dat(in));
   const auto r = x2qtest::run_program({(x2qtest::bin_dir() / "vimbre").string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string text =
-      std::filesystem::exists("vimbre.out") ? x2qtest::read_file("vimbre.out") : std::string();
+  const std::string text = std::filesystem::exists("vimbre.out") ? x2qtest::read_file("vimbre.out") : std::string();
   const auto tables = vimbre::readthermtable(text);
   if (tables.size() != 1 || tables[0].rows.size() != 1) {
     ADD_FAILURE() << "vimbre wrote no one-row table:\n" << text;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "readers/qm_vimbre.hpp"
 #include "diag/input_error.hpp"
-#include "support/test_dirs.hpp"
+#include "readers/qm_vimbre.hpp"
 #include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 #include "support/text_edits.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "common/physics.hpp"
@@ -69,8 +69,8 @@ TEST(ReadOrca, FixtureGivesEveryField) {
 
 TEST(ReadOrca, ImaginaryModeIsAMagnitudeInImag) {
   x2qtest::TempCwd cwd;
-  write_file("ts.out", replaced(fixture(), "   6:      1860.10 cm**-1",
-                                "   6:     -1860.10 cm**-1 ***imaginary mode***"));
+  write_file("ts.out",
+             replaced(fixture(), "   6:      1860.10 cm**-1", "   6:     -1860.10 cm**-1 ***imaginary mode***"));
   const auto sp = x2q::read_orca("ts.out");
   EXPECT_EQ(sp.imag, std::vector<double>{1860.10});
   EXPECT_EQ(sp.freqs, (std::vector<double>{3939.13, 4272.66}));
@@ -145,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                "frequency list ends after 7 of 9", at("   6:")},
         Broken{"EndsInNormalModes", [](const std::string& t) { return cut_before(t, "      5       0.559000"); },
                "NORMAL MODES table is incomplete", last_line()},
-        Broken{"EndsBeforeThermochemistry",
-               [](const std::string& t) { return cut_before(t, "THERMOCHEMISTRY AT"); },
+        Broken{"EndsBeforeThermochemistry", [](const std::string& t) { return cut_before(t, "THERMOCHEMISTRY AT"); },
                "no THERMOCHEMISTRY", at("VIBRATIONAL FREQUENCIES")},
         Broken{"EndsBeforeNormalTermination",
                [](const std::string& t) { return cut_before(t, "****ORCA TERMINATED NORMALLY"); },
@@ -162,11 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"NoFinalEnergy",
                [](const std::string& t) { return replaced(t, "FINAL SINGLE POINT ENERGY      -75.3178467", "x"); },
                "no FINAL SINGLE POINT ENERGY", at("STATIONARY POINT", 2)},
-        Broken{"NoZeroPointEnergy",
-               [](const std::string& t) { return replaced(t, "Zero point energy", "Zero-point"); },
+        Broken{"NoZeroPointEnergy", [](const std::string& t) { return replaced(t, "Zero point energy", "Zero-point"); },
                "no Zero point energy", at("THERMOCHEMISTRY AT")},
         Broken{"UnknownElement",
-               [](const std::string& t) { return replaced(t, "  O     0.000000    0.000000    0.119159", "  Q     0.000000    0.000000    0.119159"); },
+               [](const std::string& t) {
+                 return replaced(t, "  O     0.000000    0.000000    0.119159",
+                                 "  Q     0.000000    0.000000    0.119159");
+               },
                "unreadable atom line", at("  Q     0.000000")},
         Broken{"TranslationsNotZeroed",
                [](const std::string& t) {
@@ -320,10 +321,10 @@ TEST(ReadOrcaReal, VimbreEntropyAgreesWithOrcaOnceConverted) {
   ASSERT_EQ(t, 298.15);
   ASSERT_EQ(out.numbers("Pressure            ...")[0], 1.00);  // atm, as the dat says
 
-  const double r = k::gas_constant / k::calorie;                  // cal/mol/K
+  const double r = k::gas_constant / k::calorie;                      // cal/mol/K
   const double eh_cal = k::hartree_joule * k::avogadro / k::calorie;  // cal/mol per hartree
-  const double ts = out.eh("Electronic entropy") + out.eh("Vibrational entropy") +
-                    out.eh("Rotational entropy") + out.eh("Translational entropy");
+  const double ts = out.eh("Electronic entropy") + out.eh("Vibrational entropy") + out.eh("Rotational entropy") +
+                    out.eh("Translational entropy");
   ASSERT_NEAR(ts, out.eh("Final entropy term"), 2e-8);
   const double s_orca = ts * eh_cal / t;
 
@@ -367,14 +368,13 @@ TEST(ReadOrcaReal, VimbreEntropyAgreesWithOrcaOnceConverted) {
   qmtest::rotors(i_iso, in.k_rotor, in.rotor_2d);
   x2qtest::TempCwd cwd;
   const auto row = qmtest::run_vimbre(in);
-  EXPECT_NEAR(row.s, s_converted, 0.01)
-      << "ORCA " << s_orca << " + qRRHO->RRHO " << dvib << " + masses " << dtrans << ", " << drot;
+  EXPECT_NEAR(row.s, s_converted, 0.01) << "ORCA " << s_orca << " + qRRHO->RRHO " << dvib << " + masses " << dtrans
+                                        << ", " << drot;
   // The conversion matters: without the vibrational one the entropies differ.
   EXPECT_GT(std::fabs(row.s - (s_orca + dtrans + drot)), 1.0);
 
   const double h_orca = out.eh("Thermal vibrational correction") + out.eh("Thermal rotational correction") +
-                        out.eh("Thermal translational correction") +
-                        out.eh("Thermal Enthalpy correction");
+                        out.eh("Thermal translational correction") + out.eh("Thermal Enthalpy correction");
   EXPECT_NEAR(row.h, h_orca * eh_cal / 1000.0, 0.002);  // kcal/mol; dvb's rotors are classical
 }
 #endif

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "readers/fixture_log.hpp"
 #include "diag/input_error.hpp"
+#include "readers/fixture_log.hpp"
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
 

@@ -13,8 +13,8 @@
 
 #include "diag/input_error.hpp"
 #include "readers/qm_suite_check.hpp"
-#include "support/test_dirs.hpp"
 #include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "readers/qm_vimbre.hpp"
 #include "diag/input_error.hpp"
-#include "support/test_dirs.hpp"
+#include "readers/qm_vimbre.hpp"
 #include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 #include "support/text_edits.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "common/physics.hpp"
@@ -81,13 +81,14 @@ TEST(ReadQchem, FiniteDifferenceKeepsTheReferenceGeometryAndEnergy) {
       " ----------------------------------------------------------------\n"
       " Total energy in the final basis set =      -75.3170000000\n";
   x2qtest::TempCwd cwd;
-  const auto sp = read_text(replaced(fixture(), " **********************************************************************\n"
-                                                " **                                                                  **\n"
-                                                " **                       VIBRATIONAL",
-                                     displaced +
-                                         " **********************************************************************\n"
-                                         " **                                                                  **\n"
-                                         " **                       VIBRATIONAL"));
+  const auto sp =
+      read_text(replaced(fixture(),
+                         " **********************************************************************\n"
+                         " **                                                                  **\n"
+                         " **                       VIBRATIONAL",
+                         displaced + " **********************************************************************\n"
+                                     " **                                                                  **\n"
+                                     " **                       VIBRATIONAL"));
   EXPECT_DOUBLE_EQ(sp.atoms[0].z, 0.1191593746);
   EXPECT_DOUBLE_EQ(*sp.eelec, -75.3178467153);
 }
@@ -168,11 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                "no STANDARD THERMODYNAMIC QUANTITIES", at("VIBRATIONAL ANALYSIS")},
         Broken{"EndsBeforeThankYou", [](const std::string& t) { return cut_before(t, "Thank you"); },
                "no 'Thank you very much for using Q-Chem'", no_line()},
-        Broken{"ScfFailed",
-               [](const std::string& t) {
-                 return replaced(t, "Convergence criterion met", "\n SCF failed to converge");
-               },
-               "SCF not converged", at("SCF failed to converge")},
+        Broken{
+            "ScfFailed",
+            [](const std::string& t) { return replaced(t, "Convergence criterion met", "\n SCF failed to converge"); },
+            "SCF not converged", at("SCF failed to converge")},
         Broken{"NoScfEnergy",
                [](const std::string& t) { return replaced(t, "Total energy in the final basis set", "Total"); },
                "no SCF energy", at("Standard Nuclear Orientation")},
@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                "unreadable charge and multiplicity", at("$molecule", 1)},
         Broken{"OrientationNotClosed",
                [](const std::string& t) {
-                 return replaced(t, "-0.4766374983\n ----------------------------------------------------------------\n",
+                 return replaced(t,
+                                 "-0.4766374983\n ----------------------------------------------------------------\n",
                                  "-0.4766374983\n");
                },
                "unreadable atom line", at("Molecular Point Group")},
@@ -315,8 +316,7 @@ TEST_P(ReadQchemReal, VimbreEntropyAgreesWithQchemOnceConverted) {
   in.mult = sp.mult;
   in.freqs = sp.freqs;
   in.temperature = tp[0];
-  qmtest::rotors(qmtest::principal_moments(sp, [](int z) { return *suite::isotope_mass(z); }), in.k_rotor,
-                 in.rotor_2d);
+  qmtest::rotors(qmtest::principal_moments(sp, [](int z) { return *suite::isotope_mass(z); }), in.k_rotor, in.rotor_2d);
   x2qtest::TempCwd cwd;
   const auto row = qmtest::run_vimbre(in);
   EXPECT_NEAR(row.s, s_qchem, 0.01);

@@ -31,15 +31,13 @@ const std::string kNotAnOutput =
 const std::string kNotAnOutputErr = "x2quindarol:" + kNotAnOutput;
 const std::string kNoWells = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
 
-const std::vector<std::string> kHeader = {" KCAL", "           1", " 298", " BAR ",
-                                          "           1", " 1", " 10    400     900     50000"};
+const std::vector<std::string> kHeader = {
+    " KCAL", "           1", " 298", " BAR ", "           1", " 1", " 10    400     900     50000"};
 
 using x2qtest::lf;
 using x2qtest::progress;
 
-std::string fixture(const std::string& name) {
-  return read_file(x2qtest::fixture_dir() / "badinput" / name);
-}
+std::string fixture(const std::string& name) { return read_file(x2qtest::fixture_dir() / "badinput" / name); }
 
 // The text up to the start of the line holding `key`, moved on by `more` lines.
 std::string cut_at(const std::string& text, const std::string& key, int more = 0) {
@@ -72,8 +70,7 @@ class BadInput : public ::testing::Test {
       if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
     tools_ = fs::absolute("tools");
     fs::create_directory(tools_);
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      fs::create_symlink(x2qtest::bin_dir() / p, tools_ / p);
+    for (const char* p : {"pelvoran", "kortal", "vimbre"}) fs::create_symlink(x2qtest::bin_dir() / p, tools_ / p);
     // Commands a shell would find in the injected names; each leaves a mark.
     for (const char* p : {"a", "b", "x"}) {
       const fs::path s = tools_ / p;
@@ -112,9 +109,9 @@ class BadInput : public ::testing::Test {
 
 struct Case {
   const char* what;
-  std::function<void()> make;  // prepares the working folder
+  std::function<void()> make;     // prepares the working folder
   std::vector<std::string> args;  // empty: a batch over the folder's sorvantelic.cfg
-  std::string out;               // standard output (after the overwrite question in a batch)
+  std::string out;                // standard output (after the overwrite question in a batch)
   std::string err;
   int status;
   bool companions_written;  // pelvoran.dat exists after the run
@@ -132,21 +129,44 @@ TEST_F(BadInput, SingleFileCatalogue) {
   std::vector<Case> cases = {
       {"empty file", log(""), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
       {"binary garbage", log(garbage(4096)), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
-      {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, kNoChargeErr, 1,
+      {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, kNoChargeErr, 1, false},
+      {"cut before the stoichiometry",
+       log(cut_at(good, " Stoichiometry")),
+       {"w.log"},
+       kNoCharge,
+       kNoChargeErr,
+       1,
        false},
-      {"cut before the stoichiometry", log(cut_at(good, " Stoichiometry")), {"w.log"}, kNoCharge,
-       kNoChargeErr, 1, false},
-      {"cut inside an orientation table", log(cut_at(good, "Input orientation:", 6)), {"w.log"}, kNoCharge,
-       kNoChargeErr, 1, false},
-      {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2,
+      {"cut inside an orientation table",
+       log(cut_at(good, "Input orientation:", 6)),
+       {"w.log"},
+       kNoCharge,
+       kNoChargeErr,
+       1,
        false},
-      {"cut before the energy line", log(cut_at(good, " Sum of electronic")), {"w.log"}, kNoEnergy,
-       "x2quindarol: 'w.log': Impossible to find MASS, ESN and ZPE\n", 1, false},
+      {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2, false},
+      {"cut before the energy line",
+       log(cut_at(good, " Sum of electronic")),
+       {"w.log"},
+       kNoEnergy,
+       "x2quindarol: 'w.log': Impossible to find MASS, ESN and ZPE\n",
+       1,
+       false},
       {"optimisation only", log(fixture("optonly.log")), {"w.log"}, "", eof_freq, 2, false},
-      {"no such file", [] {}, {"missing.log"}, "",
-       "x2quindarol: cannot open 'missing.log' for reading: No such file or directory\n", 2, false},
-      {"a directory in place of the file", [] { fs::create_directory("w.log"); }, {"w.log"}, "",
-       "x2quindarol: cannot open 'w.log' for reading: Is a directory\n", 2, false},
+      {"no such file",
+       [] {},
+       {"missing.log"},
+       "",
+       "x2quindarol: cannot open 'missing.log' for reading: No such file or directory\n",
+       2,
+       false},
+      {"a directory in place of the file",
+       [] { fs::create_directory("w.log"); },
+       {"w.log"},
+       "",
+       "x2quindarol: cannot open 'w.log' for reading: Is a directory\n",
+       2,
+       false},
   };
   if (::geteuid() != 0) {
     cases.push_back({"unreadable file",
@@ -154,7 +174,10 @@ TEST_F(BadInput, SingleFileCatalogue) {
                        write_file("w.log", good);
                        ::chmod("w.log", 0);
                      },
-                     {"w.log"}, "", "x2quindarol: cannot open 'w.log' for reading: Permission denied\n", 2,
+                     {"w.log"},
+                     "",
+                     "x2quindarol: cannot open 'w.log' for reading: Permission denied\n",
+                     2,
                      false});
   }
   // Scratch files and copies are new files in place of what stood at their
@@ -165,20 +188,36 @@ TEST_F(BadInput, SingleFileCatalogue) {
                        write_file("w.log", good);
                        fs::create_symlink("/dev/full", "kortal.dat");
                      },
-                     {"w.log"}, "", "", 0, true});
+                     {"w.log"},
+                     "",
+                     "",
+                     0,
+                     true});
     cases.push_back({"a link to a full disk at a copy",
                      [good] {
                        write_file("w.log", good);
                        fs::create_symlink("/dev/full", "w.vibs");
                      },
-                     {"w.log"}, "", "", 0, true});
+                     {"w.log"},
+                     "",
+                     "",
+                     0,
+                     true});
   }
   // A FIFO or a device in place of the log is a failure naming it, not a wait.
-  cases.push_back({"a FIFO in place of the log", [] { ::mkfifo("w.log", 0644); }, {"w.log"}, "",
-                   "x2quindarol: cannot read 'w.log': not a regular file (a FIFO, a device or a socket)\n", 2,
+  cases.push_back({"a FIFO in place of the log",
+                   [] { ::mkfifo("w.log", 0644); },
+                   {"w.log"},
+                   "",
+                   "x2quindarol: cannot read 'w.log': not a regular file (a FIFO, a device or a socket)\n",
+                   2,
                    false});
-  cases.push_back({"a device in place of the log", [] {}, {"/dev/zero"}, "",
-                   "x2quindarol: cannot read '/dev/zero': not a regular file (a FIFO, a device or a socket)\n", 2,
+  cases.push_back({"a device in place of the log",
+                   [] {},
+                   {"/dev/zero"},
+                   "",
+                   "x2quindarol: cannot read '/dev/zero': not a regular file (a FIFO, a device or a socket)\n",
+                   2,
                    false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,42 +281,95 @@ TEST_F(BadInput, BatchCatalogue) {
 
   const std::string w = progress("w");
   std::vector<Case> cases = {
-      {"optimisation only", batch("opt.log", fixture("optonly.log")), {}, w + progress("opt") + kNotFreq,
+      {"optimisation only",
+       batch("opt.log", fixture("optonly.log")),
+       {},
+       w + progress("opt") + kNotFreq,
        "x2quindarol: 'opt.log': no zero-point correction: it does not seem a frequency-calculation output\n",
-       1, true},
-      {"cut before the zero-point line", batch("cut.log", cut_at(good, " Zero-point correction")), {},
+       1,
+       true},
+      {"cut before the zero-point line",
+       batch("cut.log", cut_at(good, " Zero-point correction")),
+       {},
        w + progress("cut") + kNotFreq,
        "x2quindarol: 'cut.log': no zero-point correction: it does not seem a frequency-calculation output\n",
-       1, true},
-      {"cut inside an orientation table", batch("cut.log", cut_at(good, "Input orientation:", 6)), {},
-       w + progress("cut"), "x2quindarol: end of file in an orientation table in 'cut.log'\n", 2, true},
-      {"shell characters in a missing file's name", batch("a;b$(x).log", ""), {}, w + progress("a;b$(x)"),
-       "x2quindarol: cannot open 'a;b$(x).log' for reading: No such file or directory\n", 2, true},
-      {"a 2,000-character name", cfg(lf(long_entry)), {}, w + progress(std::string(2000, 'y')),
-       "x2quindarol: cannot open '" + long_name + "' for reading: File name too long\n", 2, true},
+       1,
+       true},
+      {"cut inside an orientation table",
+       batch("cut.log", cut_at(good, "Input orientation:", 6)),
+       {},
+       w + progress("cut"),
+       "x2quindarol: end of file in an orientation table in 'cut.log'\n",
+       2,
+       true},
+      {"shell characters in a missing file's name",
+       batch("a;b$(x).log", ""),
+       {},
+       w + progress("a;b$(x)"),
+       "x2quindarol: cannot open 'a;b$(x).log' for reading: No such file or directory\n",
+       2,
+       true},
+      {"a 2,000-character name",
+       cfg(lf(long_entry)),
+       {},
+       w + progress(std::string(2000, 'y')),
+       "x2quindarol: cannot open '" + long_name + "' for reading: File name too long\n",
+       2,
+       true},
       {"a directory in place of the configuration",
        [good] {
          write_file("w.log", good);
          fs::create_directory("sorvantelic.cfg");
        },
-       {}, "", "x2quindarol: cannot open 'sorvantelic.cfg' for reading: Is a directory\n", 2, false},
-      {"empty configuration", cfg(""), {}, "",
-       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 1)\n", 2, false},
-      {"binary garbage as configuration", cfg(kGarbageCfg), {}, "",
-       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 3)\n", 2, false},
+       {},
+       "",
+       "x2quindarol: cannot open 'sorvantelic.cfg' for reading: Is a directory\n",
+       2,
+       false},
+      {"empty configuration",
+       cfg(""),
+       {},
+       "",
+       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 1)\n",
+       2,
+       false},
+      {"binary garbage as configuration",
+       cfg(kGarbageCfg),
+       {},
+       "",
+       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 3)\n",
+       2,
+       false},
       // The header is one line short, so the count of pressures stands where the unit belongs.
-      {"header without its second line", cfg(lf(no_line2)), {},
+      {"header without its second line",
+       cfg(lf(no_line2)),
+       {},
        " Unknown pressure unit '1' in sorvantelic.cfg: use TOR, ATM, BAR or MCC.\n",
        "STOP STOP\nx2quindarol: sorvantelic.cfg line 4: unknown pressure unit '1' (accepted: TOR, ATM, BAR or "
        "MCC, in any letter case)\n",
-       1, false},
-      {"a FIFO in place of the configuration", [] { ::mkfifo("sorvantelic.cfg", 0644); }, {}, "",
-       "x2quindarol: cannot read 'sorvantelic.cfg': not a regular file (a FIFO, a device or a socket)\n", 2,
+       1,
        false},
-      {"header of six lines", cfg(lf(short_header)), {}, "",
-       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 7)\n", 2, false},
-      {"a word for the number of pressures", cfg(lf(word_npress)), {}, w,
-       "x2quindarol: bad value in 'sorvantelic.cfg' line 5: 'one'; no template was written\n", 2, true},
+      {"a FIFO in place of the configuration",
+       [] { ::mkfifo("sorvantelic.cfg", 0644); },
+       {},
+       "",
+       "x2quindarol: cannot read 'sorvantelic.cfg': not a regular file (a FIFO, a device or a socket)\n",
+       2,
+       false},
+      {"header of six lines",
+       cfg(lf(short_header)),
+       {},
+       "",
+       "x2quindarol: end of file reading 'sorvantelic.cfg' (line 7)\n",
+       2,
+       false},
+      {"a word for the number of pressures",
+       cfg(lf(word_npress)),
+       {},
+       w,
+       "x2quindarol: bad value in 'sorvantelic.cfg' line 5: 'one'; no template was written\n",
+       2,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,9 +434,9 @@ TEST_F(ShellNames, ReachTheTemplate) {
   ASSERT_TRUE(fs::exists("quindarol.dat"));
   const std::string dat = read_file("quindarol.dat");
   // The same log three times: every relative energy is zero.
-  for (const char* line : {"\r\n 1 'a;b$(x)'                0.0000    1.4308   2  1  1  \r\n",
-                           "\r\n 2  'my mol'                 0.0000\r\n",
-                           "\r\n 3 'q;`x`|b'                 0.0000\r\n"})
+  for (const char* line :
+       {"\r\n 1 'a;b$(x)'                0.0000    1.4308   2  1  1  \r\n",
+        "\r\n 2  'my mol'                 0.0000\r\n", "\r\n 3 'q;`x`|b'                 0.0000\r\n"})
     EXPECT_NE(dat.find(line), std::string::npos) << line << dat;
 }
 

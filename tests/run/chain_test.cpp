@@ -165,8 +165,8 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
       fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
     for (const Entry& e : batch) fs::create_symlink(gdir / (e.base + ".log"), e.base + ".log");
     write_cfg(batch);
-    const auto r = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n",
-                                        (cwd.path() / "tools").string());
+    const auto r =
+        x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n", (cwd.path() / "tools").string());
     ASSERT_EQ(r.status, 0) << r.err;
     // The main batch's logs were computed at different levels of theory: the
     // one note a batch of them gives; dvb alone gives none.
@@ -198,8 +198,7 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
       const Rotor2d rotor = rotor_2d_of(read_file(e.base + ".therm"));
       const double offset = rotor.keyword == "qrot" ? kRotorB / rotor.moment / 3.0 * kCmToKcal : 0.0;
       EXPECT_NEAR(row.h, h_gaussian - offset, 0.002)
-          << "Gaussian " << h_gaussian << ", quantised 2-D rotor (moment " << rotor.moment << ") offset "
-          << offset;
+          << "Gaussian " << h_gaussian << ", quantised 2-D rotor (moment " << rotor.moment << ") offset " << offset;
       if (e.base == "nh2" || e.base == "nh3" || e.base == "ch3") {
         EXPECT_EQ(rotor.keyword, "qrot");
         EXPECT_NEAR(offset, 0.009, 0.002);

@@ -1,9 +1,10 @@
+#include "run/named_copies.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "run/species_name.hpp"
-#include "run/named_copies.hpp"
 #include "textio/fixed_text.hpp"
 
 using namespace x2q;

@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
@@ -106,7 +105,8 @@ std::string without_symmetry_number(const std::string& text, const std::string& 
       ++removed;
     }
   }
-  if (removed != 1) throw std::runtime_error("expected one symmetry-number statement, found " + std::to_string(removed));
+  if (removed != 1)
+    throw std::runtime_error("expected one symmetry-number statement, found " + std::to_string(removed));
   return out;
 }
 
@@ -263,8 +263,7 @@ TEST_F(OtherPrograms, OneLevelInDifferentLetterCasesIsNoDifference) {
   Folder f;
   const auto r = f.run_mixed_batch();
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const std::string& n : notes_of(r.err))
-    EXPECT_EQ(n.find("different levels of theory"), std::string::npos) << n;
+  for (const std::string& n : notes_of(r.err)) EXPECT_EQ(n.find("different levels of theory"), std::string::npos) << n;
 
   std::vector<std::string> args = {"--check", "--json", "dvb.log"};
   for (const QmFile& q : qm_files()) args.push_back(q.file);

@@ -77,7 +77,8 @@ class GeometryAndComposite : public ::testing::Test {
   }
   x2qtest::RunResult run(const std::vector<Entry>& batch, const std::vector<std::string>& options) {
     for (const Entry& e : batch)
-      if (!fs::exists(e.base + ".log")) fs::create_symlink(x2qtest::gaussian_dir() / (e.base + ".log"), e.base + ".log");
+      if (!fs::exists(e.base + ".log"))
+        fs::create_symlink(x2qtest::gaussian_dir() / (e.base + ".log"), e.base + ".log");
     write_cfg(batch);
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
     argv.insert(argv.end(), options.begin(), options.end());
@@ -88,7 +89,9 @@ class GeometryAndComposite : public ::testing::Test {
 
 // Line 10 of a .therm file: symmetry number, optical isomers, a fixed 1.
 std::vector<std::string> line10(const std::string& base) { return words(lines_of(read_file(base + ".therm")).at(9)); }
-double therm_energy(const std::string& base) { return std::stod(lines_of(read_file(base + ".therm")).at(4).substr(18)); }
+double therm_energy(const std::string& base) {
+  return std::stod(lines_of(read_file(base + ".therm")).at(4).substr(18));
+}
 
 // The `energies` file: base name -> hartree.
 std::map<std::string, double> energies_file() {
@@ -205,8 +208,8 @@ TEST_F(GeometryAndComposite, GeometrySymmetryAndCompositeEnergiesOverTheSharedLo
     ASSERT_EQ(tables[0].rows.size(), 1u);
     EXPECT_DOUBLE_EQ(tables[0].rows[0].temperature, 298.15);
     EXPECT_NEAR(tables[0].rows[0].s, s, 0.3);
-    const double rel = (printed(g / (base + ".log")).cbs0.value_or(printed(g / (base + ".log")).ezpe) - ref.ezpe) *
-                       kHartreeKcal;
+    const double rel =
+        (printed(g / (base + ".log")).cbs0.value_or(printed(g / (base + ".log")).ezpe) - ref.ezpe) * kHartreeKcal;
     EXPECT_NEAR(tables[0].relative_energy, rel, 1e-6 * std::abs(rel) + 1e-6);
   }
 #endif
@@ -289,7 +292,7 @@ TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
     bool conformation_note;
   };
   const Case cases[] = {
-      {"chfclbr.log", true, "1", "2", true, false},  {"mirror.log", true, "1", "2", true, false},
+      {"chfclbr.log", true, "1", "2", true, false},   {"mirror.log", true, "1", "2", true, false},
       {"chfclbr.log", false, "1", "1", false, false}, {"h2o2.log", true, "2", "2", true, true},
       {"h2o2.log", false, "2", "1", false, false},    {"h2o.log", true, "2", "1", false, false},
   };
@@ -306,7 +309,6 @@ TEST_F(GeometryAndComposite, ChiralSpeciesCountsTwoOpticalIsomers) {
     const auto notes = notes_of(r.err);
     const std::string file = std::string("'") + c.file + "'";
     EXPECT_EQ(count_containing(notes, file, "2 optical isomers"), c.chiral_note ? 1u : 0u) << r.err;
-    EXPECT_EQ(count_containing(notes, file, "chiral only by its conformation"), c.conformation_note ? 1u : 0u)
-        << r.err;
+    EXPECT_EQ(count_containing(notes, file, "chiral only by its conformation"), c.conformation_note ? 1u : 0u) << r.err;
   }
 }

@@ -32,8 +32,8 @@ std::string pad(const std::string& s, std::size_t n) { return s + std::string(n 
 
 std::vector<std::string> header(const std::string& eunit = "KCAL", const std::string& punit = "BAR ",
                                 const std::string& grain = "10    400     900     50000") {
-  return {" " + eunit, "           1", " " + pad("298", 72), " " + punit, "           1", " " + pad("1", 72),
-          " " + pad(grain, 72)};
+  return {" " + eunit,    "           1",     " " + pad("298", 72), " " + punit,
+          "           1", " " + pad("1", 72), " " + pad(grain, 72)};
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -80,7 +80,9 @@ class Trusted : public ::testing::Test {
   x2qtest::TempCwd tmp_;
 };
 
-double therm_energy(const std::string& base) { return std::stod(lines_of(read_file(base + ".therm")).at(4).substr(18)); }
+double therm_energy(const std::string& base) {
+  return std::stod(lines_of(read_file(base + ".therm")).at(4).substr(18));
+}
 
 }  // namespace
 
@@ -97,9 +99,9 @@ TEST_F(Trusted, UnitsInAnyCaseGiveThatUnitsEnergies) {
     double per_hartree;  // CODATA 2018: hartree in kcal/mol, kJ/mol, cm-1
     bool all;            // the cm-1 values of the other species overflow their field
   };
-  const Case cases[] = {{"KCAL", "KCAL", 627.509474, true}, {"kcal", "KCAL", 627.509474, true},
-                        {"Kcal", "KCAL", 627.509474, true}, {"KJOU", "KJOU", 2625.499639, true},
-                        {"kjou", "KJOU", 2625.499639, true}, {"kJou", "KJOU", 2625.499639, true},
+  const Case cases[] = {{"KCAL", "KCAL", 627.509474, true},     {"kcal", "KCAL", 627.509474, true},
+                        {"Kcal", "KCAL", 627.509474, true},     {"KJOU", "KJOU", 2625.499639, true},
+                        {"kjou", "KJOU", 2625.499639, true},    {"kJou", "KJOU", 2625.499639, true},
                         {"CM-1", "CM-1", 219474.631363, false}, {"cm-1", "CM-1", 219474.631363, false}};
   const double ref = ezpe_of(x2qtest::gaussian_dir() / "c2h4.log");
   for (const Case& c : cases) {
@@ -175,8 +177,7 @@ TEST_F(Trusted, RerunKeepsHandEditsInTildeFiles) {
   EXPECT_EQ(read_file("quindarol.dat~"), my_template);
   EXPECT_EQ(read_file("hf.vibs"), vibs);
   EXPECT_NE(r.err.find("x2quindarol: note: kept the earlier 'hf.vibs' as 'hf.vibs~'"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("x2quindarol: note: kept the earlier 'quindarol.dat' as 'quindarol.dat~'"),
-            std::string::npos);
+  EXPECT_NE(r.err.find("x2quindarol: note: kept the earlier 'quindarol.dat' as 'quindarol.dat~'"), std::string::npos);
 }
 
 // Several files: each in single-file mode in turn, the energies list started
@@ -324,8 +325,7 @@ TEST_F(Trusted, AnEmptyValueKeepsThePreviousOne) {
   const auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string p = "   Processing file                    hf\n";
-  EXPECT_EQ(r.out.find("  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n" + p + p + p),
-            0u)
+  EXPECT_EQ(r.out.find("  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n" + p + p + p), 0u)
       << r.out;
   // The template: one well and two products, all hf.
   const auto dat = lines_of(read_file("quindarol.dat"));
@@ -358,8 +358,10 @@ TEST_F(Trusted, ABrokenReportIsAFailureNamingIt) {
        "'hf.coords.out' line 2: the principal moments are not finite and non-negative: IA = -1.0 IB = 2.0 IC = 2.0"},
       {"PRINCIPAL MOMENTS\\n IA = nan IB = 2.0 IC = 2.0", "'hf.coords.out' line 2"},
       {"PRINCIPAL MOMENTS\\n IA = inf IB = 2.0 IC = 2.0", "'hf.coords.out' line 2"},
-      {" NUMBER  ATOM\\n       1  9", "'hf.coords.out' ends at line 2 before the principal moments: the output of pelvoran was incomplete"},
-      {" geometry", "'hf.coords.out' ends at line 1 before the principal moments: the output of pelvoran was incomplete"},
+      {" NUMBER  ATOM\\n       1  9",
+       "'hf.coords.out' ends at line 2 before the principal moments: the output of pelvoran was incomplete"},
+      {" geometry",
+       "'hf.coords.out' ends at line 1 before the principal moments: the output of pelvoran was incomplete"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);

@@ -31,14 +31,13 @@ using x2qtest::progress;
 
 const std::vector<std::string> kDefaultHeader = x2qtest::default_header();
 
-const std::string kClosing =
-    "   DONE\n\n   quindarol.dat template created \n\n\n " + std::string(65, '-') +
-    "\n\n  If you need to add internal rotors, you have to MANUALLY modify\n"
-    "  the .coords and the .vibs files and run them again\n\n " +
-    std::string(65, '-') +
-    "\n\n  Please check the number of optical isomers and\n"
-    "  electronic level degeneracy in .therm files are correct.\n"
-    "  They cannot be determined automatically!\n\n";
+const std::string kClosing = "   DONE\n\n   quindarol.dat template created \n\n\n " + std::string(65, '-') +
+                             "\n\n  If you need to add internal rotors, you have to MANUALLY modify\n"
+                             "  the .coords and the .vibs files and run them again\n\n " +
+                             std::string(65, '-') +
+                             "\n\n  Please check the number of optical isomers and\n"
+                             "  electronic level degeneracy in .therm files are correct.\n"
+                             "  They cannot be determined automatically!\n\n";
 const std::string& kKeep = x2qtest::kKeepCfg;
 
 // E+ZPE as the log prints it.
@@ -134,7 +133,8 @@ TEST_F(Run, BatchOverTheRealLogs) {
   EXPECT_EQ(r.out, want + kClosing);
   // These logs were computed at different levels of theory: the one note the batch gives.
   EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
-  EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory (")) << r.err;
+  EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
+      << r.err;
   EXPECT_EQ(r.status, 0);
 
   for (const auto& s : species)
@@ -207,7 +207,7 @@ TEST_F(Run, ConfigurationStops) {
   struct Case {
     const char* what;
     std::vector<std::string> entries;
-    std::string out;               // after the overwrite question
+    std::string out;                // after the overwrite question
     std::vector<std::string> done;  // species fully processed
     std::string detail;             // the line after the stop text: file, line and offending text
   };
@@ -215,9 +215,15 @@ TEST_F(Run, ConfigurationStops) {
   const std::string bad = " Error reading sorvantelic.cfg file.\n";
   const Case cases[] = {
       {"no entries", {}, impossible, {}, "sorvantelic.cfg: no entry of type WELL (the types are case-sensitive)"},
-      {"lower-case well", {"1 hf.log well", "2 h2o.log Well"}, impossible, {},
+      {"lower-case well",
+       {"1 hf.log well", "2 h2o.log Well"},
+       impossible,
+       {},
        "sorvantelic.cfg: no entry of type WELL (the types are case-sensitive)"},
-      {"bad entry before the first well", {"1 h2o.log PROD", "x hf.log WELL"}, bad, {},
+      {"bad entry before the first well",
+       {"1 h2o.log PROD", "x hf.log WELL"},
+       bad,
+       {},
        "sorvantelic.cfg line 9: the entry number is not a whole number: 'x hf.log WELL'"},
       {"bad entry in the middle",
        {"1 hf.log WELL", "2 h2o.log PROD", "3.5 h.log PROD", "4 h.log PROD"},
@@ -257,8 +263,9 @@ TEST_F(Run, SingleFileMode) {
   const auto r = run({"h2o.log"}, "");
   EXPECT_EQ(r.out, "");
   // This water has one imaginary frequency (it stands for a TS elsewhere).
-  EXPECT_EQ(r.err, "x2quindarol: note: 'h2o.log' has 1 imaginary frequency; the first is left out of the "
-                   "frequencies: is it a minimum?\n");
+  EXPECT_EQ(r.err,
+            "x2quindarol: note: 'h2o.log' has 1 imaginary frequency; the first is left out of the "
+            "frequencies: is it a minimum?\n");
   EXPECT_EQ(r.status, 0);
   expect_copies_of_last("h2o");
   EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
@@ -375,8 +382,8 @@ TEST_F(Run, UnreadableFilesEndTheRunWithAReportNamingThem) {
 
   // A configuration header with a word where a count belongs.
   fixture_logs({{"hf.log", "hf"}});
-  write_file("sorvantelic.cfg", crlf({" KCAL", " many", " 298", " BAR", " 1", " 1", " 10 400 900 50000",
-                                      " 1 hf.log WELL"}));
+  write_file("sorvantelic.cfg",
+             crlf({" KCAL", " many", " 298", " BAR", " 1", " 1", " 10 400 900 50000", " 1 hf.log WELL"}));
   r = run();
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kKeep);

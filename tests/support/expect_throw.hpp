@@ -23,33 +23,33 @@ std::optional<Exception> caught(F&& f) {
 }
 }  // namespace x2qtest
 
-#define EXPECT_THROW_MSG(statement, Exception, message)                                 \
-  do {                                                                                  \
-    bool x2q_thrown_ = false;                                                           \
-    try {                                                                               \
-      statement;                                                                        \
-    } catch (const Exception& x2q_e_) {                                                 \
-      x2q_thrown_ = true;                                                               \
-      EXPECT_EQ(std::string(x2q_e_.what()), std::string(message)) << #statement;        \
-    } catch (...) {                                                                     \
-      x2q_thrown_ = true;                                                               \
-      ADD_FAILURE() << #statement " threw something other than " #Exception;            \
-    }                                                                                   \
-    if (!x2q_thrown_) ADD_FAILURE() << #statement " threw nothing, not " #Exception;    \
+#define EXPECT_THROW_MSG(statement, Exception, message)                              \
+  do {                                                                               \
+    bool x2q_thrown_ = false;                                                        \
+    try {                                                                            \
+      statement;                                                                     \
+    } catch (const Exception& x2q_e_) {                                              \
+      x2q_thrown_ = true;                                                            \
+      EXPECT_EQ(std::string(x2q_e_.what()), std::string(message)) << #statement;     \
+    } catch (...) {                                                                  \
+      x2q_thrown_ = true;                                                            \
+      ADD_FAILURE() << #statement " threw something other than " #Exception;         \
+    }                                                                                \
+    if (!x2q_thrown_) ADD_FAILURE() << #statement " threw nothing, not " #Exception; \
   } while (0)
 
-#define EXPECT_THROW_AT(statement, Exception, message, at_line)                         \
-  do {                                                                                  \
-    bool x2q_thrown_ = false;                                                           \
-    try {                                                                               \
-      statement;                                                                        \
-    } catch (const Exception& x2q_e_) {                                                 \
-      x2q_thrown_ = true;                                                               \
-      EXPECT_EQ(std::string(x2q_e_.what()), std::string(message)) << #statement;        \
-      EXPECT_EQ(x2q_e_.line(), static_cast<long>(at_line)) << #statement;               \
-    } catch (...) {                                                                     \
-      x2q_thrown_ = true;                                                               \
-      ADD_FAILURE() << #statement " threw something other than " #Exception;            \
-    }                                                                                   \
-    if (!x2q_thrown_) ADD_FAILURE() << #statement " threw nothing, not " #Exception;    \
+#define EXPECT_THROW_AT(statement, Exception, message, at_line)                      \
+  do {                                                                               \
+    bool x2q_thrown_ = false;                                                        \
+    try {                                                                            \
+      statement;                                                                     \
+    } catch (const Exception& x2q_e_) {                                              \
+      x2q_thrown_ = true;                                                            \
+      EXPECT_EQ(std::string(x2q_e_.what()), std::string(message)) << #statement;     \
+      EXPECT_EQ(x2q_e_.line(), static_cast<long>(at_line)) << #statement;            \
+    } catch (...) {                                                                  \
+      x2q_thrown_ = true;                                                            \
+      ADD_FAILURE() << #statement " threw something other than " #Exception;         \
+    }                                                                                \
+    if (!x2q_thrown_) ADD_FAILURE() << #statement " threw nothing, not " #Exception; \
   } while (0)

@@ -44,17 +44,21 @@ inline std::vector<std::string> notes_of(const std::string& err) {
 
 // The batch's progress line for a base name, as the console shows it.
 inline std::string progress(const std::string& base) {
-  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') +
-         base.substr(0, 20) + "\n";
+  return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') + base.substr(0, 20) +
+         "\n";
 }
 
 // What a batch prints when sorvantelic.cfg exists and the user keeps it.
-inline const std::string kKeepCfg =
-    "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
+inline const std::string kKeepCfg = "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
 
 // The seven header lines the set-up dialogue writes with its defaults.
 inline std::vector<std::string> default_header() {
-  return {" KCAL", "           1", " " + pad("298", 72), " BAR ", "           1", " " + pad("1", 72),
+  return {" KCAL",
+          "           1",
+          " " + pad("298", 72),
+          " BAR ",
+          "           1",
+          " " + pad("1", 72),
           " " + pad("10    400     900     50000", 72)};
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include "support/test_dirs.hpp"
 
 #include <fcntl.h>
@@ -6,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -20,8 +20,7 @@ namespace x2qtest {
 TempCwd::TempCwd() : old_(fs::current_path()) {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path p = fs::temp_directory_path() / ("x2q-test-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(rd()));
+    fs::path p = fs::temp_directory_path() / ("x2q-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
       path_ = p;
       fs::current_path(path_);
@@ -102,8 +101,7 @@ std::string drain(int fd) {
 }
 }  // namespace
 
-RunResult run_program(const std::vector<std::string>& argv, const std::string& input,
-                      const std::string& path_prefix) {
+RunResult run_program(const std::vector<std::string>& argv, const std::string& input, const std::string& path_prefix) {
   ::signal(SIGPIPE, SIG_IGN);  // a child may exit before it reads all its input
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (::pipe(in_pipe) || ::pipe(out_pipe) || ::pipe(err_pipe)) throw std::runtime_error("pipe");
@@ -113,8 +111,7 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
     ::dup2(in_pipe[0], 0);
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-      ::close(fd);
+    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
     if (!path_prefix.empty()) {
       const char* old = std::getenv("PATH");
       std::string p = path_prefix + ":" + (old ? old : "/usr/bin:/bin");

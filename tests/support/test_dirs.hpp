@@ -22,7 +22,7 @@ class TempCwd {
   std::filesystem::path old_;
 };
 
-std::string read_file(const std::filesystem::path& p);          // whole file, bytes
+std::string read_file(const std::filesystem::path& p);  // whole file, bytes
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 // Joins lines with CR LF after each (the system's file line end).
 std::string crlf(const std::vector<std::string>& lines);
@@ -40,9 +40,9 @@ std::filesystem::path fixture_dir();
 std::filesystem::path bin_dir();
 
 struct RunResult {
-  int status = -1;   // exit status, or -1 when not exited normally
-  std::string out;   // standard output
-  std::string err;   // standard error
+  int status = -1;  // exit status, or -1 when not exited normally
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 // Runs `argv[0]` (a path) with arguments in the working directory, feeding
 // `input` to standard input; `path_prefix` is put before PATH when not empty.
@@ -51,14 +51,14 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
 
 }  // namespace x2qtest
 
-#define GAUSSIAN_OR_SKIP()                                                        \
-  do {                                                                            \
-    if (x2qtest::gaussian_dir().empty())                                          \
+#define GAUSSIAN_OR_SKIP()                                                             \
+  do {                                                                                 \
+    if (x2qtest::gaussian_dir().empty())                                               \
       GTEST_SKIP() << "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)"; \
   } while (0)
 
-#define QM_OR_SKIP()                                                                  \
-  do {                                                                                \
-    if (x2qtest::qm_dir().empty())                                                    \
+#define QM_OR_SKIP()                                                                         \
+  do {                                                                                       \
+    if (x2qtest::qm_dir().empty())                                                           \
       GTEST_SKIP() << "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)"; \
   } while (0)

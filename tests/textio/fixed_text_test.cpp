@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "textio/fixed_text.hpp"
+
+#include <gtest/gtest.h>
 
 namespace x2q {
 namespace {
@@ -20,7 +20,7 @@ TEST(FixedText, TrimmedLengthAndComparison) {
   EXPECT_TRUE(text_equal("", "   "));
   EXPECT_FALSE(text_equal("WELL", "well"));
   EXPECT_FALSE(text_equal("TS", " TS"));
-  EXPECT_LT(text_compare("AB", "AB!"), 0);  // the blank that extends AB sorts before '!'
+  EXPECT_LT(text_compare("AB", "AB!"), 0);     // the blank that extends AB sorts before '!'
   EXPECT_LT(text_compare("AB\x01", "AB"), 0);  // byte order: 0x01 is below the blank
   EXPECT_LT(text_compare("a", "b"), 0);
 }

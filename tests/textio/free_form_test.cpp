@@ -1,10 +1,11 @@
+#include "textio/free_form.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "textio/fixed_text.hpp"
-#include "textio/free_form.hpp"
 
 namespace x2q {
 namespace {
@@ -100,14 +101,17 @@ TEST(FreeRead, Numbers) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case reals[] = {
-      {"2.", Outcome::Done, 2.0},     {"-.5", Outcome::Done, -0.5},    {"+3", Outcome::Done, 3.0},
-      {"1e3", Outcome::Done, 1e3},    {"1D-3", Outcome::Done, 1e-3},   {"1.5+3", Outcome::Done, 1.5e3},
-      {"2-1", Outcome::Done, 0.2},    {"inf", Outcome::Done, inf},     {"-Infinity", Outcome::Done, -inf},
-      {"1e400", Outcome::Done, inf},  {"0.1", Outcome::Done, 0.1},
-      {"1.7976931348623157e308", Outcome::Done, 1.7976931348623157e308},
-      {"3*5", Outcome::BadValue, 0},  {"1.2.3", Outcome::BadValue, 0}, {"e5", Outcome::BadValue, 0},
-      {"1e", Outcome::BadValue, 0},   {"abc", Outcome::BadValue, 0},   {"NaN(1)", Outcome::BadValue, 0},
-      {"1q5", Outcome::BadValue, 0},  {"-", Outcome::BadValue, 0},     {"Infinit", Outcome::BadValue, 0},
+      {"2.", Outcome::Done, 2.0},         {"-.5", Outcome::Done, -0.5},
+      {"+3", Outcome::Done, 3.0},         {"1e3", Outcome::Done, 1e3},
+      {"1D-3", Outcome::Done, 1e-3},      {"1.5+3", Outcome::Done, 1.5e3},
+      {"2-1", Outcome::Done, 0.2},        {"inf", Outcome::Done, inf},
+      {"-Infinity", Outcome::Done, -inf}, {"1e400", Outcome::Done, inf},
+      {"0.1", Outcome::Done, 0.1},        {"1.7976931348623157e308", Outcome::Done, 1.7976931348623157e308},
+      {"3*5", Outcome::BadValue, 0},      {"1.2.3", Outcome::BadValue, 0},
+      {"e5", Outcome::BadValue, 0},       {"1e", Outcome::BadValue, 0},
+      {"abc", Outcome::BadValue, 0},      {"NaN(1)", Outcome::BadValue, 0},
+      {"1q5", Outcome::BadValue, 0},      {"-", Outcome::BadValue, 0},
+      {"Infinit", Outcome::BadValue, 0},
   };
   for (const auto& c : reals) {
     double v = -7;
@@ -124,12 +128,16 @@ TEST(FreeRead, Numbers) {
     std::int32_t value;
   };
   const IntCase ints[] = {
-      {"42", Outcome::Done, 42},           {"-0042", Outcome::Done, -42},
+      {"42", Outcome::Done, 42},
+      {"-0042", Outcome::Done, -42},
       {"2147483647", Outcome::Done, 2147483647},
       {"-2147483648", Outcome::Done, -2147483647 - 1},
-      {"2147483648", Outcome::BadValue, 0}, {"-2147483649", Outcome::BadValue, 0},
-      {"2.", Outcome::BadValue, 0},         {"1e3", Outcome::BadValue, 0},
-      {"3*5", Outcome::BadValue, 0},        {"+", Outcome::BadValue, 0},
+      {"2147483648", Outcome::BadValue, 0},
+      {"-2147483649", Outcome::BadValue, 0},
+      {"2.", Outcome::BadValue, 0},
+      {"1e3", Outcome::BadValue, 0},
+      {"3*5", Outcome::BadValue, 0},
+      {"+", Outcome::BadValue, 0},
   };
   for (const auto& c : ints) {
     std::int32_t v = -7;

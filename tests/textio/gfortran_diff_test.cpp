@@ -13,7 +13,6 @@
 // NaN right-aligned in 25 columns, the separators around texts), no
 // difference is known: every generated line is compared as it stands.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cinttypes>
@@ -183,8 +182,10 @@ std::vector<std::string> lines_of(const fs::path& p) {
 bool is_exact_tie(double v, int digits, bool fixed) {
   if (!std::isfinite(v)) return false;
   std::vector<char> buf(1500);
-  if (fixed) std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(v));
-  else std::snprintf(buf.data(), buf.size(), "%.1100e", std::fabs(v));
+  if (fixed)
+    std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(v));
+  else
+    std::snprintf(buf.data(), buf.size(), "%.1100e", std::fabs(v));
   const char* dot = std::strchr(buf.data(), '.');
   const char* after = fixed ? dot + 1 + digits : dot + digits;  // d.ddd: first digit stands before the point
   if (*after != '5') return false;
@@ -202,15 +203,18 @@ class Generator {
 
   std::int32_t integer() {
     switch (pick(0, 3)) {
-      case 0: return static_cast<std::int32_t>(static_cast<std::uint32_t>(next()));
-      case 1: return pick(-1000, 1000);
+      case 0:
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(next()));
+      case 1:
+        return pick(-1000, 1000);
       case 2: {
         std::int64_t p = 1;
         for (int i = pick(0, 9); i > 0; --i) p *= 10;
         const std::int64_t v = (chance(0.5) ? p : -p) + pick(-1, 1);
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
       }
-      default: return chance(0.5) ? INT32_MAX - pick(0, 2) : INT32_MIN + pick(0, 2);
+      default:
+        return chance(0.5) ? INT32_MAX - pick(0, 2) : INT32_MIN + pick(0, 2);
     }
   }
 
@@ -225,23 +229,26 @@ class Generator {
         while (!std::isfinite(v));
         return v;
       }
-      case 1: return sgn * std::pow(10.0, std::uniform_real_distribution<double>(-10, 20)(rng_));
-      case 2: return sgn * pick(0, 100000) / std::pow(10.0, pick(0, 8));
+      case 1:
+        return sgn * std::pow(10.0, std::uniform_real_distribution<double>(-10, 20)(rng_));
+      case 2:
+        return sgn * pick(0, 100000) / std::pow(10.0, pick(0, 8));
       case 3: {  // neighbours of a power of ten
         double v = std::pow(10.0, pick(-20, 20));
-        for (int i = pick(-3, 3); i != 0; i += i > 0 ? -1 : 1)
-          v = std::nextafter(v, i > 0 ? INFINITY : 0.0);
+        for (int i = pick(-3, 3); i != 0; i += i > 0 ? -1 : 1) v = std::nextafter(v, i > 0 ? INFINITY : 0.0);
         return sgn * v;
       }
       case 4: {  // just around a rounding step of a few decimals
         const double step = std::pow(10.0, -pick(0, 8));
         return sgn * (pick(0, 99999) + 0.5) * step * (1 + (chance(0.5) ? 1e-15 : -1e-15));
       }
-      case 5: return sgn * std::uniform_real_distribution<double>(0, 1e-3)(rng_);
+      case 5:
+        return sgn * std::uniform_real_distribution<double>(0, 1e-3)(rng_);
       case 6: {  // subnormals and the smallest normals
         return sgn * from_bits(next() % 0x0020000000000000ULL);
       }
-      default: return chance(0.5) ? sgn * 0.0 : sgn * std::uniform_real_distribution<double>(0, 1e6)(rng_);
+      default:
+        return chance(0.5) ? sgn * 0.0 : sgn * std::uniform_real_distribution<double>(0, 1e6)(rng_);
     }
   }
 
@@ -264,10 +271,18 @@ class Generator {
       return wrong[pick(0, 10)];
     }
     switch (pick(0, 3)) {
-      case 0: t += digits(pick(1, 20)); break;
-      case 1: t += digits(pick(1, 10)) + "."; break;
-      case 2: t += "." + digits(pick(1, 20)); break;
-      default: t += digits(pick(1, 10)) + "." + digits(pick(1, 20)); break;
+      case 0:
+        t += digits(pick(1, 20));
+        break;
+      case 1:
+        t += digits(pick(1, 10)) + ".";
+        break;
+      case 2:
+        t += "." + digits(pick(1, 20));
+        break;
+      default:
+        t += digits(pick(1, 10)) + "." + digits(pick(1, 20));
+        break;
     }
     if (chance(0.5)) {
       const int e = pick(0, 5);
@@ -295,13 +310,16 @@ class Generator {
       const char q = chance(0.5) ? '\'' : '"';
       static const std::string inner = plain + " ,/;";
       for (int i = pick(0, 12); i > 0; --i) {
-        if (chance(0.1)) body += std::string(2, q);
-        else body += inner[static_cast<std::size_t>(pick(0, static_cast<int>(inner.size()) - 1))];
+        if (chance(0.1))
+          body += std::string(2, q);
+        else
+          body += inner[static_cast<std::size_t>(pick(0, static_cast<int>(inner.size()) - 1))];
       }
       return q + body + q;
     }
     body += plain[static_cast<std::size_t>(pick(0, 51))];  // a letter first: a digit run could be read as a count
-    for (int i = pick(0, 11); i > 0; --i) body += plain[static_cast<std::size_t>(pick(0, static_cast<int>(plain.size()) - 1))];
+    for (int i = pick(0, 11); i > 0; --i)
+      body += plain[static_cast<std::size_t>(pick(0, static_cast<int>(plain.size()) - 1))];
     return body;
   }
 
@@ -393,8 +411,8 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
     std::ofstream out("w_in.txt");
     int reals = 0;
     while (static_cast<int>(ws.size()) < 3 * kCount) {
-      const int pattern = ws.size() < 2 * static_cast<std::size_t>(kCount) ? static_cast<int>(ws.size() % 2)
-                                                                            : gen.pick(2, 5);
+      const int pattern =
+          ws.size() < 2 * static_cast<std::size_t>(kCount) ? static_cast<int>(ws.size() % 2) : gen.pick(2, 5);
       double v = gen.real();
       if (gen.chance(0.002)) v = gen.chance(0.5) ? INFINITY : -INFINITY;
       if (gen.chance(0.001)) v = std::nan("");
@@ -442,8 +460,8 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
   for (std::size_t k = 0; k < ints.size(); ++k, ++compared_i) {
     const std::string ours = format_i(ints[k].second, ints[k].first);
     if (ours != i_out[k])
-      bad.add("I field", "I" + std::to_string(ints[k].first) + " " + std::to_string(ints[k].second) + ": ours [" + ours +
-              "] gfortran [" + i_out[k] + "]");
+      bad.add("I field", "I" + std::to_string(ints[k].first) + " " + std::to_string(ints[k].second) + ": ours [" +
+                             ours + "] gfortran [" + i_out[k] + "]");
   }
 
   const auto f_out = lines_of("f_out.txt");
@@ -455,7 +473,7 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
       char v[40];
       std::snprintf(v, sizeof v, "%.17g", c.v);
       bad.add("F field", "F" + std::to_string(c.w) + "." + std::to_string(c.d) + " " + v + ": ours [" + ours +
-              "] gfortran [" + f_out[k] + "]");
+                             "] gfortran [" + f_out[k] + "]");
     }
   }
 
@@ -466,20 +484,32 @@ TEST(GfortranRuntime, FieldsAndFreeFormAgree) {
     const std::string ab = "ab", cd = "cd", ef = "ef";
     std::vector<Item> items;
     switch (c.pattern) {
-      case 0: items = {c.v}; break;
-      case 1: items = {c.i}; break;
-      case 2: items = {ab, c.v}; break;
-      case 3: items = {c.v, ab}; break;
-      case 4: items = {c.i, c.v, ab, cd, c.i}; break;
-      default: items = {ab, cd, c.i, ef, c.v, c.v}; break;
+      case 0:
+        items = {c.v};
+        break;
+      case 1:
+        items = {c.i};
+        break;
+      case 2:
+        items = {ab, c.v};
+        break;
+      case 3:
+        items = {c.v, ab};
+        break;
+      case 4:
+        items = {c.i, c.v, ab, cd, c.i};
+        break;
+      default:
+        items = {ab, cd, c.i, ef, c.v, c.v};
+        break;
     }
     (c.pattern == 1 ? compared_wi : compared_wr)++;
     const std::string ours = write_free(items);
     if (ours != w_out[k]) {
       char v[40];
       std::snprintf(v, sizeof v, "%.17g", c.v);
-      bad.add("free write", "pattern " + std::to_string(c.pattern) + " " + v + ": ours [" + ours + "] gfortran [" +
-              w_out[k] + "]");
+      bad.add("free write",
+              "pattern " + std::to_string(c.pattern) + " " + v + ": ours [" + ours + "] gfortran [" + w_out[k] + "]");
     }
   }
 

@@ -1,9 +1,9 @@
+#include "textio/layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "textio/layout.hpp"
 
 namespace x2q {
 namespace {
@@ -31,8 +31,8 @@ TEST(LayoutNotation, ExpandsCountsAndIgnoresCase) {
 }
 
 TEST(LayoutNotation, RejectsMalformed) {
-  for (const char* bad : {"I3", "(I3", "(I3,)", "(F10)", "(F10.)", "(Q5)", "(T0)", "(I)", "(2T5)",
-                          "(\"open)", "(I3) x", "(0I3)", "(I3 A5)"}) {
+  for (const char* bad : {"I3", "(I3", "(I3,)", "(F10)", "(F10.)", "(Q5)", "(T0)", "(I)", "(2T5)", "(\"open)", "(I3) x",
+                          "(0I3)", "(I3 A5)"}) {
     EXPECT_THROW(Layout{bad}, std::invalid_argument) << bad;
   }
   EXPECT_TRUE(Layout("()").fields().empty());
@@ -46,8 +46,13 @@ struct IntCase {
 
 TEST(FormatI, RightAlignsAndFillsOverflowWithAsterisks) {
   const IntCase cases[] = {
-      {5, 3, "  5"},     {1000, 3, "***"},  {-999, 4, "-999"}, {-999, 3, "***"},
-      {0, 1, "0"},       {-1, 1, "*"},      {-2147483647 - 1, 11, "-2147483648"},
+      {5, 3, "  5"},
+      {1000, 3, "***"},
+      {-999, 4, "-999"},
+      {-999, 3, "***"},
+      {0, 1, "0"},
+      {-1, 1, "*"},
+      {-2147483647 - 1, 11, "-2147483648"},
       {2147483647, 12, "  2147483647"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_i(c.v, c.w), c.out) << c.v << " I" << c.w;
@@ -70,7 +75,7 @@ TEST(FormatF, RoundsAlignsAndOverflows) {
       {-0.00004, 10, 4, "   -0.0000"},  // negative rounding to zero keeps its sign
       {-0.0, 10, 4, "   -0.0000"},
       {0.0, 6, 4, "0.0000"},
-      {0.5, 4, 3, ".500"},    // no column to spare for the zero
+      {0.5, 4, 3, ".500"},  // no column to spare for the zero
       {0.5, 5, 3, "0.500"},
       {-0.5, 5, 3, "-.500"},
       {-0.5, 6, 3, "-0.500"},
@@ -85,8 +90,7 @@ TEST(FormatF, RoundsAlignsAndOverflows) {
       {inf, 2, 1, "**"},
       {std::nan(""), 5, 1, "  NaN"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(format_f(c.v, c.w, c.d), c.out) << c.v << " F" << c.w << "." << c.d;
+  for (const auto& c : cases) EXPECT_EQ(format_f(c.v, c.w, c.d), c.out) << c.v << " F" << c.w << "." << c.d;
 }
 
 TEST(FormatA, RightAlignsShortTextsAndCutsLongOnes) {
@@ -105,18 +109,17 @@ TEST(WriteLayout, BuildsLinesFieldByField) {
   };
   const std::string text17 = "abcdefghijklmnopq";
   const Case cases[] = {
-      {"(I3,A9,F12.4,A10)", {7, std::string("  C"), 1.5, std::string("x")},
-       "  7        C      1.5000         x"},
-      {"(A19,T21,A20)", {text17, std::string("vwxyz")},
-       "  " + text17 + " " + std::string(15, ' ') + "vwxyz"},
+      {"(I3,A9,F12.4,A10)", {7, std::string("  C"), 1.5, std::string("x")}, "  7        C      1.5000         x"},
+      {"(A19,T21,A20)", {text17, std::string("vwxyz")}, "  " + text17 + " " + std::string(15, ' ') + "vwxyz"},
       {"(A,A,\" \",F8.3,I3,I3,A)",
        {std::string("ab"), std::string("cd"), 0.25, 1, 22, std::string("!")},
        "abcd    0.250  1 22!"},
-      {"(T1,I2,T3,A10,T23,1x,F12.4)", {3, std::string("w1"), -2.5},
+      {"(T1,I2,T3,A10,T23,1x,F12.4)",
+       {3, std::string("w1"), -2.5},
        " 3        w1" + std::string(11, ' ') + "     -2.5000"},
       {"(3F6.2)", {1.0, 2.0, 3.0}, "  1.00  2.00  3.00"},
       {"(A5,T2,A2)", {std::string("abcde"), std::string("XY")}, "aXYde"},  // a move left overwrites
-      {"(I3,5X)", {1}, "  1"},  // nothing beyond the last field that writes
+      {"(I3,5X)", {1}, "  1"},                                             // nothing beyond the last field that writes
       {"(I3,5X,'e')", {1}, "  1     e"},
       {"(T5,I1)", {1}, "    1"},
       {"('n=',I2,' m=',I2)", {4}, "n= 4 m="},  // stops at the first field without a value
@@ -139,19 +142,26 @@ TEST(ReadLayout, IntegerFields) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"", Outcome::Done, 0},           {"        ", Outcome::Done, 0},
-      {"      42", Outcome::Done, 42},  {"4 2", Outcome::Done, 42},  // blanks ignored
-      {"  -17   ", Outcome::Done, -17}, {"+5", Outcome::Done, 5},
-      {"  REDUC", Outcome::BadValue, 0}, {"  1.0", Outcome::BadValue, 0},
-      {"   -", Outcome::BadValue, 0},   {"1-2", Outcome::BadValue, 0},
+      {"", Outcome::Done, 0},
+      {"        ", Outcome::Done, 0},
+      {"      42", Outcome::Done, 42},
+      {"4 2", Outcome::Done, 42},  // blanks ignored
+      {"  -17   ", Outcome::Done, -17},
+      {"+5", Outcome::Done, 5},
+      {"  REDUC", Outcome::BadValue, 0},
+      {"  1.0", Outcome::BadValue, 0},
+      {"   -", Outcome::BadValue, 0},
+      {"1-2", Outcome::BadValue, 0},
       {"99999999", Outcome::Done, 99999999},
       {"12345678999", Outcome::Done, 12345678},  // only the eight columns count
   };
   for (const auto& c : cases) {
     std::int32_t v = -1;
     EXPECT_EQ(read_layout(c.line, "(I8)", {v}), c.outcome) << c.line;
-    if (c.outcome == Outcome::Done) EXPECT_EQ(v, c.value) << c.line;
-    else EXPECT_EQ(v, -1) << c.line;
+    if (c.outcome == Outcome::Done)
+      EXPECT_EQ(v, c.value) << c.line;
+    else
+      EXPECT_EQ(v, -1) << c.line;
   }
   std::int32_t v = 0;
   EXPECT_EQ(read_layout("2147483648", "(I10)", {v}), Outcome::BadValue);
@@ -191,8 +201,10 @@ TEST(ReadLayout, RealFields) {
     std::string head = std::string(51, ' ');
     double v = -1;
     EXPECT_EQ(read_layout(line, "(A51,F13.6)", {head, v}), c.outcome) << c.field;
-    if (c.outcome == Outcome::Done) EXPECT_DOUBLE_EQ(v, c.value) << c.field;
-    else EXPECT_EQ(v, -1) << c.field;
+    if (c.outcome == Outcome::Done)
+      EXPECT_DOUBLE_EQ(v, c.value) << c.field;
+    else
+      EXPECT_EQ(v, -1) << c.field;
     EXPECT_EQ(head, std::string(51, 'x'));
   }
 }

@@ -1,3 +1,5 @@
+#include "textio/text_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -5,7 +7,6 @@
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
 #include "textio/fixed_text.hpp"
-#include "textio/text_file.hpp"
 
 namespace x2q {
 namespace {
@@ -55,8 +56,7 @@ TEST(TextFile, WritesCrLfAndHonoursTheModes) {
     f.close();
   }
   EXPECT_EQ(read_file("out.dat"), "one\r\n  7 qrot\r\n\r\n x           2\r\n");
-  EXPECT_THROW_MSG(TextFile("out.dat", OpenMode::MustNotExist), IoFailure,
-                   "cannot create 'out.dat': File exists");
+  EXPECT_THROW_MSG(TextFile("out.dat", OpenMode::MustNotExist), IoFailure, "cannot create 'out.dat': File exists");
   EXPECT_EQ(TextFile::try_open("out.dat", OpenMode::MustNotExist), nullptr);
 
   {
@@ -115,10 +115,8 @@ TEST(TextFile, OpenFailuresNameTheFile) {
   EXPECT_THROW_MSG(TextFile("no/such/dir/x", OpenMode::CreateOrReplace), IoFailure,
                    "cannot open 'no/such/dir/x' for writing: No such file or directory");
   std::filesystem::create_directory("d");
-  EXPECT_THROW_MSG(TextFile("d", OpenMode::MustExist), IoFailure,
-                   "cannot open 'd' for reading: Is a directory");
-  EXPECT_THROW_MSG(TextFile("d", OpenMode::Append), IoFailure,
-                   "cannot open 'd' for appending: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::MustExist), IoFailure, "cannot open 'd' for reading: Is a directory");
+  EXPECT_THROW_MSG(TextFile("d", OpenMode::Append), IoFailure, "cannot open 'd' for appending: Is a directory");
 }
 
 TEST(TextFile, WriteFailureIsReported) {

@@ -18,8 +18,7 @@ using x2qtest::Lines;
 const std::string kGrain = x2q::fixed("10    400     500     50000", 72);
 
 // A species: its Gaussian output and the copy of its moments-of-inertia report.
-void species(const std::string& file, const std::vector<double>& freqs, double ezpe,
-             const std::string& moments) {
+void species(const std::string& file, const std::vector<double>& freqs, double ezpe, const std::string& moments) {
   x2qtest::write_file(file, x2qtest::lf(x2qtest::frequency_log(1, "H2O", {{8, 0, 0, 0}}, freqs, 2, ezpe)));
   x2qtest::write_file(x2q::base_name(file) + ".coords.out",
                       x2qtest::crlf({" title", "PRINCIPAL MOMENTS OF INERTIA (amu*Angstrom**2)", moments}));
@@ -33,10 +32,8 @@ TEST(Writekortal, DensityOfStatesInputAndEnergiesLine) {
   EXPECT_EQ(x2qtest::read_file("kortal.dat"),
             x2qtest::crlf({" Title", " h2o", "   4  0   HAR   AMUA",
                            " 10    400     500     50000                                             ",
-                           "  1   vib       595.1234  0.0    1",
-                           "  2   vib       657.0500  0.0    1",
-                           "  3   vib       755.9000  0.0    1",
-                           "  4   qrot    0.6143      1.0    1      ! K-rotor",
+                           "  1   vib       595.1234  0.0    1", "  2   vib       657.0500  0.0    1",
+                           "  3   vib       755.9000  0.0    1", "  4   qrot    0.6143      1.0    1      ! K-rotor",
                            "  5   rot    12.5000      1.0    2      ! 2D adiabatic rotor", ""}));
   EXPECT_EQ(x2qtest::read_file("energies"), x2qtest::crlf({" h2o    -76.375000000000000     "}));
 }
@@ -49,7 +46,9 @@ TEST(Writekortal, CountFollowsTheKRotorOnly) {
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {"a linear species", "IA = 0.0 IB = 11.5 IC = 11.5", {1637.9103},
+      {"a linear species",
+       "IA = 0.0 IB = 11.5 IC = 11.5",
+       {1637.9103},
        {"   1  0   HAR   AMUA", "  1   vib      1637.9103  0.0    1",
         "  2   rot    11.5000      1.0    2      ! 2D adiabatic rotor", ""}},
       {"an atom", "IA = 0.0 IB = 0.0 IC = 0.0", {}, {"   0  0   HAR   AMUA"}},
@@ -88,8 +87,7 @@ TEST(Writekortal, LongBaseNameIsWholeInTitleAndEnergies) {
   x2q::writekortal(x2q::read_gaussian(base + ".log"), kGrain);
   const std::string kortal = x2qtest::read_file("kortal.dat");
   EXPECT_EQ(kortal.substr(0, kortal.find("\r\n", 8) + 2), x2qtest::crlf({" Title", " " + base}));
-  EXPECT_EQ(x2qtest::read_file("energies"),
-            x2qtest::crlf({" " + base + "    -2.2500000000000000     "}));
+  EXPECT_EQ(x2qtest::read_file("energies"), x2qtest::crlf({" " + base + "    -2.2500000000000000     "}));
 }
 
 TEST(Writekortal, FailingSpeciesLeavesEarlierFilesAlone) {

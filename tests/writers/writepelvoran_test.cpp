@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "chem/atomtype.hpp"
 #include "readers/fixture_log.hpp"
 #include "readers/gaussian/read_gaussian.hpp"
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
-#include "chem/atomtype.hpp"
 
 namespace {
 
@@ -42,10 +42,9 @@ void run(const std::string& file, const Lines& log) {
 TEST(Writepelvoran, FrequencyCalculationAloneUsesTheFirstTable) {
   x2qtest::TempCwd tmp;
   run("h2o.log", x2qtest::frequency_log(1, "H2O", kWater, {1648.1, 3813.4, 3925.6}, 2, -76.4));
-  EXPECT_EQ(x2qtest::read_file("pelvoran.dat"),
-            pelvoran_dat(" h2o", {"  O    1    0.000000    0.000000    0.119262",
-                                  "  H    2    0.000000    0.763239   -0.477047",
-                                  "  H    3    0.000000   -0.763239   -0.477047"}));
+  EXPECT_EQ(x2qtest::read_file("pelvoran.dat"), pelvoran_dat(" h2o", {"  O    1    0.000000    0.000000    0.119262",
+                                                                      "  H    2    0.000000    0.763239   -0.477047",
+                                                                      "  H    3    0.000000   -0.763239   -0.477047"}));
 }
 
 TEST(Writepelvoran, LastCompletedOptimizationDecides) {
@@ -79,14 +78,13 @@ TEST(Writepelvoran, LastCompletedOptimizationDecides) {
 
 TEST(Writepelvoran, SymbolsTitlesAndEmptyTables) {
   x2qtest::TempCwd tmp;
-  Lines log = x2qtest::orientation_table(
-      Orientation::Standard, {{2, -1.25, 0, 0}, {0, 5, 5, 5}, {99, 0, -10.5, 0}, {120, 0, 0, 100.0}});
+  Lines log = x2qtest::orientation_table(Orientation::Standard,
+                                         {{2, -1.25, 0, 0}, {0, 5, 5, 5}, {99, 0, -10.5, 0}, {120, 0, 0, 100.0}});
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
   run("a.lg", log);  // no base name: the title is a lone blank
-  EXPECT_EQ(x2qtest::read_file("pelvoran.dat"),
-            pelvoran_dat(" ", {" He    1   -1.250000    0.000000    0.000000",
-                               " XX    2    0.000000  -10.500000    0.000000",
-                               " XX    3    0.000000    0.000000  100.000000"}));
+  EXPECT_EQ(x2qtest::read_file("pelvoran.dat"), pelvoran_dat(" ", {" He    1   -1.250000    0.000000    0.000000",
+                                                                   " XX    2    0.000000  -10.500000    0.000000",
+                                                                   " XX    3    0.000000    0.000000  100.000000"}));
 
   log = x2qtest::orientation_table(Orientation::Standard, {{0, 1, 1, 1}, {-1, 2, 2, 2}});
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
@@ -96,9 +94,9 @@ TEST(Writepelvoran, SymbolsTitlesAndEmptyTables) {
 }
 
 TEST(Atomtype, Symbols) {
-  const std::vector<std::pair<int, std::string>> cases = {
-      {1, " H"}, {2, "He"}, {6, " C"}, {17, "Cl"}, {53, " I"}, {74, " W"}, {92, " U"},
-      {98, "Cf"}, {99, "XX"}, {100, "XX"}, {118, "XX"}};
+  const std::vector<std::pair<int, std::string>> cases = {{1, " H"},  {2, "He"},   {6, " C"},  {17, "Cl"},
+                                                          {53, " I"}, {74, " W"},  {92, " U"}, {98, "Cf"},
+                                                          {99, "XX"}, {100, "XX"}, {118, "XX"}};
   for (const auto& [z, symbol] : cases) EXPECT_EQ(x2q::atomtype(z), symbol) << z;
 }
 

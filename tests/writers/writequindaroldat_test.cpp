@@ -43,9 +43,18 @@ void write_therm(const std::string& base, const std::string& energy, int symnum,
   int count = 0;
   for (const auto& b : block) count += b.empty() ? 0 : 1;
   std::snprintf(l12, sizeof l12, "%4d 'HAR'     AMUA", count);
-  std::vector<std::string> lines = {" KCAL  BAR ", "           1", " " + pad("298", 72), "           1",
-                                    l5, " " + pad("CH4", 50), "  Comment line...", "  Comment line...",
-                                    "  Comment line...", l10, l11, l12};
+  std::vector<std::string> lines = {" KCAL  BAR ",
+                                    "           1",
+                                    " " + pad("298", 72),
+                                    "           1",
+                                    l5,
+                                    " " + pad("CH4", 50),
+                                    "  Comment line...",
+                                    "  Comment line...",
+                                    "  Comment line...",
+                                    l10,
+                                    l11,
+                                    l12};
   lines.insert(lines.end(), block.begin(), block.end());
   write_file(base + ".therm", crlf(lines));
 }
@@ -62,12 +71,9 @@ std::string run_template(std::int64_t seconds) {
 const std::string kCollider =
     " 3.74   82.    28.0     42.                                      !  <- Check this line    ! N2 "
     "Collider ";
-const std::string kLjLine =
-    "  4.8   270.   1   175.   0.0  0.0  0.0  0.0  0.0  0.0  0.0   !  <- Check these numbers";
-const std::string kTsTail =
-    "  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  ! <- Insert indexes and del-E";
-const std::string kColl =
-    " 1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- Check this line ";
+const std::string kLjLine = "  4.8   270.   1   175.   0.0  0.0  0.0  0.0  0.0  0.0  0.0   !  <- Check these numbers";
+const std::string kTsTail = "  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  ! <- Insert indexes and del-E";
+const std::string kColl = " 1000  'COLL' 1000     'CHEMACT'   X   Y   0.                    !  <- Check this line ";
 
 std::vector<std::string> head_lines(const std::string& random11) {
   return {"  Quindarol.dat auto-generated.  ",
@@ -126,8 +132,7 @@ TEST(WriteQuindarolDat, WellsProductAndTransitionState) {
 
 TEST(WriteQuindarolDat, LongNamesStayQuotedOnWellAndProductLines) {
   x2qtest::TempCwd tmp;
-  write_cfg({"1 abcdef.log WELL", "2 abcdefg.log WELL", "3 ethylene_oxide.log PROD",
-             "4 ethylene_oxide_ts.log TS"});
+  write_cfg({"1 abcdef.log WELL", "2 abcdefg.log WELL", "3 ethylene_oxide.log PROD", "4 ethylene_oxide_ts.log TS"});
   for (const char* b : {"abcdef", "abcdefg", "ethylene_oxide", "ethylene_oxide_ts"})
     write_therm(b, "1.000000", 1, 1, {kVib1});
   const std::string dat = run_template(1);
@@ -180,8 +185,9 @@ TEST(WriteQuindarolDat, UnreadableEnergyIsAnIoFailureNamingTheTherm) {
   x2qtest::TempCwd tmp;
   write_cfg({"1 w1.log WELL"});
   write_therm("w1", "*************", 1, 1, {kVib1});
-  EXPECT_THROW_MSG(writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
-                   "no relative energy on line 5 of 'w1.therm': none           w1 *************; no template was written");
+  EXPECT_THROW_MSG(
+      writequindaroldat([] { return std::int64_t{1}; }), IoFailure,
+      "no relative energy on line 5 of 'w1.therm': none           w1 *************; no template was written");
 }
 
 // A stop or failure on the way leaves an earlier template as it was (or none).
@@ -192,7 +198,9 @@ TEST(WriteQuindarolDat, AStopOrFailureLeavesTheEarlierTemplate) {
     std::string detail;  // in the stop's detail or the failure's message
   };
   const Case cases[] = {
-      {"unrecognised type", {"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"}, "sorvantelic.cfg line 9: unknown structure type 'ts' of 'ts1.log'"},
+      {"unrecognised type",
+       {"1 w1.log WELL", "2 ts1.log ts", "3 p.log PROD"},
+       "sorvantelic.cfg line 9: unknown structure type 'ts' of 'ts1.log'"},
       {"missing .therm", {"1 w1.log WELL", "2 w2.log WELL"}, "'w2.therm'"},
   };
   for (const Case& c : cases) {
@@ -288,8 +296,8 @@ TEST(WriteQuindarolDat, ReplacedTemplateIsKeptWithATilde) {
 // Units written by hand in lower case come out in upper case, TOR included.
 TEST(WriteQuindarolDat, UnitsInUpperCase) {
   x2qtest::TempCwd tmp;
-  std::vector<std::string> lines = {" kjou", "           1", " 298", " tor", "           1", " 1",
-                                    " 10    400     900     50000", "1 w1.log WELL"};
+  std::vector<std::string> lines = {
+      " kjou", "           1", " 298", " tor", "           1", " 1", " 10    400     900     50000", "1 w1.log WELL"};
   write_file("sorvantelic.cfg", crlf(lines));
   write_therm("w1", "0.000000", 1, 1, {kVib1});
   EXPECT_NE(run_template(1).find("\r\n 'TOR '  'KJOU'  'AMUA'\r\n"), std::string::npos);

@@ -16,8 +16,8 @@ using x2qtest::Lines;
 
 const std::string kTemps = x2q::fixed("298", 72);
 
-void species(const std::string& file, int mult, const std::string& stoich,
-             const std::vector<double>& freqs, double ezpe, const std::string& moments) {
+void species(const std::string& file, int mult, const std::string& stoich, const std::vector<double>& freqs,
+             double ezpe, const std::string& moments) {
   x2qtest::write_file(file, x2qtest::lf(x2qtest::frequency_log(mult, stoich, {{6, 0, 0, 0}}, freqs, 1, ezpe)));
   x2qtest::write_file(x2q::base_name(file) + ".coords.out",
                       x2qtest::crlf({"PRINCIPAL MOMENTS OF INERTIA (amu*Angstrom**2)", moments}));
@@ -102,19 +102,30 @@ TEST(Writevimbre, SettingsNamesAndBlockCount) {
     std::size_t total_lines;
   };
   const std::vector<Case> cases = {
-      {"averyverylongname.log", "IA = 0.0 IB = 7.0 IC = 7.0", {1637.9103},
-       "none  averyverylo      0.000000", "   2 'HAR'     AMUA", 15},  // linear: nfreq + 1
-      {std::string(60, 'n') + ".log", "IA = 0 IB = 0 IC = 0", {},
-       "none  nnnnnnnnnnn      0.000000", "   0 'HAR'     AMUA", 12},  // an atom: nfreq
-      {"ts.log", "IA = 1 IB = 5 IC = 5.5", {100.0, 200.0},
-       "none           ts      0.000000", "   4 'HAR'     AMUA", 17},
+      {"averyverylongname.log",
+       "IA = 0.0 IB = 7.0 IC = 7.0",
+       {1637.9103},
+       "none  averyverylo      0.000000",
+       "   2 'HAR'     AMUA",
+       15},  // linear: nfreq + 1
+      {std::string(60, 'n') + ".log",
+       "IA = 0 IB = 0 IC = 0",
+       {},
+       "none  nnnnnnnnnnn      0.000000",
+       "   0 'HAR'     AMUA",
+       12},  // an atom: nfreq
+      {"ts.log",
+       "IA = 1 IB = 5 IC = 5.5",
+       {100.0, 200.0},
+       "none           ts      0.000000",
+       "   4 'HAR'     AMUA",
+       17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     x2qtest::TempCwd tmp;
     species(c.file, 3, "O2(3)", c.freqs, -150.374756, c.moments);
-    x2q::writevimbre(x2q::read_gaussian(c.file), -150.374756, "KCAL", 3, x2q::fixed("300 400 500", 72),
-                     "ATM ");
+    x2q::writevimbre(x2q::read_gaussian(c.file), -150.374756, "KCAL", 3, x2q::fixed("300 400 500", 72), "ATM ");
     const Lines lines = file_lines("vimbre.dat");
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[1], "           3");
@@ -130,10 +141,8 @@ TEST(Writevimbre, SettingsNamesAndBlockCount) {
 TEST(Writevimbre, MissingReportLeavesTheSettingsLinesOnly) {
   x2qtest::TempCwd tmp;
   x2qtest::write_file("sp.log", x2qtest::lf(x2qtest::frequency_log(1, "CH4", {{6, 0, 0, 0}}, {1.0}, 1, -1.0)));
-  EXPECT_THROW(x2q::writevimbre(x2q::read_gaussian("sp.log"), -1.0, "KCAL", 1, kTemps, "ATM "),
-               x2q::IoFailure);
-  EXPECT_EQ(file_lines("vimbre.dat"),
-            (Lines{" KCAL  ATM ", "           1", " " + kTemps, "           1"}));
+  EXPECT_THROW(x2q::writevimbre(x2q::read_gaussian("sp.log"), -1.0, "KCAL", 1, kTemps, "ATM "), x2q::IoFailure);
+  EXPECT_EQ(file_lines("vimbre.dat"), (Lines{" KCAL  ATM ", "           1", " " + kTemps, "           1"}));
 }
 
 }  // namespace

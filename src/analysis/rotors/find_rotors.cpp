@@ -1,11 +1,10 @@
 #include "analysis/rotors/find_rotors.hpp"
 
+#include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-
-#include <Eigen/Geometry>
 
 #include "analysis/bonds.hpp"
 #include "chem/isotope_mass.hpp"
@@ -24,11 +23,29 @@ Vec pos(const std::vector<Atom>& atoms, int i) {
 // 0 for the others, whose bonds are then taken as single.
 int usual_valence(int z) {
   switch (z) {
-    case 1: case 9: case 17: case 35: case 53: return 1;
-    case 8: case 16: case 34: case 52: return 2;
-    case 5: case 7: case 15: case 33: return 3;
-    case 6: case 14: case 32: case 50: return 4;
-    default: return 0;
+    case 1:
+    case 9:
+    case 17:
+    case 35:
+    case 53:
+      return 1;
+    case 8:
+    case 16:
+    case 34:
+    case 52:
+      return 2;
+    case 5:
+    case 7:
+    case 15:
+    case 33:
+      return 3;
+    case 6:
+    case 14:
+    case 32:
+    case 50:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -140,7 +157,9 @@ std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms, const std::vector
       const double d = (pos(atoms, i) - pos(atoms, j)).norm();
       const auto ri = covalent_radius(zi), rj = covalent_radius(zj);
       const double order = ri && rj ? std::pow(10.0, (*ri + *rj - d) / 0.6) : 1.0;
-      const auto unsaturated = [](int z, std::size_t degree) { return degree < static_cast<std::size_t>(usual_valence(z)); };
+      const auto unsaturated = [](int z, std::size_t degree) {
+        return degree < static_cast<std::size_t>(usual_valence(z));
+      };
       const bool both_unsaturated = unsaturated(zi, ni.size()) && unsaturated(zj, nj.size());
       if (both_unsaturated && order >= kDoubleBondOrder) continue;
 

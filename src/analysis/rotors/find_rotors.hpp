@@ -24,10 +24,10 @@ struct Rotor {
 // neighbour, and it is single: one end saturated (as many neighbours as its
 // usual valence) or, with both ends unsaturated, an estimated order below
 // kDoubleBondOrder. Rotors come in the order of their pivots.
-inline constexpr double kLinearAngle = 170.0;      // degrees
-inline constexpr double kDoubleBondOrder = 1.8;    // at or above: a double bond, no rotor
-inline constexpr double kPartialDoubleOrder = 1.2; // at or above: flagged partial_double
-inline constexpr double kPartialBondOrder = 0.7;   // below: flagged partial_bond
+inline constexpr double kLinearAngle = 170.0;           // degrees
+inline constexpr double kDoubleBondOrder = 1.8;         // at or above: a double bond, no rotor
+inline constexpr double kPartialDoubleOrder = 1.2;      // at or above: flagged partial_double
+inline constexpr double kPartialBondOrder = 0.7;        // below: flagged partial_bond
 inline constexpr double kRotorSymmetryTolerance = 0.1;  // angstrom, for the rotor symmetry number
 
 // Throws std::out_of_range for an element beyond the radius or mass tables.

@@ -124,7 +124,8 @@ ModeThermo rotor_thermo(const RotorSpectrum& spectrum, int sigma, double t) {
   if (!(t > 0.0)) throw std::invalid_argument("hindered rotor: temperature must be positive");
   if (t > spectrum.tmax * (1.0 + 1e-12))
     throw std::invalid_argument("hindered rotor: temperature above the one the basis was sized for");
-  if (sigma < 1 || spectrum.levels.empty()) throw std::invalid_argument("hindered rotor: no levels or bad symmetry number");
+  if (sigma < 1 || spectrum.levels.empty())
+    throw std::invalid_argument("hindered rotor: no levels or bad symmetry number");
   const double e0 = spectrum.levels.front();
   double z = 0.0, u1 = 0.0, u2 = 0.0;
   for (const double e : spectrum.levels) {
@@ -145,7 +146,8 @@ ModeThermo rotor_thermo(const RotorSpectrum& spectrum, int sigma, double t) {
 }
 
 ModeThermo harmonic_thermo(double freq, double t) {
-  if (!(freq > 0.0) || !(t > 0.0)) throw std::invalid_argument("harmonic oscillator: frequency and temperature must be positive");
+  if (!(freq > 0.0) || !(t > 0.0))
+    throw std::invalid_argument("harmonic oscillator: frequency and temperature must be positive");
   const double x = phys::c2 * freq / t;
   const double em1 = std::expm1(x);  // e^x - 1
   ModeThermo m;

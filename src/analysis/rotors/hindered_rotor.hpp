@@ -9,16 +9,16 @@
 namespace x2q {
 
 struct HinderedRotor {
-  double inertia = 0.0;         // reduced moment, amu angstrom^2
-  int sigma = 1;                // rotor symmetry number
-  TorsionPotential potential;   // kJ/mol over a full turn; no terms: a free rotor
+  double inertia = 0.0;        // reduced moment, amu angstrom^2
+  int sigma = 1;               // rotor symmetry number
+  TorsionPotential potential;  // kJ/mol over a full turn; no terms: a free rotor
 };
 
 struct RotorSpectrum {
-  std::vector<double> levels;  // cm-1 above the potential's lowest point, ascending, over a full turn
-  int mmax = 0;                // the basis: |m| <= mmax
-  double b = 0.0;              // rotational constant h / (8 pi^2 c I), cm-1
-  double tmax = 0.0;           // highest temperature the basis was sized for, K
+  std::vector<double> levels;                    // cm-1 above the potential's lowest point, ascending, over a full turn
+  int mmax = 0;                                  // the basis: |m| <= mmax
+  double b = 0.0;                                // rotational constant h / (8 pi^2 c I), cm-1
+  double tmax = 0.0;                             // highest temperature the basis was sized for, K
   double zpe() const { return levels.front(); }  // cm-1
 };
 
@@ -57,9 +57,9 @@ struct RotorVsHarmonic {
 
 struct RotorComparison {
   RotorSpectrum spectrum;
-  double zpe_rotor = 0.0;     // kJ/mol: lowest level above the potential's minimum
-  double zpe_harmonic = 0.0;  // kJ/mol: h c nu / 2
-  double dzpe = 0.0;          // rotor minus harmonic, kJ/mol
+  double zpe_rotor = 0.0;           // kJ/mol: lowest level above the potential's minimum
+  double zpe_harmonic = 0.0;        // kJ/mol: h c nu / 2
+  double dzpe = 0.0;                // rotor minus harmonic, kJ/mol
   std::vector<RotorVsHarmonic> at;  // one per temperature, in the order given
 };
 

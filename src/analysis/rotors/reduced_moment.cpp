@@ -1,8 +1,7 @@
 #include "analysis/rotors/reduced_moment.hpp"
 
-#include <stdexcept>
-
 #include <Eigen/Dense>
+#include <stdexcept>
 
 #include "chem/isotope_mass.hpp"
 

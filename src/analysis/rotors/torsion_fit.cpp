@@ -141,7 +141,8 @@ Trial fit_terms(const std::vector<double>& phi, const std::vector<double>& v, in
 }  // namespace
 
 TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<double>& energy_hartree, int sigma) {
-  if (angle_deg.size() != energy_hartree.size()) throw std::invalid_argument("fit_torsion: angles and energies differ in number");
+  if (angle_deg.size() != energy_hartree.size())
+    throw std::invalid_argument("fit_torsion: angles and energies differ in number");
   if (sigma < 1) throw std::invalid_argument("fit_torsion: rotor symmetry number below 1");
   for (std::size_t i = 0; i < angle_deg.size(); ++i)
     if (!std::isfinite(angle_deg[i]) || !std::isfinite(energy_hartree[i]))
@@ -161,7 +162,8 @@ TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<d
     cc += u * u;
     cy += u * fit.energy[i];
   }
-  if (cc < 1e-12) throw TorsionFitError("every scan point sits at a minimum of the cosine form: no barrier can be fitted");
+  if (cc < 1e-12)
+    throw TorsionFitError("every scan point sits at a minimum of the cosine form: no barrier can be fitted");
   fit.cosine.sigma = sigma;
   fit.cosine.v0 = cy / cc;
   double rss = 0.0;
@@ -185,9 +187,9 @@ TorsionFit fit_torsion(const std::vector<double>& angle_deg, const std::vector<d
     Trial t = fit_terms(fit.phi, fit.energy, K);
     if (t.parameters >= dof_points) break;
     fit.fourier.rms_by_terms.push_back(std::sqrt(t.rss / static_cast<double>(n)));
-    if (best_k == 0 || (t.parameters > best.parameters &&
-                        f_test_p_value(best.rss, t.rss, t.parameters - best.parameters, dof_points - t.parameters) <
-                            kFourierSignificance)) {
+    if (best_k == 0 ||
+        (t.parameters > best.parameters && f_test_p_value(best.rss, t.rss, t.parameters - best.parameters,
+                                                          dof_points - t.parameters) < kFourierSignificance)) {
       best = std::move(t);
       best_k = K;
     }

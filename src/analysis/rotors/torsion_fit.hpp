@@ -30,12 +30,12 @@ struct CosineFit {
 // start, with sum k b_k = 0 so that dV/dphi = 0 there (the scan starts at the
 // optimised geometry, a minimum of the torsion).
 struct FourierFit {
-  TorsionPotential potential;  // c0 = -sum a_k
-  int terms = 0;               // K chosen
-  double rms = 0.0;            // root-mean-square residual over the points, kJ/mol
-  double barrier = 0.0;        // highest V over a turn (above the start), kJ/mol
-  double barrier_at = 0.0;     // where, degrees from the start
-  double lowest = 0.0;         // lowest V over a turn (<= 0 up to the tolerance), kJ/mol
+  TorsionPotential potential;        // c0 = -sum a_k
+  int terms = 0;                     // K chosen
+  double rms = 0.0;                  // root-mean-square residual over the points, kJ/mol
+  double barrier = 0.0;              // highest V over a turn (above the start), kJ/mol
+  double barrier_at = 0.0;           // where, degrees from the start
+  double lowest = 0.0;               // lowest V over a turn (<= 0 up to the tolerance), kJ/mol
   std::vector<double> rms_by_terms;  // rms for K = 1, 2, ... as tried
 };
 

@@ -1,9 +1,8 @@
 #include "analysis/rotors/torsional_mode.hpp"
 
+#include <Eigen/Dense>
 #include <cmath>
 #include <stdexcept>
-
-#include <Eigen/Dense>
 
 #include "chem/isotope_mass.hpp"
 

@@ -13,13 +13,13 @@ namespace x2q {
 inline constexpr double kClearTorsionOverlap = 0.8;
 
 struct TorsionalMode {
-  int mode = 0;            // 1-based number of the mode in the log's order; 0 when no mode qualifies
-  double freq = 0;         // cm-1
-  double overlap = 0;      // |cosine| between the mode and the top's turn, 0..1
-  int next_mode = 0;       // the runner-up (1-based; 0 when none)
+  int mode = 0;        // 1-based number of the mode in the log's order; 0 when no mode qualifies
+  double freq = 0;     // cm-1
+  double overlap = 0;  // |cosine| between the mode and the top's turn, 0..1
+  int next_mode = 0;   // the runner-up (1-based; 0 when none)
   double next_overlap = 0;
-  bool weak = false;       // overlap < kClearTorsionOverlap: report the assignment as shared or weak
-  bool shared = false;     // (torsional_modes) another rotor has the same best mode: their torsions mix
+  bool weak = false;    // overlap < kClearTorsionOverlap: report the assignment as shared or weak
+  bool shared = false;  // (torsional_modes) another rotor has the same best mode: their torsions mix
 };
 
 // The overlap of every mode with the rotor's torsion, in the modes' order; 0

@@ -1,5 +1,6 @@
 #include "analysis/symmetry/conformational_chirality.hpp"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -7,8 +8,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-
-#include <Eigen/Dense>
 
 #include "analysis/symmetry/symmetry.hpp"
 
@@ -79,8 +78,8 @@ std::vector<int> stereogenic_atoms(const std::vector<Atom>& atoms, const Graph& 
   if (g.size() != atoms.size()) throw std::invalid_argument("bond list does not have one entry per atom");
   for (const auto& nb : g)
     for (int j : nb)
-      if (j < 0 || j >= n) throw std::invalid_argument("bond list names atom " + std::to_string(j + 1) +
-                                                       " of " + std::to_string(n));
+      if (j < 0 || j >= n)
+        throw std::invalid_argument("bond list names atom " + std::to_string(j + 1) + " of " + std::to_string(n));
   auto degree = [&](int i) { return static_cast<int>(g[static_cast<std::size_t>(i)].size()); };
 
   std::set<int> found;

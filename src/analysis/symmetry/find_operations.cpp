@@ -31,8 +31,7 @@ Eigen::Matrix3d fit_operation(const Eigen::Matrix3Xd& pos, const std::vector<int
   return u * Eigen::Vector3d(1.0, 1.0, s).asDiagonal() * v.transpose();
 }
 
-double operation_deviation(const Eigen::Matrix3Xd& pos, const Eigen::Matrix3d& r,
-                           const std::vector<int>& image) {
+double operation_deviation(const Eigen::Matrix3Xd& pos, const Eigen::Matrix3d& r, const std::vector<int>& image) {
   double worst = 0.0;
   for (Eigen::Index i = 0; i < pos.cols(); ++i)
     worst = std::max(worst, (r * pos.col(i) - pos.col(image[static_cast<std::size_t>(i)])).norm());
@@ -49,8 +48,8 @@ AtomClasses atom_classes(const Eigen::Matrix3Xd& pos, const std::vector<int>& at
   for (std::size_t i = 0; i < n; ++i) {
     radius[i] = pos.col(static_cast<Eigen::Index>(i)).norm();
     for (std::size_t j = 0; j < n; ++j)
-      seen[i].emplace_back(atnum[j], (pos.col(static_cast<Eigen::Index>(i)) -
-                                      pos.col(static_cast<Eigen::Index>(j))).norm());
+      seen[i].emplace_back(atnum[j],
+                           (pos.col(static_cast<Eigen::Index>(i)) - pos.col(static_cast<Eigen::Index>(j))).norm());
     std::sort(seen[i].begin(), seen[i].end());
   }
   const double slack = 2.0 * tolerance + 1e-9;
@@ -85,8 +84,8 @@ AtomClasses atom_classes(const Eigen::Matrix3Xd& pos, const std::vector<int>& at
   return out;
 }
 
-std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& classes,
-                              const Eigen::Matrix3d& r, const std::vector<double>& limit) {
+std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& classes, const Eigen::Matrix3d& r,
+                              const std::vector<double>& limit) {
   const auto n = static_cast<std::size_t>(pos.cols());
   std::vector<int> image(n, -1);
   std::vector<char> taken(n, 0);
@@ -176,8 +175,7 @@ std::vector<SymmetryOperation> find_operations(const Eigen::Matrix3Xd& pos, cons
   std::size_t b = a;
   for (std::size_t j = 0; j < n; ++j) {
     if (off_line(j) < 0.5 * smax) continue;
-    if (b == a || class_size(j) < class_size(b) || (class_size(j) == class_size(b) && off_line(j) > off_line(b)))
-      b = j;
+    if (b == a || class_size(j) < class_size(b) || (class_size(j) == class_size(b) && off_line(j) > off_line(b))) b = j;
   }
   const Eigen::Vector3d pb = pos.col(static_cast<Eigen::Index>(b));
   const Eigen::Matrix3d from = frame(pa, pb);
@@ -224,8 +222,10 @@ std::vector<SymmetryOperation> find_operations(const Eigen::Matrix3Xd& pos, cons
     const std::size_t at = found.index.at(Key{1, identity});
     std::swap(found.ops[0], found.ops[at]);
     for (auto& [key, i] : found.index) {
-      if (i == 0) i = at;
-      else if (i == at) i = 0;
+      if (i == 0)
+        i = at;
+      else if (i == at)
+        i = 0;
     }
   }
 
@@ -242,8 +242,7 @@ std::vector<SymmetryOperation> find_operations(const Eigen::Matrix3Xd& pos, cons
         const SymmetryOperation& p = found.ops[i];
         const SymmetryOperation& q = found.ops[j];
         std::vector<int> image(n);
-        for (std::size_t t = 0; t < n; ++t)
-          image[t] = p.image[static_cast<std::size_t>(q.image[t])];
+        for (std::size_t t = 0; t < n; ++t) image[t] = p.image[static_cast<std::size_t>(q.image[t])];
         const int det = (p.proper() == q.proper()) ? 1 : -1;
         if (found.add(pos, std::move(image), det)) grew = true;
         if (found.ops.size() > most) closed = false;

@@ -105,19 +105,22 @@ std::string name_point_group(const std::vector<SymmetryOperation>& ops) {
 }
 
 std::size_t point_group_order(const std::string& name) {
-  static const std::map<std::string, std::size_t> fixed = {
-      {"C1", 1}, {"Cs", 2}, {"Ci", 2}, {"T", 12}, {"Td", 24}, {"Th", 24},
-      {"O", 24}, {"Oh", 48}, {"I", 60}, {"Ih", 120}};
+  static const std::map<std::string, std::size_t> fixed = {{"C1", 1},  {"Cs", 2}, {"Ci", 2},  {"T", 12}, {"Td", 24},
+                                                           {"Th", 24}, {"O", 24}, {"Oh", 48}, {"I", 60}, {"Ih", 120}};
   if (const auto it = fixed.find(name); it != fixed.end()) return it->second;
   std::size_t i = 1, n = 0;
   while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])))
     n = 10 * n + static_cast<std::size_t>(name[i++] - '0');
   const std::string tail = name.substr(i);
   switch (name.empty() ? ' ' : name[0]) {
-    case 'C': return tail.empty() ? n : 2 * n;  // Cn; Cnv, Cnh
-    case 'D': return tail.empty() ? 2 * n : 4 * n;  // Dn; Dnh, Dnd
-    case 'S': return n;
-    default: return 0;
+    case 'C':
+      return tail.empty() ? n : 2 * n;  // Cn; Cnv, Cnh
+    case 'D':
+      return tail.empty() ? 2 * n : 4 * n;  // Dn; Dnh, Dnd
+    case 'S':
+      return n;
+    default:
+      return 0;
   }
 }
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "chem/isotope_mass.hpp"
 #include "analysis/symmetry/symmetry_detail.hpp"
+#include "chem/isotope_mass.hpp"
 
 namespace x2q {
 
@@ -19,11 +19,16 @@ std::string SymmetryOperation::label() const {
     return out;
   };
   switch (kind) {
-    case OperationKind::Identity: return "E";
-    case OperationKind::Rotation: return power("C", n, k);
-    case OperationKind::Reflection: return "sigma";
-    case OperationKind::Inversion: return "i";
-    case OperationKind::ImproperRotation: return power("S", n, k);
+    case OperationKind::Identity:
+      return "E";
+    case OperationKind::Rotation:
+      return power("C", n, k);
+    case OperationKind::Reflection:
+      return "sigma";
+    case OperationKind::Inversion:
+      return "i";
+    case OperationKind::ImproperRotation:
+      return power("S", n, k);
   }
   return "?";
 }
@@ -39,8 +44,8 @@ namespace {
 
 // The operations of an atom or a linear molecule that a finite list can hold,
 // with their atom images found as for any other operation.
-void add_fixed_operation(SymmetryResult& res, const Eigen::Matrix3Xd& pos,
-                         const symmetry_detail::AtomClasses& classes, const Eigen::Matrix3d& m) {
+void add_fixed_operation(SymmetryResult& res, const Eigen::Matrix3Xd& pos, const symmetry_detail::AtomClasses& classes,
+                         const Eigen::Matrix3d& m) {
   const std::vector<double> limit(static_cast<std::size_t>(pos.cols()), res.tolerance);
   SymmetryOperation op;
   op.matrix = m;
@@ -71,7 +76,8 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
     pos.col(i) = Eigen::Vector3d(a.x, a.y, a.z);
     // Beyond the table any mass does, as long as one element has one mass:
     // then the centre is still where every operation leaves it.
-    const double m = a.atnum >= 1 && a.atnum <= kIsotopeMassElements ? isotope_mass(a.atnum) : 2.5 * std::max(a.atnum, 1);
+    const double m =
+        a.atnum >= 1 && a.atnum <= kIsotopeMassElements ? isotope_mass(a.atnum) : 2.5 * std::max(a.atnum, 1);
     res.centre += m * pos.col(i);
     total += m;
   }
@@ -135,8 +141,10 @@ SymmetryResult find_symmetry(const std::vector<Atom>& atoms, double tolerance) {
   res.chiral = true;
   for (SymmetryOperation& op : res.operations) {
     describe_operation(op);
-    if (op.proper()) ++res.sigma;
-    else res.chiral = false;
+    if (op.proper())
+      ++res.sigma;
+    else
+      res.chiral = false;
   }
   res.point_group = symmetry_detail::name_point_group(res.operations);
   res.gaussian_point_group = gaussian_spelling(res.point_group);

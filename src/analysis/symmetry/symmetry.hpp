@@ -9,11 +9,10 @@
 // to the atom correspondence it implies, every atom lands within the tolerance
 // of an atom of the same element. The operations found are then closed under
 // products, so what is reported is a group (see `closed` for the exception).
+#include <Eigen/Dense>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <Eigen/Dense>
 
 #include "chem/species.hpp"
 
@@ -57,7 +56,7 @@ struct SymmetryResult {
   // Proper operations counted, identity included; linear: 2 with an inversion
   // centre, else 1; an atom: 1.
   int sigma = 1;
-  bool chiral = false;  // no improper operation
+  bool chiral = false;               // no improper operation
   std::string point_group;           // Schoenflies: "C1", "Cs", "C2v", "D3d", "Td", "C*v", "D*h", "Kh"
   std::string gaussian_point_group;  // as Gaussian prints it: "C1", "CS", "C2V", "D3D", "TD", "C*V", "D*H", "OH"
   // False when the operations found do not make one point group: closing

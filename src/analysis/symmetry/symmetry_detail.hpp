@@ -1,10 +1,9 @@
 #pragma once
 // Pieces of the symmetry search shared by its files; not for callers outside
 // src/analysis.
+#include <Eigen/Dense>
 #include <string>
 #include <vector>
-
-#include <Eigen/Dense>
 
 #include "analysis/symmetry/symmetry.hpp"
 
@@ -15,22 +14,21 @@ namespace x2q::symmetry_detail {
 Eigen::Matrix3d fit_operation(const Eigen::Matrix3Xd& pos, const std::vector<int>& image, int det);
 
 // Largest |R p_i - p_image[i]|.
-double operation_deviation(const Eigen::Matrix3Xd& pos, const Eigen::Matrix3d& r,
-                           const std::vector<int>& image);
+double operation_deviation(const Eigen::Matrix3Xd& pos, const Eigen::Matrix3d& r, const std::vector<int>& image);
 
 // Atoms that may be images of each other: element, distance from the centre
 // and the sorted distances to every element's atoms agree within twice the
 // tolerance. A superset of the true classes of equivalent atoms.
 struct AtomClasses {
-  std::vector<int> of;                     // class of atom i
-  std::vector<std::vector<int>> members;   // atoms of class c
+  std::vector<int> of;                    // class of atom i
+  std::vector<std::vector<int>> members;  // atoms of class c
 };
 AtomClasses atom_classes(const Eigen::Matrix3Xd& pos, const std::vector<int>& atnum, double tolerance);
 
 // For each atom in turn the nearest atom of its class to r * p_i not taken
 // by an earlier one, within limit[i]; empty when some atom has none.
-std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& classes,
-                              const Eigen::Matrix3d& r, const std::vector<double>& limit);
+std::vector<int> match_images(const Eigen::Matrix3Xd& pos, const AtomClasses& classes, const Eigen::Matrix3d& r,
+                              const std::vector<double>& limit);
 
 // Every operation of a molecule that is neither an atom nor linear, closed
 // under products; `closed` is cleared when closing ran past any point group's size.

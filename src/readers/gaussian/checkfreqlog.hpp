@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "readers/log_cursor.hpp"
 #include "chem/species.hpp"
+#include "readers/log_cursor.hpp"
 
 namespace x2q {
 // Reads on from the cursor to the zero-point correction line. After each

@@ -14,8 +14,7 @@ namespace x2q {
 
 namespace {
 
-constexpr const char* kNoChargeOrStoich =
-    "Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry";
+constexpr const char* kNoChargeOrStoich = "Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry";
 constexpr const char* kNoEnergy = "Impossible to find MASS, ESN and ZPE";
 
 void add_frequency(Species& sp, double f, const std::string& file) {
@@ -50,8 +49,7 @@ void read_stoichiometry(LogCursor& cur, Species& sp) {
   }
   std::string word = blanks(14);
   std::string stoich = blanks(50);
-  if (cur.read_free_here({word, stoich}) != Outcome::Done)
-    cur.fail("cannot read the stoichiometry");
+  if (cur.read_free_here({word, stoich}) != Outcome::Done) cur.fail("cannot read the stoichiometry");
   stoich = adjustl(stoich);
   // Drop a charge-state suffix such as (2): always its last three characters.
   const std::size_t n = len_trim(stoich);
@@ -73,8 +71,7 @@ void read_frequencies(LogCursor& cur, Species& sp) {
     if (line_has_key(cur.line(), " Frequencies -")) {
       double f1 = std::numeric_limits<double>::quiet_NaN(), f2 = 0.0, f3 = 0.0;
       const Outcome got = read_free_text(cur.line(), {word, dashes, f1, f2, f3});
-      if (got == Outcome::BadValue || std::isnan(f1))
-        cur.fail("cannot read the frequencies");
+      if (got == Outcome::BadValue || std::isnan(f1)) cur.fail("cannot read the frequencies");
       if (!(f1 < 0.0))
         add_frequency(sp, f1, file);
       else
@@ -94,15 +91,13 @@ void read_symmetry_number(LogCursor& cur, Species& sp) {
   for (;;) {
     if (!cur.next()) stop_with_message(kNoEnergy);
     if (line_has_key(cur.line(), " Sum of electr")) return;
-    if (!line_has_key(cur.line(), " ROTATIONAL SY") && !line_has_key(cur.line(), " Rotational sy"))
-      continue;
+    if (!line_has_key(cur.line(), " ROTATIONAL SY") && !line_has_key(cur.line(), " Rotational sy")) continue;
     read_layout(cur.line(), kSymnum, {head, tail});
     // Columns 28-31 less their last non-blank character, the full stop.
     const std::size_t n = len_trim(tail);
     const std::string number = tail.substr(0, n > 0 ? n - 1 : 0);
     std::int32_t symnum = 0;
-    if (read_free_text(number, {symnum}) != Outcome::Done)
-      cur.fail("cannot read the rotational symmetry number");
+    if (read_free_text(number, {symnum}) != Outcome::Done) cur.fail("cannot read the rotational symmetry number");
     sp.symnum = symnum;
   }
 }

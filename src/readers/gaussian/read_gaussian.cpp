@@ -5,8 +5,8 @@
 #include "readers/gaussian/checkfreqlog.hpp"
 #include "readers/gaussian/extractdataout.hpp"
 #include "readers/gaussian/gaussian_details.hpp"
-#include "readers/log_cursor.hpp"
 #include "readers/gaussian/readxyzforpelvoran.hpp"
+#include "readers/log_cursor.hpp"
 
 namespace x2q {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "readers/log_cursor.hpp"
 #include "chem/species.hpp"
+#include "readers/log_cursor.hpp"
 
 namespace x2q {
 // The Gaussian reader: one read of the log fills the species. What the log

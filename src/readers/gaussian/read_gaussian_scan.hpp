@@ -20,8 +20,8 @@ struct ScanPoint {
 // ends before it.
 struct DroppedPoint {
   int index = 0;
-  long line = 0;            // where the output says so (0: the output ends first)
-  std::string reason;       // as the output words it, e.g. "Number of steps exceeded"
+  long line = 0;       // where the output says so (0: the output ends first)
+  std::string reason;  // as the output words it, e.g. "Number of steps exceeded"
 };
 
 struct GaussianScan {
@@ -43,7 +43,7 @@ struct GaussianScan {
 GaussianScan read_gaussian_scan(const std::string& file);
 
 // The dihedral a-b-c-d in degrees, (-180, 180], with the sign Gaussian gives it.
-double dihedral_degrees(const std::array<double, 3>& a, const std::array<double, 3>& b,
-                        const std::array<double, 3>& c, const std::array<double, 3>& d);
+double dihedral_degrees(const std::array<double, 3>& a, const std::array<double, 3>& b, const std::array<double, 3>& c,
+                        const std::array<double, 3>& d);
 
 }  // namespace x2q

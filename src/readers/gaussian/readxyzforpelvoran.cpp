@@ -51,8 +51,8 @@ void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms) {
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
       if (atoms.size() >= static_cast<std::size_t>(kMaxAtoms))
-        stop_with_message("More than " + std::to_string(kMaxAtoms) +
-                          " atoms in an orientation table of file " + cur.file());
+        stop_with_message("More than " + std::to_string(kMaxAtoms) + " atoms in an orientation table of file " +
+                          cur.file());
       atoms.push_back({atnum, x, y, z});
     }
     if (!cur.next()) end_of_file(cur, "in an orientation table");

@@ -81,7 +81,8 @@ std::vector<Case> cases() {
     for (double phi : {90.0, -30.0, -150.0}) m.add(6, 11, 1.53, 0, 110.0, 1, phi);
     for (int k = 12; k < 15; ++k)
       for (double phi : {180.0, 60.0, -60.0}) m.add(1, k, 1.09, 11, 111.0, 0, phi);
-    c.push_back({"tert-butylbenzene", m,
+    c.push_back({"tert-butylbenzene",
+                 m,
                  {{{12, 1}, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, 3, 2, false},
                   {{13, 12}, {13, 16, 17, 18}, 3, 1, false},
                   {{14, 12}, {14, 19, 20, 21}, 3, 1, false},
@@ -139,7 +140,8 @@ std::vector<Case> cases() {
     const double r = 1.51 / std::sqrt(3.0);
     for (int k = 0; k < 3; ++k) m.xyz(6, r * std::cos(k * 2.0944), r * std::sin(k * 2.0944), 0);
     for (int k = 0; k < 3; ++k)
-      for (double s : {1.0, -1.0}) m.xyz(1, (r + 0.55) * std::cos(k * 2.0944), (r + 0.55) * std::sin(k * 2.0944), 0.91 * s);
+      for (double s : {1.0, -1.0})
+        m.xyz(1, (r + 0.55) * std::cos(k * 2.0944), (r + 0.55) * std::sin(k * 2.0944), 0.91 * s);
     c.push_back({"cyclopropane", m, {}});
   }
   return c;

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "chem/isotope_mass.hpp"
 #include "analysis/test_geometry.hpp"
+#include "chem/isotope_mass.hpp"
 #include "support/test_dirs.hpp"
 
 namespace {
 
-using x2qtest::ZMatrix;
 using x2qtest::ethane;
 using x2qtest::ethane_rotor;
+using x2qtest::ZMatrix;
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
@@ -55,7 +55,8 @@ TEST(ReducedMoment, TolueneMethylIsAboutThree) {
   ASSERT_EQ(rotors.size(), 1u);
   const auto r = x2q::reduced_moment(m.atoms(), rotors[0]);
   const double methyl = 3 * x2q::isotope_mass(1) * std::pow(1.09 * std::sin(111.0 * kDeg), 2);
-  const double ring = 4 * (12.0 * std::pow(rr * std::sin(pi / 3), 2) + x2q::isotope_mass(1) * std::pow((rr + 1.08) * std::sin(pi / 3), 2));
+  const double ring = 4 * (12.0 * std::pow(rr * std::sin(pi / 3), 2) +
+                           x2q::isotope_mass(1) * std::pow((rr + 1.08) * std::sin(pi / 3), 2));
   EXPECT_NEAR(r.top_about_bond, methyl, 1e-9);
   EXPECT_NEAR(r.frame, ring, 1e-9);
   EXPECT_NEAR(r.reduced, methyl * ring / (methyl + ring), 1e-9);

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <random>
 
-#include "chem/energy_unit.hpp"
 #include "chem/constants.hpp"
+#include "chem/energy_unit.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
 #include "support/test_dirs.hpp"
 
@@ -90,14 +90,16 @@ TEST(TorsionFit, RefusesWhatCannotBeARotorPotential) {
       {"two points", Scan{{0.0, 30.0}, {-155.0, -154.999}}, 3},
       {"only the cosine's minima", Scan{{0.0, 120.0, 240.0, 360.0}, {-155.0, -155.0, -155.0, -155.0}}, 3},
   };
-  for (const auto& c : table) EXPECT_THROW(fit_torsion(c.scan.angle, c.scan.energy, c.sigma), TorsionFitError) << c.name;
+  for (const auto& c : table)
+    EXPECT_THROW(fit_torsion(c.scan.angle, c.scan.energy, c.sigma), TorsionFitError) << c.name;
 }
 
 TEST(TorsionFit, FourierFitGoingBelowTheStartIsRefused) {
   // A twofold potential whose minima sit 40 degrees from the start: the start is
   // not the minimum, though the cosine form alone would not notice.
-  const auto s = synthetic([](double p) { return 4.0 * (1.0 - std::cos(2.0 * (p - 40 * kDeg))) - 4.0 * (1.0 - std::cos(80 * kDeg)); },
-                           0.0, 20.0);
+  const auto s = synthetic(
+      [](double p) { return 4.0 * (1.0 - std::cos(2.0 * (p - 40 * kDeg))) - 4.0 * (1.0 - std::cos(80 * kDeg)); }, 0.0,
+      20.0);
   EXPECT_THROW(fit_torsion(s.angle, s.energy, 1), TorsionFitError);
 }
 

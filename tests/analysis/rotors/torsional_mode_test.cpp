@@ -4,22 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include <Eigen/Dense>
-
-#include "chem/isotope_mass.hpp"
 #include "analysis/test_geometry.hpp"
+#include "chem/isotope_mass.hpp"
 #include "readers/gaussian/read_gaussian_modes.hpp"
 #include "support/test_dirs.hpp"
 
 namespace {
 
-using x2qtest::ZMatrix;
 using x2qtest::ethane;
 using x2qtest::ethane_rotor;
+using x2qtest::ZMatrix;
 
 // Normal modes of a network of springs between every pair of atoms (stiffness
 // `k(i, j)`), lowest first, as Gaussian prints them: Cartesian displacements
@@ -59,8 +58,8 @@ TEST(TorsionalMode, SymmetryMakesEthaneTorsionAModeOfItsOwn) {
   const ZMatrix m = ethane();
   const auto& atoms = m.atoms();
   const auto stiffness = [&](int i, int j) {
-    const bool hh_across = atoms[static_cast<std::size_t>(i)].atnum == 1 && atoms[static_cast<std::size_t>(j)].atnum == 1 &&
-                           (i < 5) != (j < 5);
+    const bool hh_across = atoms[static_cast<std::size_t>(i)].atnum == 1 &&
+                           atoms[static_cast<std::size_t>(j)].atnum == 1 && (i < 5) != (j < 5);
     return hh_across ? 30.0 : 1.0;
   };
   for (double far_hydrogen_mass : {x2q::isotope_mass(1), 2.01410177812}) {

@@ -1,10 +1,11 @@
 // Chiral only by conformation: chiral geometries with and without a
 // stereogenic centre or axis, bonds from a plain covalent-radius rule.
+#include "analysis/symmetry/conformational_chirality.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "analysis/symmetry/conformational_chirality.hpp"
 #include "analysis/molecule_builders.hpp"
 #include "analysis/symmetry/symmetry.hpp"
 
@@ -14,15 +15,24 @@ using namespace symtest;
 
 double covalent_radius(int z) {
   switch (z) {
-    case 1: return 0.31;
-    case 6: return 0.76;
-    case 7: return 0.71;
-    case 8: return 0.66;
-    case 9: return 0.57;
-    case 16: return 1.05;
-    case 17: return 1.02;
-    case 35: return 1.20;
-    default: return 1.5;
+    case 1:
+      return 0.31;
+    case 6:
+      return 0.76;
+    case 7:
+      return 0.71;
+    case 8:
+      return 0.66;
+    case 9:
+      return 0.57;
+    case 16:
+      return 1.05;
+    case 17:
+      return 1.02;
+    case 35:
+      return 1.20;
+    default:
+      return 1.5;
   }
 }
 

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Printed {
-  std::vector<x2q::Atom> atoms;   // the geometry a batch writes to pelvoran.dat
-  std::optional<int> sigma;       // "Rotational symmetry number"
-  std::string point_group;        // last "Full point group" before the thermochemistry
+  std::vector<x2q::Atom> atoms;  // the geometry a batch writes to pelvoran.dat
+  std::optional<int> sigma;      // "Rotational symmetry number"
+  std::string point_group;       // last "Full point group" before the thermochemistry
 };
 
 // The geometry a batch takes: the first orientation table of the file, or the
@@ -44,9 +44,10 @@ Printed read_log(const fs::path& p) {
     return atoms;
   };
   while (std::getline(in, line)) {
-    if (!thermo && want_table && (line.find("Standard orientation:") != std::string::npos ||
-                                  line.find("Input orientation:") != std::string::npos ||
-                                  line.find("Z-Matrix orientation:") != std::string::npos)) {
+    if (!thermo && want_table &&
+        (line.find("Standard orientation:") != std::string::npos ||
+         line.find("Input orientation:") != std::string::npos ||
+         line.find("Z-Matrix orientation:") != std::string::npos)) {
       out.atoms = read_table();
       want_table = false;
     } else if (!thermo && line.find(" Optimization completed.") == 0) {
@@ -64,7 +65,7 @@ Printed read_log(const fs::path& p) {
 }
 
 struct Known {
-  const char* group;   // the molecule's point group at the log's geometry
+  const char* group;  // the molecule's point group at the log's geometry
   int sigma;
   bool chiral;
   // Why Gaussian's own figures differ, when they do; empty when they agree.
@@ -76,9 +77,10 @@ const std::map<std::string, Known> kKnown = {
     // CH2=C=CH-CH3, the C4 chain and one methyl H in a mirror plane; Gaussian's
     // tighter tolerance gives C1, the number is 1 either way.
     {"butadiene12.log", {"Cs", 1, false, ""}},
-    {"c2h4.log", {"D2h", 4, false,
-                  "run with nosym: its optimization drifted from C2v to Cs (C-H 1.0852 and 1.0850), "
-                  "and it prints the Cs number 1"}},
+    {"c2h4.log",
+     {"D2h", 4, false,
+      "run with nosym: its optimization drifted from C2v to Cs (C-H 1.0852 and 1.0850), "
+      "and it prints the Cs number 1"}},
     {"ch3.log", {"D3h", 6, false, ""}},
     {"ch4.log", {"Td", 12, false, ""}},
     {"dvb.log", {"C2h", 2, false, ""}},
@@ -120,8 +122,8 @@ TEST(SymmetryRealLogs, EveryFrequencyLogAgreesWithGaussianOrIsAKnownException) {
       }
     }
     std::cout << "  " << name << ": Gaussian " << printed.point_group << " sigma "
-              << (printed.sigma ? std::to_string(*printed.sigma) : "-") << "; geometry "
-              << ours.gaussian_point_group << " sigma " << ours.sigma << (ours.chiral ? " chiral" : "") << " (within " << worst << " A)"
+              << (printed.sigma ? std::to_string(*printed.sigma) : "-") << "; geometry " << ours.gaussian_point_group
+              << " sigma " << ours.sigma << (ours.chiral ? " chiral" : "") << " (within " << worst << " A)"
               << "; 0.01/0.1: " << x2q::find_symmetry(printed.atoms, 0.01).point_group << "/"
               << x2q::find_symmetry(printed.atoms, 0.1).point_group << "\n";
   }

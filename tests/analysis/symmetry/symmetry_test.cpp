@@ -1,5 +1,7 @@
 // Point group, symmetry number and chirality of molecules whose answer is
 // known by construction or from the textbooks.
+#include "analysis/symmetry/symmetry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "analysis/molecule_builders.hpp"
-#include "analysis/symmetry/symmetry.hpp"
 
 namespace {
 
@@ -56,9 +57,8 @@ Geometry benzene() {
   return g;
 }
 Geometry allene() {
-  return {atom(6, {0, 0, 0}),        atom(6, {0, 0, 1.31}),      atom(6, {0, 0, -1.31}),
-          atom(1, {0.93, 0, 1.87}),  atom(1, {-0.93, 0, 1.87}),  atom(1, {0, 0.93, -1.87}),
-          atom(1, {0, -0.93, -1.87})};
+  return {atom(6, {0, 0, 0}),        atom(6, {0, 0, 1.31}),     atom(6, {0, 0, -1.31}),    atom(1, {0.93, 0, 1.87}),
+          atom(1, {-0.93, 0, 1.87}), atom(1, {0, 0.93, -1.87}), atom(1, {0, -0.93, -1.87})};
 }
 Geometry sf6() {
   Geometry g{atom(16, {0, 0, 0})};
@@ -155,7 +155,11 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"H atom", [] { return Geometry{atom(1, {0.3, -1, 2})}; }, "Kh", "OH", 1, false, 2},
+    {"H atom",
+     [] {
+       return Geometry{atom(1, {0.3, -1, 2})};
+     },
+     "Kh", "OH", 1, false, 2},
     {"H2", h2, "D*h", "D*H", 2, false, 8},
     {"HCN", hcn, "C*v", "C*V", 1, false, 4},
     {"H2O", h2o, "C2v", "C2V", 2, false, 4},
@@ -181,9 +185,21 @@ const Case kCases[] = {
     {"C5 orbit", [] { return orbits(group_of({turn(kZ, 72)})); }, "C5", "C5", 5, true, 5},
     {"S4 orbit", [] { return orbits(group_of({mirror(kZ) * turn(kZ, 90)})); }, "S4", "S4", 2, false, 4},
     {"S6 orbit", [] { return orbits(group_of({mirror(kZ) * turn(kZ, 60)}), false); }, "S6", "S6", 3, false, 6},
-    {"D2 orbit", [] { return orbits(group_of({turn(kZ, 180), turn(kX, 180)})); }, "D2", "D2", 4, true, 4},
-    {"D3 orbit", [] { return orbits(group_of({turn(kZ, 120), turn(kX, 180)})); }, "D3", "D3", 6, true, 6},
-    {"C4v orbit", [] { return orbits(group_of({turn(kZ, 90), mirror(kX)})); }, "C4v", "C4V", 4, false, 8},
+    {"D2 orbit",
+     [] {
+       return orbits(group_of({turn(kZ, 180), turn(kX, 180)}));
+     },
+     "D2", "D2", 4, true, 4},
+    {"D3 orbit",
+     [] {
+       return orbits(group_of({turn(kZ, 120), turn(kX, 180)}));
+     },
+     "D3", "D3", 6, true, 6},
+    {"C4v orbit",
+     [] {
+       return orbits(group_of({turn(kZ, 90), mirror(kX)}));
+     },
+     "C4v", "C4V", 4, false, 8},
     {"T orbit", [] { return orbits(tetrahedral_rotations()); }, "T", "T", 12, true, 12},
     {"Th orbit", [] { return orbits(group_of(with_inversion(tetrahedral_rotations()))); }, "Th", "TH", 12, false, 24},
     {"O orbit", [] { return orbits(octahedral_rotations()); }, "O", "O", 24, true, 24},
@@ -275,8 +291,8 @@ TEST(Symmetry, OperationsOfTdAndIhByClass) {
   EXPECT_EQ(census(x2q::find_symmetry(ch4())),
             (std::map<std::string, int>{{"E", 1}, {"C3", 8}, {"C2", 3}, {"S4", 6}, {"sigma", 6}}));
   EXPECT_EQ(census(x2q::find_symmetry(c60())),
-            (std::map<std::string, int>{{"E", 1}, {"C5", 24}, {"C3", 20}, {"C2", 15}, {"i", 1},
-                                        {"S10", 24}, {"S6", 20}, {"sigma", 15}}));
+            (std::map<std::string, int>{
+                {"E", 1}, {"C5", 24}, {"C3", 20}, {"C2", 15}, {"i", 1}, {"S10", 24}, {"S6", 20}, {"sigma", 15}}));
   // B(OH)3: sigma_h, C3 and C3^2, S3 and S3^5 about the normal of the plane.
   const auto boric = x2q::find_symmetry(boric_acid());
   std::multiset<std::string> labels;

@@ -20,12 +20,11 @@ TEST(ElectronicLevels, LookupByGaussianStoichiometryAndMultiplicity) {
     int levels;
   };
   const Case table[] = {
-      {"O", 3, true, 3},   {"S", 3, true, 3},  {"C", 3, true, 3},  {"Si", 3, true, 3}, {"F", 2, true, 2},
-      {"Cl", 2, true, 2},  {"Br", 2, true, 2}, {"I", 2, true, 2},  {"HO", 2, true, 2}, {"HS", 2, true, 2},
-      {"NO", 2, true, 2},  {"ClO", 2, true, 2}, {" HO ", 2, true, 2},
-      {"O", 1, false, 0},   // singlet O is another term
+      {"O", 3, true, 3},   {"S", 3, true, 3},    {"C", 3, true, 3},    {"Si", 3, true, 3}, {"F", 2, true, 2},
+      {"Cl", 2, true, 2},  {"Br", 2, true, 2},   {"I", 2, true, 2},    {"HO", 2, true, 2}, {"HS", 2, true, 2},
+      {"NO", 2, true, 2},  {"ClO", 2, true, 2},  {" HO ", 2, true, 2}, {"O", 1, false, 0},  // singlet O is another term
       {"OH", 2, false, 0},  // not how Gaussian writes it
-      {"HO", 4, false, 0},  {"CH3", 2, false, 0}, {"", 1, false, 0}, {"o", 3, false, 0},
+      {"HO", 4, false, 0}, {"CH3", 2, false, 0}, {"", 1, false, 0},    {"o", 3, false, 0},
   };
   for (const auto& c : table) {
     const auto* t = x2q::find_electronic_term(c.stoich, c.mult);
@@ -46,8 +45,8 @@ TEST(ElectronicLevels, AtomicStandardEntropiesMatchTheCodataKeyValues) {
   struct Case {
     const char* atom;
     int mult;
-    double mass;   // standard atomic weight
-    double s298;   // J/mol/K
+    double mass;  // standard atomic weight
+    double s298;  // J/mol/K
   };
   const Case table[] = {{"O", 3, 15.9994, 161.059},  {"S", 3, 32.06, 167.829},     {"C", 3, 12.011, 158.100},
                         {"Si", 3, 28.0855, 167.981}, {"F", 2, 18.998403, 158.751}, {"Cl", 2, 35.453, 165.190},

@@ -14,10 +14,10 @@ using x2q::Species;
 using x2qtest::Lines;
 
 const std::vector<x2qtest::FixtureAtom> kMethane = {{6, 0, 0, 0},
-                                                   {1, 0.627949, 0.627949, 0.627949},
-                                                   {1, -0.627949, -0.627949, 0.627949},
-                                                   {1, -0.627949, 0.627949, -0.627949},
-                                                   {1, 0.627949, -0.627949, -0.627949}};
+                                                    {1, 0.627949, 0.627949, 0.627949},
+                                                    {1, -0.627949, -0.627949, 0.627949},
+                                                    {1, -0.627949, 0.627949, -0.627949},
+                                                    {1, 0.627949, -0.627949, -0.627949}};
 
 Species extract(const Lines& log, const std::string& name = "sp.log") {
   x2qtest::write_file(name, x2qtest::lf(log));
@@ -31,11 +31,10 @@ void raise_data_complaint() { x2q::read_gaussian("bad.log").data_complaint.raise
 
 TEST(Extractdataout, FrequencyCalculationGivesTheWholeRecord) {
   x2qtest::TempCwd tmp;
-  const Species rec =
-      extract(x2qtest::frequency_log(1, "CH4", kMethane,
-                                     {1354.8464, 1354.8464, 1354.8464, 1573.8876, 1573.8876,
-                                      3054.0104, 3167.0898, 3167.0898, 3167.0898},
-                                     12, -40.438407));
+  const Species rec = extract(x2qtest::frequency_log(
+      1, "CH4", kMethane,
+      {1354.8464, 1354.8464, 1354.8464, 1573.8876, 1573.8876, 3054.0104, 3167.0898, 3167.0898, 3167.0898}, 12,
+      -40.438407));
   EXPECT_EQ(rec.mult, 1);
   EXPECT_EQ(rec.stoich, "CH4");
   ASSERT_EQ(rec.freqs.size(), 9u);
@@ -70,8 +69,7 @@ TEST(Extractdataout, FrequencyLineRules) {
        {-120.5, 300.0},
        {500.0}},
       {"negative first values later on are dropped too",
-       {" Frequencies --    100.0000               200.0000               300.0000",
-        " Frequencies --   -400.0000"},
+       {" Frequencies --    100.0000               200.0000               300.0000", " Frequencies --   -400.0000"},
        {100.0, 200.0, 300.0},
        {400.0}},
       {"a zero second value counts as absent, a zero first value does not",
@@ -79,14 +77,11 @@ TEST(Extractdataout, FrequencyLineRules) {
        {0.0, 500.0},
        {}},
       {"a last line with one value",
-       {" Frequencies --    100.0000               200.0000               300.0000",
-        " Frequencies --    400.0000", " Red. masses --     1.0000"},
+       {" Frequencies --    100.0000               200.0000               300.0000", " Frequencies --    400.0000",
+        " Red. masses --     1.0000"},
        {100.0, 200.0, 300.0, 400.0},
        {}},
-      {"high-precision lines with a triple dash",
-       {" Frequencies ---   1637.9103"},
-       {1637.9103},
-       {}},
+      {"high-precision lines with a triple dash", {" Frequencies ---   1637.9103"}, {1637.9103}, {}},
       {"an atom: no frequency line", {}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -103,8 +98,7 @@ TEST(Extractdataout, FrequencyLineRules) {
 
 TEST(Extractdataout, StoichiometrySuffix) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"CH4", "CH4"}, {"CH3(2)", "CH3"}, {"H(2)", "H"}, {"C2H5(10)", "C2H5("}, {"(2)", ""},
-      {"X)", ""}};
+      {"CH4", "CH4"}, {"CH3(2)", "CH3"}, {"H(2)", "H"}, {"C2H5(10)", "C2H5("}, {"(2)", ""}, {"X)", ""}};
   for (const auto& [printed, kept] : cases) {
     SCOPED_TRACE(printed);
     x2qtest::TempCwd tmp;
@@ -119,10 +113,10 @@ TEST(Extractdataout, ChargeLineMatchingAndSymmetryNumbers) {
   Lines log = {"  Charge =  0 Multiplicity = 5",  // two leading blanks: not the key
                "Charge =  0 Multiplicity = 6",    // none: not the key either
                " Charge =  0 Multiplicity = x",   // sixth item not an integer: passed over
-               x2qtest::charge_line(3), x2qtest::charge_line(4), x2qtest::stoich_line("O2(3)"),
-               " Frequencies --  1637.9103", " Temperature   298.150 Kelvin.",
-               " ROTATIONAL SYMMETRY NUMBER  3.", " Rotational symmetry number 12.",
-               " Sum of electronic and zero-point Energies=           -150.374756"};
+               x2qtest::charge_line(3),           x2qtest::charge_line(4),
+               x2qtest::stoich_line("O2(3)"),     " Frequencies --  1637.9103",
+               " Temperature   298.150 Kelvin.",  " ROTATIONAL SYMMETRY NUMBER  3.",
+               " Rotational symmetry number 12.", " Sum of electronic and zero-point Energies=           -150.374756"};
   const Species rec = extract(log);
   EXPECT_EQ(rec.mult, 3);
   EXPECT_EQ(rec.charge, 0);
@@ -152,8 +146,7 @@ TEST(Extractdataout, EnergyColumns) {
   for (const auto& [line, value] : cases) {
     SCOPED_TRACE(line);
     x2qtest::TempCwd tmp;
-    const Species rec =
-        extract({x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ", line});
+    const Species rec = extract({x2qtest::charge_line(1), x2qtest::stoich_line("CH4"), " Temperature  ", line});
     EXPECT_DOUBLE_EQ(rec.ezpe, value);
   }
 }
@@ -193,17 +186,26 @@ TEST(Extractdataout, UnreadableDataFailsNamingFileReasonAndLine) {
     long line;
   };
   const std::vector<Case> cases = {
-      {"the file ends inside the frequencies", {" Frequencies --  100.0", "  1 1 0.0"},
-       "end of file before the Temperature line that ends the frequencies in 'bad.log'", 4},
-      {"a frequency that is no number", {" Frequencies --  100.0", " Frequencies --  1O0.0", " Temperature  "},
-       "cannot read the frequencies in 'bad.log' (line 4)", 4},
-      {"a symmetry number that is no integer", {" Temperature  ", " Rotational symmetry number  x.", energy},
-       "cannot read the rotational symmetry number in 'bad.log' (line 4)", 4},
-      {"an empty symmetry number", {" Temperature  ", "", " Rotational symmetry number", energy},
-       "cannot read the rotational symmetry number in 'bad.log' (line 5)", 5},
+      {"the file ends inside the frequencies",
+       {" Frequencies --  100.0", "  1 1 0.0"},
+       "end of file before the Temperature line that ends the frequencies in 'bad.log'",
+       4},
+      {"a frequency that is no number",
+       {" Frequencies --  100.0", " Frequencies --  1O0.0", " Temperature  "},
+       "cannot read the frequencies in 'bad.log' (line 4)",
+       4},
+      {"a symmetry number that is no integer",
+       {" Temperature  ", " Rotational symmetry number  x.", energy},
+       "cannot read the rotational symmetry number in 'bad.log' (line 4)",
+       4},
+      {"an empty symmetry number",
+       {" Temperature  ", "", " Rotational symmetry number", energy},
+       "cannot read the rotational symmetry number in 'bad.log' (line 5)",
+       5},
       {"an energy that is no number",
        {" Temperature  ", " Sum of electronic and zero-point Energies=            -40.43B407"},
-       "cannot read the sum of electronic and zero-point energies in 'bad.log' (line 4)", 4},
+       "cannot read the sum of electronic and zero-point energies in 'bad.log' (line 4)",
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,8 +219,7 @@ TEST(Extractdataout, UnreadableDataFailsNamingFileReasonAndLine) {
     // The free-form read of the stoichiometry runs on to the end of the file.
     x2qtest::TempCwd tmp;
     x2qtest::write_file("bad.log", x2qtest::lf({x2qtest::charge_line(1), " Stoichiometry"}));
-    EXPECT_THROW_AT(raise_data_complaint(), x2q::IoFailure, "cannot read the stoichiometry in 'bad.log' (line 2)",
-                    2);
+    EXPECT_THROW_AT(raise_data_complaint(), x2q::IoFailure, "cannot read the stoichiometry in 'bad.log' (line 2)", 2);
   }
   x2qtest::TempCwd tmp;
   EXPECT_THROW_MSG(x2q::read_gaussian("missing.log"), x2q::IoFailure,
@@ -239,8 +240,7 @@ TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
   x2qtest::append(log, x2qtest::frequency_block(freqs));
   x2qtest::append(log, x2qtest::thermochemistry(1, -1.0));
   x2qtest::write_file("big.log", x2qtest::lf(log));
-  const std::string out =
-      x2qtest::stdout_of_stop([] { x2q::read_gaussian("big.log").data_complaint.raise_if_any(); });
+  const std::string out = x2qtest::stdout_of_stop([] { x2q::read_gaussian("big.log").data_complaint.raise_if_any(); });
   EXPECT_NE(out.find("900"), std::string::npos) << out;
   EXPECT_NE(out.find("big.log"), std::string::npos) << out;
 }

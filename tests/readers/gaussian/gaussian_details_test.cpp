@@ -41,7 +41,7 @@ TEST(GaussianDetails, RouteArchiveAndEnergiesOfTheFrequencyGeometry) {
   EXPECT_EQ(sp.version, "09 Revision D.01");
   EXPECT_EQ(sp.route, "#P opt freq mp2/6-31g(d) scf=(tight, direct) integral=(grid=ultrafine, Acc2E=12)");
   EXPECT_EQ(sp.level, "MP2-FC/6-31G(d)");  // the frequency job's entry, without the R of the reference
-  EXPECT_EQ(sp.point_group, "C2V");          // the last one before the zero-point correction
+  EXPECT_EQ(sp.point_group, "C2V");        // the last one before the zero-point correction
   ASSERT_TRUE(sp.eelec && sp.zpe);
   EXPECT_DOUBLE_EQ(*sp.eelec, -76.211981167);  // MP2 of the frequency geometry, not its SCF energy
   EXPECT_DOUBLE_EQ(*sp.zpe, 0.020888);

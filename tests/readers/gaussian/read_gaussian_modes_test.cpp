@@ -11,8 +11,8 @@
 
 #include "analysis/test_geometry.hpp"
 #include "diag/input_error.hpp"
-#include "support/test_dirs.hpp"
 #include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "diag/input_error.hpp"
-#include "support/test_dirs.hpp"
 #include "support/expect_throw.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 
@@ -163,8 +163,8 @@ struct Damage {
 
 TEST(ReadGaussianScan, DamagedScansAreInputErrorsNamingFileAndLine) {
   const Damage table[] = {
-      {"no scanned coordinate", " D       5       1       2       3 S   2 30.000", " D       5       1       2       3 F",
-       "no scanned dihedral"},
+      {"no scanned coordinate", " D       5       1       2       3 S   2 30.000",
+       " D       5       1       2       3 F", "no scanned dihedral"},
       {"two scanned coordinates", " D       5       1       2       3 S   2 30.000",
        " D       5       1       2       3 S   2 30.000\n D       6       1       2       3 S   2 30.000",
        "more than one scanned coordinate"},

@@ -62,10 +62,10 @@ TEST(Readxyzforpelvoran, DummyCentresAreLeftOut) {
 
 TEST(Readxyzforpelvoran, HeaderKeysMatchExactly) {
   Lines log;
-  for (const char* near_miss : {"                        Standard orientation:",  // one blank fewer
-                                "                          Standard orientation:",  // one more
-                                "                         Input orientation:  ",
-                                "                         standard orientation:"}) {
+  for (const char* near_miss :
+       {"                        Standard orientation:",    // one blank fewer
+        "                          Standard orientation:",  // one more
+        "                         Input orientation:  ", "                         standard orientation:"}) {
     Lines t = x2qtest::orientation_table(Orientation::Standard, {{2, 9, 9, 9}});
     t[0] = near_miss;
     x2qtest::append(log, t);
@@ -88,8 +88,10 @@ TEST(Readxyzforpelvoran, UnreadableTablesFailNamingFileReasonAndLine) {
   Lines no_type = table;
   no_type[6] = "      2          1        0.000000    0.763239   -0.477047";
   const std::vector<Case> cases = {
-      {"no orientation table", {" Charge =  0 Multiplicity = 1", " Stoichiometry    H2O"},
-       "end of file before an orientation table in 'g.log'", 2},
+      {"no orientation table",
+       {" Charge =  0 Multiplicity = 1", " Stoichiometry    H2O"},
+       "end of file before an orientation table in 'g.log'",
+       2},
       {"the file ends in the heading", Lines(table.begin(), table.begin() + 3),
        "end of file in the heading of an orientation table in 'g.log'", 3},
       {"the file ends after an atom line", Lines(table.begin(), table.begin() + 7),

@@ -1,9 +1,10 @@
 // The one tokenizer, number reader and degree-of-freedom line reader of the stand-ins.
+#include "common/fields.hpp"
+
 #include <gtest/gtest.h>
 
 #include "common/dof.hpp"
 #include "common/failure.hpp"
-#include "common/fields.hpp"
 
 namespace {
 

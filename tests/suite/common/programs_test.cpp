@@ -19,22 +19,20 @@ std::string bin(const char* p) { return (x2qtest::bin_dir() / p).string(); }
 
 // One valid input per program, as the converter writes it.
 void write_inputs() {
-  x2qtest::write_file("pelvoran.dat",
-                      crlf({" h2o", " ANGS", "  3", "  O    1    0.000000    0.000000    0.117300",
-                            "  H    2    0.000000    0.757200   -0.469200",
-                            "  H    3    0.000000   -0.757200   -0.469200", " 0 , 0", "", "",
-                            " Please check internal rotors", ""}));
+  x2qtest::write_file("pelvoran.dat", crlf({" h2o", " ANGS", "  3", "  O    1    0.000000    0.000000    0.117300",
+                                            "  H    2    0.000000    0.757200   -0.469200",
+                                            "  H    3    0.000000   -0.757200   -0.469200", " 0 , 0", "", "",
+                                            " Please check internal rotors", ""}));
   x2qtest::write_file("kortal.dat", crlf({" Title", " h2o", "   4  0   HAR   AMUA", " 10    400     500     50000",
                                           "  1   vib     1648.4600  0.0    1", "  2   vib     3832.1700  0.0    1",
                                           "  3   vib     3942.5300  0.0    1",
                                           "  4   qrot    0.6143      1.0    1      ! K-rotor", ""}));
   x2qtest::write_file("vimbre.dat",
-                      crlf({" KCAL  ATM ", "           1", " 298.15", "           1",
-                            "none          h2o      0.000000", " H2O", " Comment line...", " Comment line...",
-                            " Comment line...", "  2   1   1 ", " 0.0            1", "   5 'HAR'     AMUA",
-                            "  1   vib     1648.4600  0.0    1", "  2   vib     3832.1700  0.0    1",
-                            "  3   vib     3942.5300  0.0    1", "  4   qrot    0.6143      1.0    1",
-                            "  5   qrot    1.2200      1.0    2", ""}));
+                      crlf({" KCAL  ATM ", "           1", " 298.15", "           1", "none          h2o      0.000000",
+                            " H2O", " Comment line...", " Comment line...", " Comment line...", "  2   1   1 ",
+                            " 0.0            1", "   5 'HAR'     AMUA", "  1   vib     1648.4600  0.0    1",
+                            "  2   vib     3832.1700  0.0    1", "  3   vib     3942.5300  0.0    1",
+                            "  4   qrot    0.6143      1.0    1", "  5   qrot    1.2200      1.0    2", ""}));
 }
 
 struct Program {
@@ -78,8 +76,7 @@ TEST(StandIns, MissingInputIsAFileFailureAndBadInputIsOne) {
     auto missing = x2qtest::run_program({bin(p.name)});
     EXPECT_EQ(missing.status, 2);
     const std::string input = std::string(p.name) + ".dat";
-    EXPECT_EQ(missing.err.rfind(std::string(p.name) + ": " + input + ": cannot open the file", 0), 0u)
-        << missing.err;
+    EXPECT_EQ(missing.err.rfind(std::string(p.name) + ": " + input + ": cannot open the file", 0), 0u) << missing.err;
 
     x2qtest::write_file(input, "\r\n");
     auto bad = x2qtest::run_program({bin(p.name)});

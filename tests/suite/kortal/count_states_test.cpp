@@ -98,13 +98,16 @@ TEST(CountStates, MatchesBruteForceEnumeration) {
   const std::vector<CountCase> cases = {
       {"three oscillators", {vib(595.1234), vib(657.05), vib(755.9)}, 10.0, 20000.0},
       {"whole-grain frequencies", {vib(100), vib(150), vib(220)}, 1.0, 3000.0},
-      {"anharmonic, degenerate, below one grain",
-       {vib(500.0, -20.0), vib(1000.0, 3.0, 2), vib(5.2)}, 7.5, 6000.0},
-      {"K-rotor with symmetry 2", {vib(595.1234), vib(1657.05), vib(3755.9), rotor(DofKind::qrot, 0.6143, 2.0, 1)},
-       10.0, 12000.0},
+      {"anharmonic, degenerate, below one grain", {vib(500.0, -20.0), vib(1000.0, 3.0, 2), vib(5.2)}, 7.5, 6000.0},
+      {"K-rotor with symmetry 2",
+       {vib(595.1234), vib(1657.05), vib(3755.9), rotor(DofKind::qrot, 0.6143, 2.0, 1)},
+       10.0,
+       12000.0},
       {"quantised 2-D rotor", {vib(1543.18), vib(3377.0), rotor(DofKind::qrot, 3.1, 1.0, 2)}, 10.0, 10000.0},
-      {"absent rotors", {vib(595.1234), vib(657.05), rotor(DofKind::qrot, 0.0, 1.0, 1), rotor(DofKind::rot, 0.0, 1.0, 2)},
-       10.0, 8000.0},
+      {"absent rotors",
+       {vib(595.1234), vib(657.05), rotor(DofKind::qrot, 0.0, 1.0, 1), rotor(DofKind::rot, 0.0, 1.0, 2)},
+       10.0,
+       8000.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,8 +127,8 @@ TEST(CountStates, MatchesBruteForceEnumeration) {
 TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
   // Low frequencies on a fine grain give ladders of hundreds of levels and counts
   // far beyond exact whole numbers in doubles.
-  const std::vector<Dof> dofs = {vib(53.1981), vib(84.7415), vib(149.4005), vib(300.0), vib(1000.5),
-                                 vib(1541.7, -9.3), vib(3548.332)};
+  const std::vector<Dof> dofs = {vib(53.1981), vib(84.7415),      vib(149.4005), vib(300.0),
+                                 vib(1000.5),  vib(1541.7, -9.3), vib(3548.332)};
   kortal::GrainArray fast(40001, 0.0), direct(40001, 0.0);
   fast[0] = direct[0] = 1.0;
   for (const Dof& d : dofs)
@@ -135,8 +138,7 @@ TEST(CountStates, RunningSumFoldEqualsDirectFoldOverLongLadders) {
       kortal::fold_ladder(direct, levels);
     }
   EXPECT_GT(direct.back(), 1e20);
-  for (size_t i = 0; i < direct.size(); ++i)
-    ASSERT_NEAR(fast[i], direct[i], 1e-12 * direct[i]) << "grain " << i;
+  for (size_t i = 0; i < direct.size(); ++i) ASSERT_NEAR(fast[i], direct[i], 1e-12 * direct[i]) << "grain " << i;
 }
 
 TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
@@ -148,10 +150,10 @@ TEST(CountStates, FastFoldKeepsEveryLevelOnItsOwnGrain) {
     double frequency, anharmonicity;
     long grains;
   } cases[] = {
-      {100.0, 0.0, 20000},    {100.5, 0.0, 20000},   {99.999, 0.0, 20000},  {53.1981, 0.0, 40000},
-      {1.6180339887, 0.0, 20000}, {7.0710678, 0.0, 20000}, {1.05, 0.0, 8000}, {1.0, 0.0, 5000},
-      {0.6, 0.0, 3000},       {0.5, 0.0, 3000},      {0.93, 0.0, 3000},     {2.5, 0.0, 10000},
-      {317.77, -1.3, 40000},  {150.2, 0.8, 40000},   {3548.332, 0.0, 40000},
+      {100.0, 0.0, 20000},        {100.5, 0.0, 20000},     {99.999, 0.0, 20000},   {53.1981, 0.0, 40000},
+      {1.6180339887, 0.0, 20000}, {7.0710678, 0.0, 20000}, {1.05, 0.0, 8000},      {1.0, 0.0, 5000},
+      {0.6, 0.0, 3000},           {0.5, 0.0, 3000},        {0.93, 0.0, 3000},      {2.5, 0.0, 10000},
+      {317.77, -1.3, 40000},      {150.2, 0.8, 40000},     {3548.332, 0.0, 40000},
   };
   for (const auto& c : cases) {
     for (bool steep : {true, false}) {
@@ -203,7 +205,7 @@ TEST(CountStates, SumsAndDensitiesReadTheGrains) {
   auto sc = kortal::count_states({rotor(DofKind::qrot, 0.6143, 1.0, 1), vib(595.1234)}, 10.0, 200.0);
   const struct {
     double e, rho, w;
-  } rows[] = {{0.0, 0.1, 1.0}, {29.0, 0.2, 1.0}, {30.0, 0.2, 3.0}, {34.9, 0.2, 3.0},
+  } rows[] = {{0.0, 0.1, 1.0},  {29.0, 0.2, 1.0},  {30.0, 0.2, 3.0}, {34.9, 0.2, 3.0},
               {53.3, 0.0, 3.0}, {110.0, 0.2, 5.0}, {109.9, 0.2, 3.0}};
   for (const auto& r : rows) {
     auto s = kortal::sums_at(sc, r.e);
@@ -276,8 +278,8 @@ double whitten_rabinovitch(const std::vector<double>& nu, double e) {
   }
   const double ez = sum / 2.0, ep = e / ez;
   const double beta = (s - 1.0) / s * (sum2 / s) / ((sum / s) * (sum / s));
-  const double w = ep >= 1.0 ? std::pow(10.0, -1.0506 * std::pow(ep, 0.25))
-                             : 1.0 / (5.0 * ep + 2.73 * std::sqrt(ep) + 3.51);
+  const double w =
+      ep >= 1.0 ? std::pow(10.0, -1.0506 * std::pow(ep, 0.25)) : 1.0 / (5.0 * ep + 2.73 * std::sqrt(ep) + 3.51);
   const double a = 1.0 - beta * w;
   return std::exp(s * std::log(e + a * ez) - std::lgamma(s + 1.0) - logprod);
 }

@@ -116,14 +116,13 @@ TEST(KortalRun, ReadsHandEditedInputAlike) {
   ASSERT_EQ(reference.rows.size(), 50u);
   const std::vector<std::vector<std::string>> variants = {
       // tabs, upper case, comments, blank lines, exponents, commas, no index, no trailing lines
-      {"My own title", "  h2o  ", "4 0 har amua   ! four of them", "", "10,40,50,5.0D3",
-       "! the vibrations", "1\tVIB\t595.1234\t0\t1", "2 vib 6.5705E2 0.0 1 ! bend",
-       "", "3   Vib   755.9 0.00 +1", "QROT 0.6143 1 1   ! no index"},
+      {"My own title", "  h2o  ", "4 0 har amua   ! four of them", "", "10,40,50,5.0D3", "! the vibrations",
+       "1\tVIB\t595.1234\t0\t1", "2 vib 6.5705E2 0.0 1 ! bend", "", "3   Vib   755.9 0.00 +1",
+       "QROT 0.6143 1 1   ! no index"},
       // a moment printed as 0.0000 adds only the ground level
-      {" Title", " h2o", "   5  0   HAR   AMUA", " 10  40  50  5000",
-       "  1   vib      595.1234  0.0    1", "  2   vib      657.0500  0.0    1",
-       "  3   qrot    0.0000      1.0    1      ! K-rotor", "  4   vib      755.9000  0.0    1",
-       "  5   qrot    0.6143      1.0    1      ! K-rotor"},
+      {" Title", " h2o", "   5  0   HAR   AMUA", " 10  40  50  5000", "  1   vib      595.1234  0.0    1",
+       "  2   vib      657.0500  0.0    1", "  3   qrot    0.0000      1.0    1      ! K-rotor",
+       "  4   vib      755.9000  0.0    1", "  5   qrot    0.6143      1.0    1      ! K-rotor"},
   };
   for (size_t v = 0; v < variants.size(); ++v) {
     SCOPED_TRACE("variant " + std::to_string(v));
@@ -136,9 +135,9 @@ TEST(KortalRun, ReadsHandEditedInputAlike) {
 TEST(KortalRun, MalformedInputNamesFileAndLine) {
   const struct {
     const char* what;
-    size_t line;         // 1-based line of written() to replace (0: cut the file)
-    const char* text;    // its replacement
-    const char* where;   // expected in the message
+    size_t line;        // 1-based line of written() to replace (0: cut the file)
+    const char* text;   // its replacement
+    const char* where;  // expected in the message
     const char* detail;
   } cases[] = {
       {"unknown keyword", 6, "  2   vibr     657.0500  0.0    1", "kortal.dat, line 6", "vibr"},

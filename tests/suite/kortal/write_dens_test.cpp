@@ -35,8 +35,8 @@ TEST(WriteDens, RowLinesAreWhatPrintfWrites) {
                                       -0.0,
                                       1.0,
                                       0.5,
-                                      0.00005,   // a tie at the fourth decimal, as the binary value has it
-                                      0.125,     // an exact tie
+                                      0.00005,  // a tie at the fourth decimal, as the binary value has it
+                                      0.125,    // an exact tie
                                       2.5e-5,
                                       9.99999999995e10,  // rounds up into the next power of ten
                                       9.9999999999949e10,
@@ -61,8 +61,8 @@ TEST(WriteDens, RowLinesAreWhatPrintfWrites) {
   std::uniform_real_distribution<double> digits(1.0, 10.0);
   std::uniform_int_distribution<int> power(-20, 120);
   for (int k = 0; k < 2000; ++k)
-    rows.push_back({k % 1000000, digits(rng) * std::pow(10.0, power(rng) % 6),
-                    digits(rng) * std::pow(10.0, power(rng)), digits(rng) * std::pow(10.0, power(rng))});
+    rows.push_back({k % 1000000, digits(rng) * std::pow(10.0, power(rng) % 6), digits(rng) * std::pow(10.0, power(rng)),
+                    digits(rng) * std::pow(10.0, power(rng))});
   rows.push_back({-12345, 1.0, 1.0, 1.0});
   rows.push_back({1234567, 1.0, 1.0, 1.0});
 

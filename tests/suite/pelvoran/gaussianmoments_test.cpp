@@ -15,7 +15,7 @@
 namespace {
 
 struct LogData {
-  std::vector<pelvorantest::Centre> atoms;   // last orientation table before the moments
+  std::vector<pelvorantest::Centre> atoms;       // last orientation table before the moments
   std::optional<std::array<double, 3>> moments;  // amu * bohr^2, absent for an atom
 };
 
@@ -39,8 +39,7 @@ LogData read_log(const std::filesystem::path& file) {
         const int z = static_cast<int>(v[1]);
         if (z >= 1) table.push_back({z, v[v.size() - 3], v[v.size() - 2], v[v.size() - 1]});
       }
-    } else if (l.find("Principal axes and moments of inertia in atomic units") != std::string::npos &&
-               !d.moments) {
+    } else if (l.find("Principal axes and moments of inertia in atomic units") != std::string::npos && !d.moments) {
       // Eigenvalues in three fields of ten columns from column 22.
       const std::string& e = lines.at(i + 2);
       std::array<double, 3> m{};

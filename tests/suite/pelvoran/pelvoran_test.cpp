@@ -68,8 +68,7 @@ TEST(Pelvoran, LinearMoleculeAndAtomGiveExactZeros) {
 TEST(Pelvoran, ReportHoldsTitleMassesAndCentredCoordinates) {
   x2qtest::TempCwd cwd;
   // A title that begins like the table marker must not open a table.
-  const auto run = pelvorantest::run_pelvoran(
-      pelvorantest::dat_text("NUMBER9", {{1, 0, 0, 0.0}, {17, 0, 0, 1.274}}));
+  const auto run = pelvorantest::run_pelvoran(pelvorantest::dat_text("NUMBER9", {{1, 0, 0, 0.0}, {17, 0, 0, 1.274}}));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto r = pelvorantest::parse_report(run.out_file);
   ASSERT_GE(r.lines.size(), 6u);
@@ -77,8 +76,7 @@ TEST(Pelvoran, ReportHoldsTitleMassesAndCentredCoordinates) {
   const double mH = *suite::isotope_mass(1), mCl = *suite::isotope_mass(17);
   const double zc = mCl * 1.274 / (mH + mCl);
   char row[160];
-  std::snprintf(row, sizeof row, "%8d  %-6s%16.10f  %16.10f  %16.10f  %16.10f", 2, "Cl", mCl, 0.0, 0.0,
-                1.274 - zc);
+  std::snprintf(row, sizeof row, "%8d  %-6s%16.10f  %16.10f  %16.10f  %16.10f", 2, "Cl", mCl, 0.0, 0.0, 1.274 - zc);
   bool found = false;
   for (const auto& l : r.lines) found |= l == row;
   EXPECT_TRUE(found) << "no row " << row;

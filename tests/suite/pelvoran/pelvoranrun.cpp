@@ -19,8 +19,7 @@ std::string dat_text(const std::string& title, const std::vector<Centre>& atoms)
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     const auto& a = atoms[i];
     std::string sym(suite::element_symbol(a.z).value_or("XX"));
-    std::snprintf(buf, sizeof buf, " %2s  %3zu%12.6f%12.6f%12.6f", sym.c_str(), i + 1, a.x, a.y,
-                  a.z_coord);
+    std::snprintf(buf, sizeof buf, " %2s  %3zu%12.6f%12.6f%12.6f", sym.c_str(), i + 1, a.x, a.y, a.z_coord);
     lines.push_back(buf);
   }
   for (const char* tail : {" 0 , 0", "", "", " Please check internal rotors", ""}) lines.push_back(tail);

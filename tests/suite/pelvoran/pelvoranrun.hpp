@@ -16,9 +16,9 @@ struct Centre {
 std::string dat_text(const std::string& title, const std::vector<Centre>& atoms);
 
 struct Report {
-  std::vector<std::string> lines;        // without line ends
-  std::array<double, 3> moments{};       // after the PRINCIPAL line
-  int table_rows = 0;                    // rows of the " NUMBER" table
+  std::vector<std::string> lines;   // without line ends
+  std::array<double, 3> moments{};  // after the PRINCIPAL line
+  int table_rows = 0;               // rows of the " NUMBER" table
 };
 
 // Reads a report the way the converter does: lines probed by their first seven

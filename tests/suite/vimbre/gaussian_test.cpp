@@ -13,7 +13,7 @@ namespace {
 using namespace vimbretest;
 namespace k = suite::constants;
 
-constexpr double kHartreeKcal = 627.5095;  // Gaussian's conversion
+constexpr double kHartreeKcal = 627.5095;                 // Gaussian's conversion
 const double kR = k::gas_constant / k::calorie / 1000.0;  // kcal/mol/K
 const double kCmKcal = k::avogadro * k::planck * k::light_speed * 100.0 / (1000.0 * k::calorie);
 
@@ -59,9 +59,8 @@ TEST_P(VimbreAgainstGaussian, MatchesItsThermochemistryTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLogs, VimbreAgainstGaussian,
-                         ::testing::Values("ch4.log", "ch3.log", "nh2.log", "nh3.log", "ts1.log",
-                                           "o2.log", "h.log", "c2h4.log", "ts_h_c2h4.log",
-                                           "dvb.log"),
+                         ::testing::Values("ch4.log", "ch3.log", "nh2.log", "nh3.log", "ts1.log", "o2.log", "h.log",
+                                           "c2h4.log", "ts_h_c2h4.log", "dvb.log"),
                          [](const auto& info) {
                            std::string n = info.param;
                            n = n.substr(0, n.find('.'));

@@ -54,8 +54,10 @@ TEST(VimbreInput, MalformedLinesAreNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + ": " + c.text.value_or("(end of file)"));
     auto lines = written_lines();
-    if (c.text) lines.at(c.line - 1) = *c.text;
-    else lines.resize(c.line - 1);
+    if (c.text)
+      lines.at(c.line - 1) = *c.text;
+    else
+      lines.resize(c.line - 1);
     // A table from an earlier species must not survive a failed run.
     x2qtest::write_file("vimbre.out", "T(K)  Cp  S  H(T)-H(0)\r\n 1 2 3 4\r\n");
     VimbreRun run = run_vimbre(x2qtest::crlf(lines));
@@ -71,7 +73,7 @@ TEST(VimbreInput, BlankNameAnnotatedFormulaAndSecondBlock) {
   x2qtest::TempCwd cwd;
   auto lines = written_lines();
   lines[4] = "none                      1.500000";  // a base name of blanks
-  lines[5] = " H2N(1+";                            // an ion's formula after its suffix was cut
+  lines[5] = " H2N(1+";                             // an ion's formula after its suffix was cut
   std::vector<std::string> twice = lines;
   twice[3] = "           2";
   twice.pop_back();  // the empty line after the first block

@@ -1,12 +1,13 @@
 // Thermal functions against closed forms, direct level sums and their own
 // temperature derivatives, through runs of the built program.
+#include "common/physics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <numbers>
 
-#include "common/physics.hpp"
 #include "support/test_dirs.hpp"
 #include "support/text_edits.hpp"
 #include "vimbredat.hpp"
@@ -18,7 +19,6 @@ namespace k = suite::constants;
 
 const double kRcal = k::gas_constant / k::calorie;  // cal/mol/K
 const double kCmKcal = k::avogadro * k::planck * k::light_speed * 100.0 / (1000.0 * k::calorie);
-
 
 std::vector<vimbre::ThermRow> rows_of(const std::string& dat) {
   VimbreRun run = run_vimbre(dat);
@@ -223,7 +223,7 @@ TEST(VimbreLevels, EachDegreeOfFreedomMatchesADirectSumOverItsLevels) {
   };
   struct Case {
     const char* line;
-    Ladder ladder;    // levels of one copy; empty for a classical rotor
+    Ladder ladder;  // levels of one copy; empty for a classical rotor
     int copies;
     double classical_lnq_at_kt1;  // classical: ln q = d/2 ln(kT) + this
     int dimension;
@@ -236,15 +236,23 @@ TEST(VimbreLevels, EachDegreeOfFreedomMatchesADirectSumOverItsLevels) {
       {" 1 vib 200.0 4.0 1", vib(200, 4), 1, 0, 0},
       {" 1 qrot 2.5 2.0 1", krot(2.5, 2), 1, 0, 0},
       {" 1 qrot 3.0 3.0 2", jrot(3.0, 3), 1, 0, 0},
-      {" 1 qrot 0.0 1.0 2", [] { return std::vector<Level>{{0, 1}}; }, 1, 0, 0},
-      {" 1 rot 20.0 2.0 1", nullptr, 1,
-       0.5 * std::log(pi * 20.0 / k::rotational_b) - std::log(2.0), 1},
+      {" 1 qrot 0.0 1.0 2",
+       [] {
+         return std::vector<Level>{{0, 1}};
+       },
+       1, 0, 0},
+      {" 1 rot 20.0 2.0 1", nullptr, 1, 0.5 * std::log(pi * 20.0 / k::rotational_b) - std::log(2.0), 1},
       {" 1 rot 20.0 1.0 2", nullptr, 1, std::log(20.0 / k::rotational_b), 2},
-      {" 1 rot 0.0 1.0 2", [] { return std::vector<Level>{{0, 1}}; }, 1, 0, 0},
+      {" 1 rot 0.0 1.0 2",
+       [] {
+         return std::vector<Level>{{0, 1}};
+       },
+       1, 0, 0},
   };
   auto file = [](const std::string& count, const std::string& dof) {
     return " KCAL ATM\r\n 2\r\n 300 1200\r\n 1\r\nnone a 0.0\r\n H\r\n c\r\n c\r\n c\r\n 1 1 1\r\n"
-           " 0.0 1\r\n " + count + " 'HAR' AMUA\r\n" + dof;
+           " 0.0 1\r\n " +
+           count + " 'HAR' AMUA\r\n" + dof;
   };
   x2qtest::TempCwd cwd;
   auto bare = rows_of(file("0", ""));
@@ -255,7 +263,7 @@ TEST(VimbreLevels, EachDegreeOfFreedomMatchesADirectSumOverItsLevels) {
     ASSERT_EQ(rows.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
       const double kt = rows[i].temperature / k::c2;  // cm-1
-      double lnq = 0, u = 0, var = 0;                  // per copy; energies in cm-1
+      double lnq = 0, u = 0, var = 0;                 // per copy; energies in cm-1
       if (c.ladder) {
         double q = 0, e1 = 0, e2 = 0;
         for (const Level& l : c.ladder()) {

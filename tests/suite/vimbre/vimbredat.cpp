@@ -35,8 +35,7 @@ std::string vimbre_dat(const DatSpecies& sp) {
   l.push_back(" " + pad(sp.temperatures, 72));
   l.push_back(fmt(" %11d", 1));
   std::string name = sp.name.substr(0, 11);
-  l.push_back("none  " + std::string(11 - name.size(), ' ') + name + " " +
-              fmt("%13.6f", sp.relative_energy));
+  l.push_back("none  " + std::string(11 - name.size(), ' ') + name + " " + fmt("%13.6f", sp.relative_energy));
   l.push_back(" " + pad(sp.stoich, 50));
   for (int i = 0; i < 3; ++i) l.push_back("  Comment line...");
   l.push_back(fmt("%3d", sp.symnum) + "   1   1 ");
@@ -107,13 +106,12 @@ GaussianLog read_gaussian_log(const std::filesystem::path& p) {
       thermo = true;
     } else if (thermo && line.find("moments of inertia in atomic units") != std::string::npos) {
       moments_next = true;
-    } else if (moments_next && (line.find("Eigenvalues --") != std::string::npos ||
-                                line.find("EIGENVALUES --") != std::string::npos)) {
+    } else if (moments_next &&
+               (line.find("Eigenvalues --") != std::string::npos || line.find("EIGENVALUES --") != std::string::npos)) {
       // Three F10.5 fields from column 22; large moments run into each other.
       for (int k = 0; k < 3; ++k) g.moments[k] = std::stod(line.substr(21 + 10 * k, 10));
       moments_next = false;
-    } else if (thermo && (starts(line, " Rotational symmetry number") ||
-                          starts(line, " ROTATIONAL SYMMETRY NUMBER"))) {
+    } else if (thermo && (starts(line, " Rotational symmetry number") || starts(line, " ROTATIONAL SYMMETRY NUMBER"))) {
       g.symnum = std::stoi(line.substr(27));
     } else if (thermo && starts(line, " Zero-point correction=")) {
       g.zero_point = std::stod(words(line).at(2));

@@ -41,9 +41,9 @@ struct GaussianLog {
   std::string stoich;  // without a (n) suffix
   int mult = 1;
   int symnum = 1;
-  std::vector<double> freqs;         // real ones, in file order
-  std::array<double, 3> moments{};   // amu*bohr^2, all 0 for an atom
-  double zero_point = 0;             // hartree
+  std::vector<double> freqs;            // real ones, in file order
+  std::array<double, 3> moments{};      // amu*bohr^2, all 0 for an atom
+  double zero_point = 0;                // hartree
   double e_thermal = 0, cv = 0, s = 0;  // Total row: kcal/mol, cal/mol/K
 };
 GaussianLog read_gaussian_log(const std::filesystem::path& p);
