@@ -9,6 +9,7 @@
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
 #include "chem/isotope_mass.hpp"
+#include "config/structure_type.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
 #include "run/same_origin.hpp"
@@ -185,8 +186,9 @@ void check_symmetry(SpeciesCheck& c) {
 void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
   Species& sp = c.species;
   const std::string& type = c.entry.type;
+  const StructureType kind = structure_type(type);
   // The batch takes the types as written: anything else stops its template.
-  if (!type.empty() && type != "WELL" && type != "TS" && type != "PROD")
+  if (!type.empty() && kind == StructureType::Unknown)
     add(c, Severity::Error, "unknown-type",
         "structure type '" + type + "' is not WELL, TS or PROD (in upper case): the batch's template stops on it");
   // A negative value the Gaussian reader keeps among the real frequencies (the
@@ -201,15 +203,16 @@ void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
     add(c, Severity::Warning, "negative-frequency-kept",
         std::to_string(kept) + " negative frequenc" + (kept == 1 ? "y is" : "ies are") +
             " kept among the real ones by the batch (only the first value of a frequency line is dropped)");
-  if ((type == "WELL" || type == "PROD") && !sp.imag.empty())
+  if ((kind == StructureType::Well || kind == StructureType::Prod) && !sp.imag.empty())
     add(c, Severity::Error, "imaginary-in-minimum",
         "a " + type + " with " + std::to_string(sp.imag.size()) + " imaginary frequenc" +
             (sp.imag.size() == 1 ? "y" : "ies") + " (" + fmt(sp.imag.front(), 1) +
             "i cm-1): not a minimum; the batch leaves it out");
-  if (type == "TS" && sp.imag.size() != 1)
+  if (kind == StructureType::TS && sp.imag.size() != 1)
     add(c, Severity::Error, "ts-imaginary-count",
         "a TS with " + std::to_string(sp.imag.size()) + " imaginary frequencies, not one");
-  if (!sp.imag.empty() && (type == "TS" || type.empty())) c.wigner = wigner_factors(sp.imag.front(), settings.temps);
+  if (!sp.imag.empty() && (kind == StructureType::TS || type.empty()))
+    c.wigner = wigner_factors(sp.imag.front(), settings.temps);
 
   const std::size_t n = sp.atoms.size();
   const std::size_t modes = sp.freqs.size() + sp.imag.size();

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "check/check_report.hpp"
-#include "chem/energy_unit.hpp"
+#include "chem/units.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace x2q {

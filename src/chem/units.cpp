@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chem/constants.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/text_file.hpp"
@@ -33,6 +34,38 @@ std::optional<std::string> one_of(std::string_view word,
 
 std::optional<std::string> energy_unit(std::string_view word) { return one_of(word, {"KCAL", "KJOU", "CM-1"}); }
 std::optional<std::string> pressure_unit(std::string_view word) { return one_of(word, {"TOR", "ATM", "BAR", "MCC"}); }
+
+std::optional<EnergyUnit> energy_unit_named(std::string_view word) {
+  const auto u = energy_unit(word);
+  if (!u) return std::nullopt;
+  if (*u == "KCAL") return EnergyUnit::KcalPerMol;
+  if (*u == "KJOU") return EnergyUnit::KjPerMol;
+  return EnergyUnit::Wavenumber;
+}
+
+double from_kjmol(double kjmol, EnergyUnit unit) {
+  switch (unit) {
+    case EnergyUnit::KcalPerMol:
+      return kjmol / phys::calorie;
+    case EnergyUnit::KjPerMol:
+      return kjmol;
+    case EnergyUnit::Wavenumber:
+      return kjmol * phys::kjmol_wavenumber;
+  }
+  return kjmol;
+}
+
+std::string_view unit_label(EnergyUnit unit) {
+  switch (unit) {
+    case EnergyUnit::KcalPerMol:
+      return "kcal/mol";
+    case EnergyUnit::KjPerMol:
+      return "kJ/mol";
+    case EnergyUnit::Wavenumber:
+      return "cm-1";
+  }
+  return "";
+}
 
 void check_units(std::string& eunit, std::string& punit, const std::string& file) {
   const auto e = energy_unit(eunit);

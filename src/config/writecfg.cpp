@@ -10,6 +10,7 @@
 #include "chem/units.hpp"
 #include "companions/host_command.hpp"
 #include "companions/replace_file.hpp"
+#include "config/structure_type.hpp"
 #include "diag/notes.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
@@ -79,8 +80,7 @@ void note_entry(std::string_view name, std::string_view type) {
   std::error_code ec;
   if (!std::filesystem::exists(std::string(name), ec))
     note("'" + std::string(name) + "' is not in this folder; the entry is written as typed");
-  const std::string t = fixed(type, 4);
-  if (!text_equal(t, "WELL") && !text_equal(t, "TS") && !text_equal(t, "PROD"))
+  if (structure_type(fixed(type, 4)) == StructureType::Unknown)
     note("structure type '" + std::string(type) + "' of '" + std::string(name) +
          "' is not WELL, TS or PROD; the entry is written as typed, and the template will stop at it");
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/read_cfg.hpp"
+#include "config/structure_type.hpp"
 #include "readers/read_output.hpp"
 #include "run/file_context.hpp"
 #include "run/species_name.hpp"
@@ -22,7 +23,7 @@ FirstWell find1stwell(TextFile& cfg) {
       throw Stop{"STOP", cfg.name() + ": no entry of type WELL (the types are case-sensitive)"};
     }
     ++entry;
-    if (text_equal(e.type, "WELL")) break;
+    if (structure_type(e.type) == StructureType::Well) break;
   }
   const std::string name = species_name(e.name);
   FirstWell well;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "companions/host_command.hpp"
+#include "config/structure_type.hpp"
 #include "diag/notes.hpp"
 #include "textio/fixed_text.hpp"
 
@@ -19,7 +20,7 @@ void note_frequencies(const Species& sp, std::string_view type) {
   const ImaginaryCount n = count_imaginary(sp);
   const std::string file = "'" + sp.file + "'";
   const std::string t(trimmed(type));
-  const bool ts = t.substr(0, 4) == "TS";
+  const bool ts = structure_type(t) == StructureType::TS;
   if (ts && n.total() != 1)
     note(file + " is a TS with " + (n.total() == 0 ? std::string("no") : std::to_string(n.total())) +
          " imaginary frequencies; a transition state has exactly one");

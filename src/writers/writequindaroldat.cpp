@@ -8,6 +8,7 @@
 #include "chem/units.hpp"
 #include "companions/replace_file.hpp"
 #include "config/read_cfg.hpp"
+#include "config/structure_type.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
@@ -109,11 +110,12 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
     row.base = base_name(e.name);
     const std::string& type = e.type;
     const std::string& name = e.name;
-    if (text_equal(row.type, "WELL")) {
+    const StructureType kind = structure_type(row.type);
+    if (kind == StructureType::Well) {
       ++nwell;
-    } else if (text_equal(row.type, "PROD")) {
+    } else if (kind == StructureType::Prod) {
       ++nprod;
-    } else if (text_equal(row.type, "TS")) {
+    } else if (kind == StructureType::TS) {
       ++nts;
     } else {
       TextFile& out = TextFile::console_out();
@@ -147,11 +149,12 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
   static const Layout ts_line("(A,A,\" \",F8.3,I3,I3,A)");
   std::int32_t running = 0;
   for (const auto& row : rows)
-    if (text_equal(row.type, "WELL"))
+    if (structure_type(row.type) == StructureType::Well)
       dat.write_layout(well_line, {++running, quoted_name10(row), row.energy, row.rotor, row.symnum, row.mult,
                                    std::string("  1  ")});
   for (const auto& row : rows)
-    if (text_equal(row.type, "PROD")) dat.write_layout(prod_line, {++running, quoted_name10(row), row.energy});
+    if (structure_type(row.type) == StructureType::Prod)
+      dat.write_layout(prod_line, {++running, quoted_name10(row), row.energy});
 
   dat.write_free(
       {std::string("3.74   82.    28.0     42.                                      !  <- "
@@ -163,7 +166,7 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
   }
   dat.write_layout(numbered, {nts, std::string(46, ' ') + "!  <- Check this  number "});
   for (const auto& row : rows)
-    if (text_equal(row.type, "TS"))
+    if (structure_type(row.type) == StructureType::TS)
       dat.write_layout(ts_line, {std::string("X  Y"), quoted_name(row), row.rotor, row.symnum, row.mult,
                                  std::string("  1  1.0e+16  Del-E 'rev' 'NOTUN' 'FAST' 'cent2' 'sum'  "
                                              "! <- Insert indexes and del-E")});

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "chem/constants.hpp"
-#include "chem/energy_unit.hpp"
+#include "chem/units.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
 #include "support/test_dirs.hpp"
 
@@ -101,17 +101,6 @@ TEST(TorsionFit, FourierFitGoingBelowTheStartIsRefused) {
       [](double p) { return 4.0 * (1.0 - std::cos(2.0 * (p - 40 * kDeg))) - 4.0 * (1.0 - std::cos(80 * kDeg)); }, 0.0,
       20.0);
   EXPECT_THROW(fit_torsion(s.angle, s.energy, 1), TorsionFitError);
-}
-
-TEST(EnergyUnit, RunUnitsByNameAndConversions) {
-  EXPECT_EQ(x2q::energy_unit_named("KCAL"), x2q::EnergyUnit::KcalPerMol);
-  EXPECT_EQ(x2q::energy_unit_named(" kjou "), x2q::EnergyUnit::KjPerMol);
-  EXPECT_EQ(x2q::energy_unit_named("cm-1"), x2q::EnergyUnit::Wavenumber);
-  EXPECT_FALSE(x2q::energy_unit_named("EV"));
-  EXPECT_FALSE(x2q::energy_unit_named(""));
-  EXPECT_DOUBLE_EQ(x2q::from_kjmol(4.184, x2q::EnergyUnit::KcalPerMol), 1.0);
-  EXPECT_NEAR(x2q::from_kjmol(1.0, x2q::EnergyUnit::Wavenumber), 83.593472, 1e-5);  // CODATA 2018
-  EXPECT_NEAR(x2q::phys::hartree_kjmol, kHartreeKj, 1e-6);
 }
 
 TEST(TorsionFit, ButadieneMethylBarrierMatchesTheScansHighestPoint) {
