@@ -13,6 +13,7 @@
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
 #include "textio/text_file.hpp"
+#include "writers/therm_lines.hpp"
 
 namespace x2q {
 
@@ -39,32 +40,35 @@ std::string quoted_name10(const TemplateRow& row) {
 
 void read_therm(TemplateRow& row) {
   // The .therm copies are made under the name prefix as it stands.
-  TextFile therm(row.base + ".therm", OpenMode::MustExist);
+  TextFile copy(row.base + ".therm", OpenMode::MustExist);
   std::string word = blanks(72);
   std::string word2 = blanks(72);
-  for (int i = 0; i < 4; ++i) therm.read_free({});
+  for (int i = 1; i < therm::kSpeciesLine; ++i) copy.read_free({});
   // The species line is "none", the base name and the energy. The energy is
   // taken as the last item, so that a base name holding a blank, comma or
   // semicolon is not mistaken for it.
   std::string line;
-  therm.read_line(line);
+  copy.read_line(line);
   const std::string_view text = trimmed(line);
   const std::size_t cut = text.find_last_of(" \t");
   const std::string_view last = cut == std::string_view::npos ? text : text.substr(cut + 1);
   if (!text.starts_with("none") || cut == std::string_view::npos || read_free_text(last, {row.energy}) != Outcome::Done)
-    throw IoFailure(therm.name(), "no relative energy on line 5 of '" + therm.name() + "': " + line);
-  for (int i = 0; i < 4; ++i) therm.read_free({});
-  therm.read_free({row.symnum});
-  therm.read_free({word, row.mult});
+    throw IoFailure(copy.name(), "no relative energy on line " + std::to_string(therm::kSpeciesLine) + " of '" +
+                                     copy.name() + "': " + line);
+  for (int i = therm::kSpeciesLine + 1; i < therm::kSymmetryLine; ++i) copy.read_free({});
+  copy.read_free({row.symnum});
+  static_assert(therm::kElectronicLine == therm::kSymmetryLine + 1 &&
+                therm::kBlockCountLine == therm::kElectronicLine + 1);
+  copy.read_free({word, row.mult});
   std::int32_t nblock = 0;
-  therm.read_free({nblock});
+  copy.read_free({nblock});
   if (nblock >= 1) {
-    for (std::int32_t i = 1; i < nblock; ++i) therm.read_free({});
-    therm.read_free({word, word2, row.rotor});
+    for (std::int32_t i = 1; i < nblock; ++i) copy.read_free({});
+    copy.read_free({word, word2, row.rotor});
   } else {
     row.rotor = 0;  // an atom: no frequency, no rotor
   }
-  therm.close();
+  copy.close();
 }
 
 }  // namespace

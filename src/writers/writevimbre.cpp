@@ -7,6 +7,7 @@
 #include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
 #include "textio/text_file.hpp"
+#include "writers/therm_lines.hpp"
 #include "writers/writefreq.hpp"
 
 namespace x2q {
@@ -51,19 +52,17 @@ void writevimbre(const Species& sp, double eref, std::string_view eunit, std::in
   const std::int32_t nblock =
       static_cast<std::int32_t>(sp.freqs.size()) + 2 - (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
 
-  static const Layout kSpecies("(A6,A11,A1,F13.6)");
-  static const Layout kSymmetry("(I3,A9)");
-  static const Layout kBlockCount("(I4,A15)");
-  out.write_layout(kSpecies, {std::string("none  "), base_name(sp.file), std::string(" "), erel});
+  out.write_layout(therm::species_layout(), {std::string("none  "), base_name(sp.file), std::string(" "), erel});
   out.write_free({fixed(sp.stoich, 50)});
   for (int i = 0; i < 3; ++i) out.write_free({std::string(" Comment line...")});
   // Symmetry number, the optical-isomer count (1 unless worked out from the
   // geometry on request: otherwise checked by hand) and a fixed 1.
   const int isomers = sp.optical_isomers.value_or(1);
-  out.write_layout(kSymmetry, {std::int32_t{sp.symnum.value_or(1)}, "   " + std::to_string(isomers) + "   1 "});
+  out.write_layout(therm::symmetry_layout(),
+                   {std::int32_t{sp.symnum.value_or(1)}, "   " + std::to_string(isomers) + "   1 "});
   // The electronic ground level: energy 0.0, degeneracy the multiplicity.
   out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
-  out.write_layout(kBlockCount, {nblock, std::string(" 'HAR'     AMUA")});
+  out.write_layout(therm::block_count_layout(), {nblock, std::string(" 'HAR'     AMUA")});
   writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d);
   out.close();
 }
