@@ -81,19 +81,18 @@ int exit_status_of_run(int argc, const char* const* argv) {
                          scan == options.scans.end() ? std::nullopt : std::optional<std::string>(scan->second)});
     }
     int report_status = 0;
-    const int status = run_guarded([&] { report_status = run_check(entries, options.json, options.composite_energy); });
+    const int status =
+        run_guarded([&] { report_status = run_check(entries, options.json, options.run.composite_energy); });
     return std::max(status, report_status);
   }
-  set_species_choices({options.symmetry_from_geometry, options.composite_energy});
   // Before anything is written: a second run in this folder touches nothing.
   if (!lock_working_folder()) {
     std::cerr << "x2quindarol: another run is using this folder; wait for it to end, or run in another folder\n"
               << std::flush;
     return 1;
   }
-  set_companion_timeout(options.companion_timeout);
   int files_status = 0;
-  int status = run_guarded([&] { files_status = x2quindarol(options.files); });
+  int status = run_guarded([&] { files_status = x2quindarol(options.files, options.run); });
   status = std::max({status, files_status, warnings_given() ? 1 : 0});
   if (warnings_given()) {
     const int n = warning_count();

@@ -34,7 +34,7 @@ const std::vector<OptionEntry>& table() {
       {{"--companion-timeout"},
        "SECONDS",
        "end a companion program that runs longer than SECONDS, with a warning (default: no limit)",
-       [](RunOptions& o, std::string_view v, std::string_view w) { o.companion_timeout = positive_seconds(v, w); }},
+       [](RunOptions& o, std::string_view v, std::string_view w) { o.run.companion_timeout = positive_seconds(v, w); }},
       {{"--check"},
        "",
        "read the species (those named, else those of sorvantelic.cfg) and report what each output says, what its "
@@ -51,7 +51,7 @@ const std::vector<OptionEntry>& table() {
        [](RunOptions& o, std::string_view v, std::string_view w) {
          if (v != "geometry" && v != "output")
            throw OptionError("option " + std::string(w) + " takes geometry or output, not '" + std::string(v) + "'");
-         o.symmetry_from_geometry = v == "geometry";
+         o.run.symmetry_from_geometry = v == "geometry";
        }},
       {{"--energy"},
        "WHICH",
@@ -60,7 +60,7 @@ const std::vector<OptionEntry>& table() {
        [](RunOptions& o, std::string_view v, std::string_view w) {
          if (v != "composite" && v != "ezpe")
            throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
-         o.composite_energy = v == "composite";
+         o.run.composite_energy = v == "composite";
        }},
   };
   return t;

@@ -1,7 +1,8 @@
 #pragma once
 // The command line: options first, then the files. Each option is one entry of
 // a table in options.cpp (its words, whether it takes a value, its help line and
-// what it sets), so a new one is one entry there and one field here.
+// what it sets), so a new one is one entry there and one field here (or, for a choice the run
+// steps take, in RunChoices).
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -9,18 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "run/run_choices.hpp"
+
 namespace x2q {
 
 struct RunOptions {
   bool help = false;
   bool version = false;
-  std::optional<double> companion_timeout;   // seconds; none: companions run as long as they take
   std::vector<std::string> files;            // non-blank file arguments, in order
   bool check = false;                        // --check: report, write nothing
   bool json = false;                         // --json: the report as JSON
-  bool symmetry_from_geometry = false;       // --symmetry=geometry
-  bool composite_energy = false;             // --energy=composite
   std::map<std::size_t, std::string> scans;  // --scan FILE after a file: index in `files` -> scan
+  RunChoices run;                            // what the run takes from the options
 };
 
 // A command line that cannot be taken: names the offending argument. Exit status 2.

@@ -26,8 +26,6 @@ namespace x2q {
 
 namespace {
 
-std::optional<double> g_timeout;
-
 constexpr const char* kPathAdvice =
     " (the stand-ins are in bin/ of the build folder after building, and in libexec/x2quindarol/"
     " of the installation prefix after make install: put that folder first on PATH)";
@@ -39,13 +37,13 @@ std::string format_seconds(double s) {
 }
 
 // Waits for the child, ending it when it outlives the companion timeout.
-bool wait_for(pid_t pid, int& status, bool& timed_out) {
-  if (!g_timeout) {
+bool wait_for(pid_t pid, std::optional<double> timeout, int& status, bool& timed_out) {
+  if (!timeout) {
     while (waitpid(pid, &status, 0) < 0)
       if (errno != EINTR) return false;
     return true;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(*g_timeout);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(*timeout);
   for (;;) {
     const pid_t got = waitpid(pid, &status, WNOHANG);
     if (got == pid) return true;
@@ -124,12 +122,12 @@ void do_program(const HostCommand& cmd) {
   }
   int status = 0;
   bool timed_out = false;
-  if (!wait_for(pid, status, timed_out)) {
+  if (!wait_for(pid, cmd.timeout, status, timed_out)) {
     warn("lost track of '" + cmd.program + "': " + std::strerror(errno));
     return;
   }
   if (timed_out) {
-    warn("'" + cmd.program + "' ran longer than " + format_seconds(*g_timeout) +
+    warn("'" + cmd.program + "' ran longer than " + format_seconds(*cmd.timeout) +
          " s (--companion-timeout) and was ended");
     return;
   }
@@ -163,10 +161,11 @@ HostCommand delete_command(std::string file) {
   return cmd;
 }
 
-HostCommand companion_command(std::string_view program) {
+HostCommand companion_command(std::string_view program, std::optional<double> timeout) {
   HostCommand cmd;
   cmd.kind = HostCommand::Program;
   cmd.program = std::string(program);
+  cmd.timeout = timeout;
   if (program == "kortal")
     cmd.output = "NULL";
   else
@@ -190,7 +189,5 @@ void run_host_command(const HostCommand& cmd) {
       break;
   }
 }
-
-void set_companion_timeout(std::optional<double> seconds) { g_timeout = seconds; }
 
 }  // namespace x2q

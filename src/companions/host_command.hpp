@@ -11,25 +11,23 @@ namespace x2q {
 struct HostCommand {
   enum Kind { Copy, Delete, Program };
   Kind kind = Program;
-  std::string source;      // Copy: the file copied; Delete: the file removed
-  std::string target;      // Copy: the file replaced
-  bool read_back = false;  // Copy: a later step reads the target, so failing to write it ends the run
-  std::string program;     // Program: the command looked up on PATH
-  std::string output;      // Program: file receiving its standard output ("" keeps ours)
-  std::string leaves;      // Program: its fixed-name output, removed before it runs
+  std::string source;             // Copy: the file copied; Delete: the file removed
+  std::string target;             // Copy: the file replaced
+  bool read_back = false;         // Copy: a later step reads the target, so failing to write it ends the run
+  std::string program;            // Program: the command looked up on PATH
+  std::string output;             // Program: file receiving its standard output ("" keeps ours)
+  std::string leaves;             // Program: its fixed-name output, removed before it runs
+  std::optional<double> timeout;  // Program: seconds after which it is ended, with a warning; none: no limit
 };
 
 HostCommand copy_command(std::string source, std::string target, bool read_back = false);
 HostCommand delete_command(std::string file);
 // The companion programs: "pelvoran", "kortal" (standard output into NULL) and "vimbre".
-HostCommand companion_command(std::string_view program);
+HostCommand companion_command(std::string_view program, std::optional<double> timeout = std::nullopt);
 
 // Carries out a command after flushing every open file and the console.
 // Problems are warnings on standard error (see warnings_given); a read-back copy
 // that cannot be written throws IoFailure naming it.
 void run_host_command(const HostCommand& cmd);
-
-// A companion that runs longer is ended, with a warning; none: no limit.
-void set_companion_timeout(std::optional<double> seconds);
 
 }  // namespace x2q

@@ -10,10 +10,10 @@
 
 namespace x2q {
 
-void singlefile(std::string_view name) {
+void singlefile(std::string_view name, const RunChoices& choices) {
   with_file_context(name, [&] {
     Species sp = read_species(std::string(name));
-    apply_species_choices(sp);
+    apply_species_choices(sp, choices);
     // The species is its own energy reference: its data are needed first.
     sp.data_complaint.raise_if_any();
     RunSettings settings;
@@ -22,7 +22,7 @@ void singlefile(std::string_view name) {
     settings.templist = fixed("298", 72);
     settings.punit = "ATM ";
     settings.grainline = fixed("10    400     500     50000", 72);
-    run_species_pipeline(sp, settings, sp.ezpe);
+    run_species_pipeline(sp, settings, sp.ezpe, choices);
     note_frequencies(sp, "");
   });
 }

@@ -13,8 +13,6 @@ namespace x2q {
 
 namespace {
 
-SpeciesChoices g_choices;
-
 std::string hartree(double e) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6f", e);
@@ -23,14 +21,12 @@ std::string hartree(double e) {
 
 }  // namespace
 
-void set_species_choices(const SpeciesChoices& choices) { g_choices = choices; }
-
-void apply_species_choices(Species& sp, bool quiet) {
+void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
   const auto note = [quiet](const std::string& text) {
     if (!quiet) x2q::note(text);
   };
   const std::string file = "'" + sp.file + "'";
-  if (g_choices.composite_energy && !sp.composite.empty()) {
+  if (choices.composite_energy && !sp.composite.empty()) {
     const CompositeEnergy& e = sp.composite.back();
     note(file + ": the " + e.method + " 0 K energy " + hartree(e.e0) + " hartree is used in place of E+ZPE " +
          hartree(sp.ezpe));
@@ -38,14 +34,14 @@ void apply_species_choices(Species& sp, bool quiet) {
   }
   if (sp.atoms.empty()) return;
   const bool fill = !sp.symnum && sp.program != "Gaussian";
-  if (!g_choices.symmetry_from_geometry && !fill) return;
+  if (!choices.symmetry_from_geometry && !fill) return;
   SymmetryResult s;
   try {
     s = find_symmetry(sp.atoms);
   } catch (const std::exception&) {
     return;  // a geometry the finder cannot take keeps what the output says
   }
-  if (fill && !g_choices.symmetry_from_geometry) {
+  if (fill && !choices.symmetry_from_geometry) {
     note(file + ": " + sp.program + " printed no rotational symmetry number; the geometry's, " +
          std::to_string(s.sigma) + " (" + s.point_group + "), is used");
     sp.symnum = s.sigma;

@@ -8,19 +8,19 @@
 
 namespace x2q {
 
-void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref) {
+void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref, const RunChoices& choices) {
   const SpeciesCopies copies = species_copies(sp.file);
   writepelvoran(sp);
-  run_host_command(companion_command("pelvoran"));
+  run_host_command(companion_command("pelvoran", choices.companion_timeout));
   run_host_command(copies.coords);
   // The report copy is what writekortal and writevimbre read back.
   run_host_command(copies.coords_out);
   writekortal(sp, settings.grainline);
   note_large_grain_count(settings.grainline);
-  run_host_command(companion_command("kortal"));
+  run_host_command(companion_command("kortal", choices.companion_timeout));
   run_host_command(copies.vibs);
   writevimbre(sp, eref, settings.eunit, settings.ntemp, settings.templist, settings.punit);
-  run_host_command(companion_command("vimbre"));
+  run_host_command(companion_command("vimbre", choices.companion_timeout));
   run_host_command(copies.therm);
   run_host_command(copies.therm_out);
 }

@@ -68,7 +68,7 @@ void note_mixed_origins(const Origins& origins) {
 
 namespace {
 
-void batch() {
+void batch(const RunChoices& choices) {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
   // The units and the base names are checked before any species is processed;
@@ -79,7 +79,7 @@ void batch() {
   cfg.rewind();
   FirstWell well = find1stwell(cfg);
   // Its notes come when it is processed, unless it is processed from this reading.
-  apply_species_choices(well.species, well.entry != 1);
+  apply_species_choices(well.species, choices, well.entry != 1);
   const double eref = well.species.ezpe;
   (void)read_cfg_header(cfg);
   for (int line : {1, 2, 4}) s.need(line);
@@ -99,9 +99,9 @@ void batch() {
         sp = std::move(well.species);
       } else {
         sp = read_species(name);
-        apply_species_choices(sp);
+        apply_species_choices(sp, choices);
       }
-      run_species_pipeline(sp, s, eref);
+      run_species_pipeline(sp, s, eref, choices);
       note_frequencies(sp, e.type);
       origins.add(sp.program, sp.level);
     });
@@ -114,19 +114,20 @@ void batch() {
 
 }  // namespace
 
-int x2quindarol(const std::vector<std::string>& files) {
+int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices) {
   run_host_command(delete_command("energies"));
   if (files.empty()) {
-    batch();
+    batch(choices);
     return 0;
   }
   if (files.size() == 1) {
-    singlefile(species_name(files.front()));
+    singlefile(species_name(files.front()), choices);
     return 0;
   }
   // Each file in turn; one that stops or fails does not keep the others from running.
   int worst = 0;
-  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { singlefile(species_name(f)); }));
+  for (const std::string& f : files)
+    worst = std::max(worst, run_guarded([&] { singlefile(species_name(f), choices); }));
   return worst;
 }
 

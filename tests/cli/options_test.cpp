@@ -38,7 +38,7 @@ TEST(Options, FilesAndOptions) {
     const RunOptions o = parse(c.args);
     EXPECT_EQ(o.files, c.files);
     EXPECT_EQ(o.help, c.help);
-    EXPECT_EQ(o.companion_timeout.value_or(0), c.timeout);
+    EXPECT_EQ(o.run.companion_timeout.value_or(0), c.timeout);
   }
 }
 
@@ -76,13 +76,13 @@ TEST(Options, CheckScansAndPhysicsChoices) {
                               "c.log", "--scan=c_scan.log"});
   EXPECT_TRUE(o.check);
   EXPECT_TRUE(o.json);
-  EXPECT_TRUE(o.composite_energy);
-  EXPECT_FALSE(o.symmetry_from_geometry);
+  EXPECT_TRUE(o.run.composite_energy);
+  EXPECT_FALSE(o.run.symmetry_from_geometry);
   EXPECT_EQ(o.files, (std::vector<std::string>{"a.log", "b.log", "c.log"}));
   EXPECT_EQ(o.scans, (std::map<std::size_t, std::string>{{0, "a_scan.log"}, {2, "c_scan.log"}}));
   const RunOptions r = parse({"--symmetry", "geometry", "--energy=ezpe", "x.log"});
-  EXPECT_TRUE(r.symmetry_from_geometry);
-  EXPECT_FALSE(r.composite_energy);
+  EXPECT_TRUE(r.run.symmetry_from_geometry);
+  EXPECT_FALSE(r.run.composite_energy);
   EXPECT_FALSE(r.check);
   EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
 }
