@@ -5,21 +5,31 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 20
 
-.PHONY: all configure build test demo bench install fuzz clean
+.PHONY: all deps configure build programs test demo bench install fuzz clean
 
 all: build
 
-configure:
+# What the build lacks, installed when it can be (scripts/install_deps.sh).
+DEPS ?= test
+deps:
+	sh scripts/install_deps.sh $(DEPS)
+
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The converter and the stand-in suite, without the tests.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target x2quindarol pelvoran kortal vimbre
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # Runs the converter on the bundled example in $(BUILD)/demo with the stand-in suite.
-demo: build
+demo: DEPS = demo
+demo: programs
 	sh scripts/demo.sh $(BUILD)
 
 # Benchmarks (never part of the tests).
