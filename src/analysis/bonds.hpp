@@ -4,13 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "chem/covalent_radius.hpp"
 #include "chem/species.hpp"
 
 namespace x2q {
-
-// Single-bond covalent radius of element z in angstrom (Cordero et al., Dalton
-// Trans. 2008, 2832; carbon sp3, low-spin Mn, Fe, Co); nothing beyond Cm (96).
-std::optional<double> covalent_radius(int z);
 
 // Two atoms are bonded when their distance is below r1 + r2 + this (angstrom).
 inline constexpr double kBondTolerance = 0.45;
