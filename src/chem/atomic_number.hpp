@@ -5,7 +5,7 @@
 namespace x2q {
 
 // Atomic number (1 to 98) of a symbol in any case ("C", "cl", "CL"); 0 when it
-// is no element. The symbols are pelvoran.dat's (writers/atomtype.hpp).
+// is no element. The symbols are pelvoran.dat's (chem/atomtype.hpp).
 int atomic_number(std::string_view symbol);
 // The element of an atom label: its first two letters as a symbol, else its
 // first ("C", "CL", "Cl2", "H1", "C_a"); 0 when neither is an element.
