@@ -261,6 +261,18 @@ void expect_words(const std::string& text, const json& v, const std::string& wha
   EXPECT_EQ(text, v.get<std::string>()) << what;
 }
 
+// Each match of `re` in `list` against the next element of `array`; as many of them.
+void each_match(const std::string& list, const char* re, const json& array,
+                const std::function<void(const std::smatch&, const json&)>& check) {
+  const std::regex one(re);
+  std::size_t k = 0;
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it, ++k) {
+    ASSERT_LT(k, array.size()) << list;
+    check(*it, array[k]);
+  }
+  EXPECT_EQ(k, array.size()) << list;
+}
+
 using Rule = std::pair<std::regex, std::function<void(const std::smatch&, Walk&)>>;
 
 // One rule per kind of line of the report; each holds every number and word
@@ -314,13 +326,8 @@ std::vector<Rule> report_rules() {
       [](const auto& m, Walk& w) {
         const json& f = (*w.sp)["frequencies"];
         EXPECT_EQ(std::stoi(m[1]), f["real"]);
-        std::vector<std::string> imag;
-        const std::string list = m[2];
-        const std::regex one(R"( (\S+)i)");
-        for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it)
-          imag.push_back((*it)[1]);
-        ASSERT_EQ(imag.size(), f["imaginary_cm1"].size());
-        for (std::size_t k = 0; k < imag.size(); ++k) expect_printed(imag[k], f["imaginary_cm1"][k], "imaginary");
+        each_match(m[2], R"( (\S+)i)", f["imaginary_cm1"],
+                   [](const std::smatch& i, const json& v) { expect_printed(i[1], v, "imaginary"); });
       });
   add(R"(^  zero-point         (\S+) hartree$)",
       [](const auto& m, Walk& w) { expect_printed(m[1], (*w.sp)["zero_point_hartree"], "zero-point"); });
@@ -330,15 +337,10 @@ std::vector<Rule> report_rules() {
         expect_printed(m[1], e["ezpe_hartree"], "E+ZPE");
         EXPECT_EQ(m[2].matched, e.contains("electronic_hartree"));
         if (m[2].matched) expect_printed(m[2], e["electronic_hartree"], "E(elec)");
-        const std::string list = m[3];
-        const std::regex one(R"(, (.+?) \(0 K\) (\S+))");
-        std::size_t k = 0;
-        for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it, ++k) {
-          ASSERT_LT(k, e["composite"].size());
-          expect_words((*it)[1], e["composite"][k]["method"], "composite");
-          expect_printed((*it)[2], e["composite"][k]["e0_hartree"], "composite");
-        }
-        EXPECT_EQ(k, e["composite"].size());
+        each_match(m[3], R"(, (.+?) \(0 K\) (\S+))", e["composite"], [](const std::smatch& c, const json& v) {
+          expect_words(c[1], v["method"], "composite");
+          expect_printed(c[2], v["e0_hartree"], "composite");
+        });
       });
   add(R"(^  batch uses         (.*) = (\S+) hartree$)", [](const auto& m, Walk& w) {
     expect_words(m[1], (*w.sp)["energies"]["used"], "used");
@@ -376,16 +378,11 @@ std::vector<Rule> report_rules() {
     const json& e = (*w.sp)["electronic"];
     expect_words(m[1], e["term"], "term");
     expect_words(m[3], e["source"], "source");
-    const std::string list = m[2];
-    const std::regex one(R"((\S+) g=(\d+) at (\S+?)(?:,|$))");
-    std::size_t k = 0;
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it, ++k) {
-      ASSERT_LT(k, e["levels"].size());
-      expect_words((*it)[1], e["levels"][k]["label"], "level");
-      EXPECT_EQ(std::stoi((*it)[2]), e["levels"][k]["degeneracy"]);
-      expect_printed((*it)[3], e["levels"][k]["energy_cm1"], "level");
-    }
-    EXPECT_EQ(k, e["levels"].size());
+    each_match(m[2], R"((\S+) g=(\d+) at ([^\s,]+))", e["levels"], [](const std::smatch& l, const json& v) {
+      expect_words(l[1], v["label"], "level");
+      EXPECT_EQ(std::stoi(l[2]), v["degeneracy"]);
+      expect_printed(l[3], v["energy_cm1"], "level");
+    });
   });
   add(R"(^                     T (\S+) K: S (\S+) cal/mol/K above R ln\(2S\+1\), Cp \+(\S+) cal/mol/K$)",
       [](const auto& m, Walk& w) {
@@ -395,15 +392,11 @@ std::vector<Rule> report_rules() {
         expect_printed(m[3], e["dcp_jmolk"].get<double>() / kCalorie, "electronic Cp");
       });
   add(R"(^  Wigner factor      (.*)$)", [](const auto& m, Walk& w) {
-    const std::string list = m[1];
-    const std::regex one(R"((\S+) K: (\S+?)(?:,|$))");
     std::size_t k = 0;
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it, ++k) {
-      ASSERT_LT(k, (*w.sp)["wigner"].size());
-      expect_printed((*it)[1], w.report["temperatures_k"][k], "T");
-      expect_printed((*it)[2], (*w.sp)["wigner"][k], "Wigner");
-    }
-    EXPECT_EQ(k, (*w.sp)["wigner"].size());
+    each_match(m[1], R"((\S+) K: ([^\s,]+))", (*w.sp)["wigner"], [&](const std::smatch& f, const json& v) {
+      expect_printed(f[1], w.report["temperatures_k"][k++], "T");
+      expect_printed(f[2], v, "Wigner");
+    });
   });
   add(R"(^  internal rotors    (none|\d+)$)",
       [](const auto& m, Walk& w) { EXPECT_EQ(m[1] == "none" ? 0u : std::stoul(m[1]), (*w.sp)["rotors"].size()); });
@@ -454,16 +447,12 @@ std::vector<Rule> report_rules() {
         const json& f = w.rot()["fit"]["fourier"];
         EXPECT_EQ(std::stoi(m[1]), f["terms"]);
         expect_printed(m[2], f["c0"], "c0");
-        const std::string list = m[3];
-        const std::regex one(R"(, a(\d+) (\S+) b\d+ ([^\s,]+))");
         std::size_t k = 0;
-        for (auto it = std::sregex_iterator(list.begin(), list.end(), one); it != std::sregex_iterator(); ++it, ++k) {
-          ASSERT_LT(k, f["a"].size());
-          EXPECT_EQ(std::stoul((*it)[1]), k + 1);
-          expect_printed((*it)[2], f["a"][k], "a");
-          expect_printed((*it)[3], f["b"][k], "b");
-        }
-        EXPECT_EQ(k, f["a"].size());
+        each_match(m[3], R"(, a(\d+) (\S+) b\d+ ([^\s,]+))", f["a"], [&](const std::smatch& t, const json& a) {
+          EXPECT_EQ(std::stoul(t[1]), ++k);
+          expect_printed(t[2], a, "a");
+          expect_printed(t[3], f["b"][k - 1], "b");
+        });
         expect_printed(m[4], f["rms_kjmol"], "rms");
         expect_printed(m[5], f["barrier_kjmol"], "barrier");
         expect_printed(m[6], in_unit(f["barrier_kjmol"]), "barrier");
