@@ -24,8 +24,11 @@ build: configure
 programs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target x2quindarol pelvoran kortal vimbre
 
+# ctest, then how many tests skipped and why (ctest's status is kept).
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@rm -f $(abspath $(BUILD))/Testing/ctest-junit.xml; status=0; ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) \
+	  --output-junit $(abspath $(BUILD))/Testing/ctest-junit.xml || status=$$?; \
+	sh scripts/test_summary.sh $(BUILD) $(abspath $(BUILD))/Testing/ctest-junit.xml; exit $$status
 
 # Runs the converter on the bundled example in $(BUILD)/demo with the stand-in suite.
 demo: DEPS = demo

@@ -2,7 +2,7 @@
 # Runs the commands the READMEs show, as written there, in fresh folders, with
 # the build's programs in place of /path/to/build/bin. Fails when a command
 # is no longer in its README or does not do what the README says.
-#   sh scripts/readme_examples.sh <build-bin-dir>
+#   sh scripts/readme_examples.sh <build-bin-dir> [1: the real logs are required]
 set -u
 bin=$(cd "${1:?usage: readme_examples.sh <build-bin-dir>}" && pwd) || exit 2
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,6 +71,9 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   tr -d '\r' < c2h4.therm | sed -n 10p | grep -qx '  4   1   1 ' || fail "c2h4.therm line 10 is not what README.md shows"
   cd "$top" || exit 2
 else
-  echo "readme_examples: the Gaussian logs are not in $logs; the --check examples are not run"
+  # Counted as skipped (77), or with the data required (second argument 1) a failure.
+  echo "readme_examples: the Gaussian logs are not in $logs (set X2Q_GAUSSIAN_DIR); the --check examples are not run"
+  [ "${2:-0}" = 1 ] && exit 1
+  exit 77
 fi
 echo "README commands run as written"

@@ -9,24 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "check/check_command.hpp"
 #include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using x2qtest::has_finding;
+using x2qtest::run_check;
 
 namespace {
-
-x2qtest::RunResult run_check(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return x2qtest::run_program(argv);
-}
-
-bool has_finding(const json& species, const std::string& code) {
-  for (const json& f : species.at("findings"))
-    if (f.at("code") == code) return true;
-  return false;
-}
 
 // Energies of the completed points of a Gaussian relaxed scan, read straight
 // from the "Optimization completed" marks and the SCF lines before them.

@@ -85,6 +85,8 @@ fs::path qm_dir() {
   return {};
 }
 
+bool data_required() { return X2Q_REQUIRE_DATA_ON != 0; }
+
 fs::path fixture_dir() { return fs::path(X2Q_FIXTURE_DIR); }
 fs::path bin_dir() { return fs::path(X2Q_BIN_DIR); }
 

@@ -36,6 +36,8 @@ std::vector<std::filesystem::path> frequency_logs();
 // The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
 // the environment, else the configured default); empty when absent. Use QM_OR_SKIP().
 std::filesystem::path qm_dir();
+// True when the build was configured with X2Q_REQUIRE_DATA=ON.
+bool data_required();
 std::filesystem::path fixture_dir();
 std::filesystem::path bin_dir();
 
@@ -51,14 +53,18 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
 
 }  // namespace x2qtest
 
-#define GAUSSIAN_OR_SKIP()                                                             \
-  do {                                                                                 \
-    if (x2qtest::gaussian_dir().empty())                                               \
-      GTEST_SKIP() << "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)"; \
+// A data test whose folder is missing skips with `why`; with the CMake option
+// X2Q_REQUIRE_DATA (set by CI) it fails instead, so that no run passes by skipping.
+#define X2Q_DATA_OR_SKIP(missing, why)                                      \
+  do {                                                                      \
+    if (missing) {                                                          \
+      if (x2qtest::data_required()) FAIL() << why << " (X2Q_REQUIRE_DATA)"; \
+      GTEST_SKIP() << why;                                                  \
+    }                                                                       \
   } while (0)
 
-#define QM_OR_SKIP()                                                                         \
-  do {                                                                                       \
-    if (x2qtest::qm_dir().empty())                                                           \
-      GTEST_SKIP() << "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)"; \
-  } while (0)
+#define GAUSSIAN_OR_SKIP() \
+  X2Q_DATA_OR_SKIP(x2qtest::gaussian_dir().empty(), "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)")
+
+#define QM_OR_SKIP() \
+  X2Q_DATA_OR_SKIP(x2qtest::qm_dir().empty(), "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)")
