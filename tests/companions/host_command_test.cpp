@@ -73,12 +73,14 @@ TEST(HostCopy, EarlierBackupsGoToNumberedOnesAtMostNine) {
   for (int i = 1; i <= 12; ++i) {
     write_file("vimbre.dat", "content " + std::to_string(i) + "\r\n");
     const std::string err = run_capturing(copy_command("vimbre.dat", "w1.therm", true));
-    if (i >= 2)
+    if (i >= 2) {
       EXPECT_NE(err.find("kept the earlier 'w1.therm~' as 'w1.therm.~" + std::to_string(i - 1) + "~'"),
                 std::string::npos)
           << err;
-    if (i >= 11)
+    }
+    if (i >= 11) {
       EXPECT_NE(err.find("removed the oldest, 'w1.therm.~" + std::to_string(i - 10) + "~'"), std::string::npos) << err;
+    }
   }
   EXPECT_EQ(read_file("w1.therm"), "content 12\r\n");
   EXPECT_EQ(read_file("w1.therm~"), "content 11\r\n");
