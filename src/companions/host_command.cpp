@@ -77,10 +77,10 @@ void do_copy(const HostCommand& cmd) {
   std::string bytes;
   const std::string why = read_source(cmd.source, bytes);
   if (!why.empty()) {
-    // Leaving the old target would pass an earlier species' file off as this one's.
-    std::error_code ec;
-    std::filesystem::remove(cmd.target, ec);
+    // Leaving the old target would pass an earlier species' file off as this
+    // one's; it goes, kept as target~ like any copy replaced.
     warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + why);
+    if (const std::string kept = set_aside(cmd.target); !kept.empty()) throw IoFailure(cmd.target, kept);
     return;
   }
   const Replacement done = replace_file(cmd.target, bytes, true);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "companions/host_command.hpp"
@@ -180,13 +181,14 @@ std::string place_kept(const std::string& target, const std::string& kept, const
 
 // Keeps the target as target~ when it is a regular file whose bytes differ
 // from `now` (a note says so); an older target~ with other bytes goes to a
-// numbered backup first. "" when the target may be replaced, else why not.
-std::string keep_if_different(const std::string& target, std::string_view now) {
+// numbered backup first; with no new bytes, it is kept whatever it holds.
+// "" when the target may be replaced, else why not.
+std::string keep_if_different(const std::string& target, std::optional<std::string_view> now) {
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   std::string old;
   const bool readable = read_regular(target, old);
-  if (readable && old == now) return {};
+  if (readable && now && old == *now) return {};
   const std::string kept = target + "~";
   const std::string cannot = "cannot keep the earlier " + quoted(target) + " as " + quoted(kept) + ": ";
   struct stat ks {};
@@ -225,6 +227,14 @@ Replacement put_in_place(const std::string& temp, const std::string& target, std
 }
 
 }  // namespace
+
+std::string set_aside(const std::string& target) {
+  std::string why = keep_if_different(target, std::nullopt);
+  if (!why.empty()) return why + "; " + quoted(target) + " is left as it was";
+  if (::unlink(target.c_str()) != 0 && errno != ENOENT)
+    return "cannot remove " + quoted(target) + ": " + std::strerror(errno);
+  return {};
+}
 
 bool is_own_temporary(std::string_view name) {
   if (name.size() <= kTempMark.size() + kTempRandom) return false;

@@ -27,6 +27,10 @@ bool is_own_temporary(std::string_view name);
 // replaced. Returns "" or why it failed (the temporary file is then removed).
 std::string commit_file(const std::string& temp, const std::string& target, bool backup);
 
+// Removes `target` after keeping a regular file there as target~ (as
+// commit_file keeps one): "" or why it could not be kept (it is then left).
+std::string set_aside(const std::string& target);
+
 struct Replacement {
   std::string failed;         // "" or why the target was not replaced (it is then as it was)
   bool old_not_kept = false;  // the new bytes were whole, but the old file could not be kept

@@ -166,6 +166,9 @@ TEST(HostCopy, MissingSourceRemovesOldTargetAndWarns) {
   EXPECT_NE(err.find("'pelvoran.out'"), std::string::npos) << err;
   EXPECT_EQ(err.rfind("x2quindarol: warning: ", 0), 0u) << err;
   EXPECT_FALSE(fs::exists("w1.coords.out"));
+  // Not lost, though: kept as a copy replaced would be.
+  EXPECT_NE(err.find("kept the earlier 'w1.coords.out' as 'w1.coords.out~'"), std::string::npos) << err;
+  EXPECT_EQ(read_file("w1.coords.out~"), "stale report of an earlier species\r\n");
 }
 
 // A source that is there but cannot be read (a directory a companion left

@@ -159,7 +159,8 @@ TEST_F(SafeRuns, TheTimeoutEndsTheCompanionsGroup) {
 
 // A run killed with SIGKILL while a companion runs takes the companion along.
 TEST_F(SafeRuns, AKilledRunLeavesNoCompanionRunning) {
-  x2qtest::tool_script("kortal", "echo $$ > kortal.pid; exec sleep 30");
+  // It holds no pipe of ours, so that nothing here waits for it to end.
+  x2qtest::tool_script("kortal", "echo $$ > kortal.pid; exec sleep 30 </dev/null >/dev/null 2>&1");
   shell("\"$X\" hf.log & p=$!; while [ ! -s kortal.pid ]; do sleep 0.05; done; kill -KILL $p; wait $p");
   EXPECT_TRUE(ends_within_seconds(pid_in("kortal.pid"), 5));
 }
