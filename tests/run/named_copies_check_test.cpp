@@ -157,24 +157,44 @@ TEST_F(SafeRuns, TheTimeoutEndsTheCompanionsGroup) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
 }
 
-// A run killed with SIGKILL while a companion runs takes the companion along.
-TEST_F(SafeRuns, AKilledRunLeavesNoCompanionRunning) {
+// A run killed (SIGKILL) or interrupted (SIGINT, SIGTERM) while a companion
+// runs takes the companion along. A background job of a shell starts with
+// SIGINT ignored; env gives it back its default where env can.
+TEST_F(SafeRuns, AKilledOrInterruptedRunLeavesNoCompanionRunning) {
+  const bool env_restores = shell("env --default-signal=INT true").status == 0;
   // It holds no pipe of ours, so that nothing here waits for it to end.
   x2qtest::tool_script("kortal", "echo $$ > kortal.pid; exec sleep 30 </dev/null >/dev/null 2>&1");
-  shell("\"$X\" hf.log & p=$!; while [ ! -s kortal.pid ]; do sleep 0.05; done; kill -KILL $p; wait $p");
-  EXPECT_TRUE(ends_within_seconds(pid_in("kortal.pid"), 5));
+  for (const std::string sig : {"KILL", "TERM", "INT"}) {
+    SCOPED_TRACE(sig);
+    if (sig == "INT" && !env_restores) continue;
+    fs::remove("kortal.pid");
+    const std::string start = sig == "INT" ? "env --default-signal=INT \"$X\"" : "\"$X\"";
+    shell(start + " hf.log & p=$!; while [ ! -s kortal.pid ]; do sleep 0.05; done; kill -" + sig + " $p; wait $p");
+    EXPECT_TRUE(ends_within_seconds(pid_in("kortal.pid"), 5));
+  }
 }
 
-// SIGTERM at the dialogue's first question (SIGINT takes the same way; a
-// background job of a shell ignores it): the temporary configuration goes,
-// and the last batch's energies list stays. A temporary a killed run left is
-// removed by the next run once it holds the lock; files of other names stay.
+// SIGINT or SIGTERM at the dialogue's first question: the temporary
+// configuration goes, and the last batch's energies list stays. A temporary a
+// killed run left is removed by the next run once it holds the lock; files of
+// other names stay.
 TEST_F(SafeRuns, InterruptsAndKillsLeaveNoTemporaries) {
   write_file("energies", "the last batch's list\r\n");
-  const auto r = shell("sleep 3 | \"$X\" & p=$!; sleep 0.5; kill -TERM $p; wait $p; echo $?");
-  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "143\n") << r.out;
-  EXPECT_EQ(temporaries(), std::vector<std::string>{});
-  EXPECT_EQ(read_file("energies"), "the last batch's list\r\n");
+  const bool env_restores = shell("env --default-signal=INT true").status == 0;
+  struct Case {
+    std::string sig;
+    std::string status;  // the shell's status of a process the signal ended
+  };
+  for (const Case& c : {Case{"TERM", "143"}, Case{"INT", "130"}}) {
+    SCOPED_TRACE(c.sig);
+    if (c.sig == "INT" && !env_restores) continue;
+    const std::string start = c.sig == "INT" ? "env --default-signal=INT \"$X\"" : "\"$X\"";
+    const auto r =
+        shell("sleep 3 2>/dev/null | " + start + " & p=$!; sleep 0.5; kill -" + c.sig + " $p; wait $p; echo $?");
+    EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), c.status + "\n") << r.out;
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_EQ(read_file("energies"), "the last batch's list\r\n");
+  }
 
   write_file("hf.therm.x2q-Ab12Cd", "left by a kill\r\n");
   write_file("notes.x2q-mine", "not of that naming\r\n");
@@ -241,6 +261,11 @@ TEST_F(SafeRuns, RunningOutOfMemoryIsAFailureOfTheFile) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("x2quindarol: not enough memory to process 'big.log'"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("internal error"), std::string::npos) << r.err;
+  // The check reports it as the file's own, like one it cannot read.
+  const auto check = run_faulty({"X2Q_FAULT_MALLOC_OVER=2000000"}, {"--check", "big.log", "hf.log"});
+  EXPECT_EQ(check.status, 2) << check.err;
+  EXPECT_NE(check.out.find("not enough memory to process 'big.log'"), std::string::npos) << check.out;
+  EXPECT_EQ(check.err.find("internal error"), std::string::npos) << check.err;
 }
 
 // The dialogue's overwrite keeps the replaced configuration as sorvantelic.cfg~.
