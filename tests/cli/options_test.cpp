@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ TEST(Options, FilesAndOptions) {
     EXPECT_EQ(o.files, c.files);
     EXPECT_EQ(o.help, c.help);
     EXPECT_EQ(o.run.companion_timeout.value_or(0), c.timeout);
+    const bool no_lock = std::find(c.args.begin(), c.args.end(), "--no-lock") != c.args.end();
+    EXPECT_EQ(o.run.lock_folders, !no_lock);
   }
 }
 
