@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <sstream>
 
 #include "analysis/bonds.hpp"
@@ -258,6 +259,9 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     return c;
   } catch (const IoFailure& e) {
     c.read_error = e.what();
+    return c;
+  } catch (const std::bad_alloc&) {
+    c.read_error = "not enough memory to process '" + entry.file + "'";
     return c;
   }
   Species& sp = c.species;

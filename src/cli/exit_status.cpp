@@ -10,6 +10,7 @@
 #include "check/run_check.hpp"
 #include "cli/options.hpp"
 #include "companions/host_command.hpp"
+#include "companions/interrupt_cleanup.hpp"
 #include "companions/work_lock.hpp"
 #include "diag/notes.hpp"
 #include "diag/run_guarded.hpp"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "energy reference; no configuration file and no template.\n"
     "\n"
     "A copy or template that would replace a file with other content keeps the\n"
-    "old one under its name with ~ appended. One run at a time per folder.\n"
+    "old one under its name with ~ appended (older ones as NAME.~1~ ... NAME.~9~).\n"
+    "One run at a time per folder.\n"
     "The companion programs are run from the search path (PATH).\n"
     "\n"
     "Exit status: 0 run completed; 1 run stopped, or a warning was given\n"
@@ -85,11 +87,14 @@ int exit_status_of_run(int argc, const char* const* argv) {
         run_guarded([&] { report_status = run_check(entries, options.json, options.run.composite_energy); });
     return std::max(status, report_status);
   }
+  install_interrupt_cleanup();
   // Before anything is written: a second run in this folder touches nothing.
-  if (!lock_working_folder()) {
-    std::cerr << "x2quindarol: another run is using this folder; wait for it to end, or run in another folder\n"
-              << std::flush;
-    return 1;
+  if (options.run.lock_folders) {
+    const FolderLock lock = lock_folder("");
+    if (lock.result != FolderLock::Locked) {
+      std::cerr << "x2quindarol: " << lock.refusal("") << '\n' << std::flush;
+      return 1;
+    }
   }
   int files_status = 0;
   int status = run_guarded([&] { files_status = x2quindarol(options.files, options.run); });

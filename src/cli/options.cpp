@@ -1,6 +1,7 @@
 #include "cli/options.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -18,11 +19,29 @@ struct OptionEntry {
   std::function<void(RunOptions&, std::string_view value, std::string_view word)> apply;
 };
 
+// A plain decimal number: digits with at most one point, and an exponent
+// (no sign, no hexadecimal, no "inf" or "nan", which strtod would also take).
+bool plain_decimal(const std::string& text) {
+  std::size_t i = 0, digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));) ++i, ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t at = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == at) return false;
+  }
+  return i == text.size();
+}
+
 double positive_seconds(std::string_view value, std::string_view word) {
   const std::string text(value);
   char* end = nullptr;
   const double s = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(s) || !(s > 0))
+  if (!plain_decimal(text) || end != text.c_str() + text.size() || !std::isfinite(s) || !(s > 0))
     throw OptionError("option " + std::string(word) + " needs a positive number of seconds, not '" + text + "'");
   return s;
 }
@@ -35,6 +54,11 @@ const std::vector<OptionEntry>& table() {
        "SECONDS",
        "end a companion program that runs longer than SECONDS, with a warning (default: no limit)",
        [](RunOptions& o, std::string_view v, std::string_view w) { o.run.companion_timeout = positive_seconds(v, w); }},
+      {{"--no-lock"},
+       "",
+       "take no lock on the folders the run writes into, for a file system that cannot lock them (see that no "
+       "other run uses them meanwhile); without it such a run stops",
+       [](RunOptions& o, std::string_view, std::string_view) { o.run.lock_folders = false; }},
       {{"--check"},
        "",
        "read the species (those named, else those of sorvantelic.cfg) and report what each output says, what its "

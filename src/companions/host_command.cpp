@@ -1,7 +1,8 @@
 #include "companions/host_command.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "companions/interrupt_cleanup.hpp"
 #include "companions/replace_file.hpp"
 #include "diag/notes.hpp"
 #include "textio/failure.hpp"
 #include "textio/text_file.hpp"
-
-extern char** environ;
 
 namespace x2q {
 
@@ -49,7 +49,8 @@ bool wait_for(pid_t pid, std::optional<double> timeout, int& status, bool& timed
     if (got == pid) return true;
     if (got < 0 && errno != EINTR) return false;
     if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(pid, SIGKILL);
+      // The whole group: a wrapper's children would outlive it and hold our output open.
+      ::kill(-pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return false;
       timed_out = true;
@@ -76,21 +77,20 @@ void do_copy(const HostCommand& cmd) {
   std::string bytes;
   const std::string why = read_source(cmd.source, bytes);
   if (!why.empty()) {
-    // Leaving the old target would pass an earlier species' file off as this one's.
-    std::error_code ec;
-    std::filesystem::remove(cmd.target, ec);
+    // Leaving the old target would pass an earlier species' file off as this
+    // one's; it goes, kept as target~ like any copy replaced.
     warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + why);
+    if (const std::string kept = set_aside(cmd.target); !kept.empty()) throw IoFailure(cmd.target, kept);
     return;
   }
-  const std::string failed = replace_file(cmd.target, bytes, true);
-  if (failed.empty()) return;
-  // A later step would read the old file back as this species' own.
-  if (cmd.read_back) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(cmd.target, ec)) std::filesystem::remove(cmd.target, ec);
-    throw IoFailure(cmd.target, "cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + failed);
-  }
-  warn("cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + failed);
+  const Replacement done = replace_file(cmd.target, bytes, true);
+  if (done.failed.empty()) return;
+  const std::string said = "cannot copy '" + cmd.source + "' to '" + cmd.target + "': " + done.failed;
+  // The old copy stays as it was: a hand edit is never lost. A later step
+  // would read it back as this species' own, and one that cannot be kept is
+  // not replaced: either way the species fails.
+  if (cmd.read_back || done.old_not_kept) throw IoFailure(cmd.target, said);
+  warn(said);
 }
 
 void do_delete(const HostCommand& cmd) {
@@ -99,30 +99,101 @@ void do_delete(const HostCommand& cmd) {
   if (ec) warn("cannot remove '" + cmd.source + "': " + ec.message());
 }
 
+// Reports an errno through the pipe and ends the child as a shell would.
+[[noreturn]] void child_fails(int report) {
+  const int e = errno;
+  [[maybe_unused]] const ssize_t n = ::write(report, &e, sizeof e);
+  ::_exit(127);
+}
+
+// Starts the program in a process group of its own, ended with the run when
+// the run is killed; its standard output into `output` when set. The pid, or
+// -1 with errno set when it could not be started.
+pid_t start_companion(const HostCommand& cmd) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t parent = ::getpid();
+  std::vector<char*> argv{const_cast<char*>(cmd.program.c_str()), nullptr};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    // SIGKILL of the run ends the companion too; a run gone before this line is seen at once.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!cmd.output.empty()) {
+      // A new file in its place: a link planted at the name is not followed.
+      const int fd = ::open(cmd.output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 || ::dup2(fd, 1) < 0) child_fails(report[1]);
+      ::close(fd);
+    }
+    ::execvp(cmd.program.c_str(), argv.data());
+    child_fails(report[1]);
+  }
+  const int fork_errno = errno;
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    errno = fork_errno;
+    return -1;
+  }
+  ::setpgid(pid, pid);  // also here, so that the group exists before we may end it
+  set_running_group(pid);
+  int child_errno = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &child_errno, sizeof child_errno)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof child_errno)) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    set_running_group(0);
+    errno = child_errno;
+    return -1;
+  }
+  return pid;
+}
+
+// A companion that ends well but leaves a file the run needs missing or
+// empty, or of a shape the run cannot read, is as wrong as one that fails.
+void check_what_it_made(const HostCommand& cmd) {
+  for (const std::string& file : cmd.makes) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+      warn("'" + cmd.program + "' ended without leaving '" + file + "'");
+      return;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size == 0) {
+      warn("'" + cmd.program + "' left '" + file + "' empty");
+      return;
+    }
+  }
+  if (!cmd.check) return;
+  if (const std::string wrong = cmd.check(); !wrong.empty()) warn("'" + cmd.program + "' left " + wrong);
+}
+
 void do_program(const HostCommand& cmd) {
   if (!cmd.leaves.empty()) {
     std::error_code ec;
     std::filesystem::remove(cmd.leaves, ec);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   if (!cmd.output.empty()) {
-    // A new file in its place: a link planted at the name is not followed.
     std::error_code ec;
     std::filesystem::remove(cmd.output, ec);
-    posix_spawn_file_actions_addopen(&actions, 1, cmd.output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   }
-  std::vector<char*> argv{const_cast<char*>(cmd.program.c_str()), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, cmd.program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    warn("cannot start '" + cmd.program + "': " + std::strerror(rc) + kPathAdvice);
+  const pid_t pid = start_companion(cmd);
+  if (pid < 0) {
+    warn("cannot start '" + cmd.program + "': " + std::strerror(errno) + kPathAdvice);
     return;
   }
   int status = 0;
   bool timed_out = false;
-  if (!wait_for(pid, cmd.timeout, status, timed_out)) {
+  const bool waited = wait_for(pid, cmd.timeout, status, timed_out);
+  set_running_group(0);
+  if (!waited) {
     warn("lost track of '" + cmd.program + "': " + std::strerror(errno));
     return;
   }
@@ -141,6 +212,7 @@ void do_program(const HostCommand& cmd) {
   } else if (WIFSIGNALED(status)) {
     warn("'" + cmd.program + "' was ended by signal " + std::to_string(WTERMSIG(status)));
   }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) check_what_it_made(cmd);
 }
 
 }  // namespace
@@ -170,6 +242,8 @@ HostCommand companion_command(std::string_view program, std::optional<double> ti
     cmd.output = "NULL";
   else
     cmd.leaves = cmd.program + ".out";
+  // Its input, which the run keeps as a copy, and its report.
+  cmd.makes = {cmd.program + ".dat", program == "kortal" ? cmd.output : cmd.leaves};
   return cmd;
 }
 

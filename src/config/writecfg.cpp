@@ -182,7 +182,8 @@ void writecfg(TextFile& in, TextFile& out) {
         {entry, std::string("  "), entry_word(trimmed(name)), std::string("   "), entry_word(trimmed(type))});
   }
   cfg->close();
-  const std::string failed = commit_file(pending.name, kCfg, false);
+  // The replaced configuration is kept as sorvantelic.cfg~ when its bytes differ.
+  const std::string failed = commit_file(pending.name, kCfg, true);
   pending.done = true;
   if (!failed.empty()) throw IoFailure(kCfg, failed);
 }

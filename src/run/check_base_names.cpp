@@ -52,4 +52,15 @@ void check_base_names(const std::string& cfgfile) {
   cfg.close();
 }
 
+void check_base_names(const std::vector<std::string>& files) {
+  std::map<std::string, std::string> by_base;
+  for (const std::string& name : files) {
+    const auto [it, fresh] = by_base.emplace(base_name_trimmed(name), name);
+    if (fresh || same_file(it->second, name)) continue;
+    throw Stop{std::nullopt, "'" + it->second + "' and '" + name + "' give the same base name '" + it->first +
+                                 "' for different files, and their copies would replace each other; rename one of "
+                                 "them (no file was processed)"};
+  }
+}
+
 }  // namespace x2q

@@ -11,6 +11,6 @@
 
 namespace x2q {
 // Runs `step` for the species file `name`; a stop met inside it gets the file
-// named in its detail.
+// named in its detail, and running out of memory is a file failure naming it.
 void with_file_context(std::string_view name, const std::function<void()>& step);
 }  // namespace x2q

@@ -9,6 +9,7 @@ struct RunChoices {
   bool symmetry_from_geometry = false;      // --symmetry=geometry
   bool composite_energy = false;            // --energy=composite
   std::optional<double> companion_timeout;  // --companion-timeout, seconds; none: no limit
+  bool lock_folders = true;                 // false: --no-lock
 };
 
 }  // namespace x2q

@@ -2,6 +2,7 @@
 
 #include "run/grain_note.hpp"
 #include "run/named_copies.hpp"
+#include "run/named_copies_check.hpp"
 #include "writers/writekortal.hpp"
 #include "writers/writepelvoran.hpp"
 #include "writers/writevimbre.hpp"
@@ -11,16 +12,16 @@ namespace x2q {
 void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref, const RunChoices& choices) {
   const SpeciesCopies copies = species_copies(sp.file);
   writepelvoran(sp);
-  run_host_command(companion_command("pelvoran", choices.companion_timeout));
+  run_host_command(companion_step("pelvoran", choices));
   run_host_command(copies.coords);
   // The report copy is what writekortal and writevimbre read back.
   run_host_command(copies.coords_out);
   writekortal(sp, settings.grainline);
   note_large_grain_count(settings.grainline);
-  run_host_command(companion_command("kortal", choices.companion_timeout));
+  run_host_command(companion_step("kortal", choices));
   run_host_command(copies.vibs);
   writevimbre(sp, eref, settings.eunit, settings.ntemp, settings.templist, settings.punit);
-  run_host_command(companion_command("vimbre", choices.companion_timeout));
+  run_host_command(companion_step("vimbre", choices));
   run_host_command(copies.therm);
   run_host_command(copies.therm_out);
 }

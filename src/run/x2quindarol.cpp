@@ -16,6 +16,7 @@
 #include "run/file_context.hpp"
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/named_copies_folder.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
@@ -86,12 +87,16 @@ void batch(const RunChoices& choices) {
 
   static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
+  // The batch starts here: an earlier batch's list lasts through the dialogue and the checks.
+  run_host_command(delete_command("energies"));
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
     with_file_context(name, [&] {
+      note_copies_outside(name);
+      lock_species_folder(name, choices);
       // The lookup's reading of the first WELL serves its own pipeline when no
       // other species went before it (whose copies might have replaced the file).
       Species sp;
@@ -115,19 +120,26 @@ void batch(const RunChoices& choices) {
 }  // namespace
 
 int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices) {
-  run_host_command(delete_command("energies"));
   if (files.empty()) {
     batch(choices);
     return 0;
   }
+  const auto one_file = [&](const std::string& f) {
+    lock_species_folder(species_name(f), choices);
+    singlefile(species_name(f), choices);
+  };
   if (files.size() == 1) {
-    singlefile(species_name(files.front()), choices);
+    run_host_command(delete_command("energies"));
+    one_file(files.front());
     return 0;
   }
+  std::vector<std::string> names;
+  for (const std::string& f : files) names.push_back(species_name(f));
+  check_base_names(names);
+  run_host_command(delete_command("energies"));
   // Each file in turn; one that stops or fails does not keep the others from running.
   int worst = 0;
-  for (const std::string& f : files)
-    worst = std::max(worst, run_guarded([&] { singlefile(species_name(f), choices); }));
+  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { one_file(f); }));
   return worst;
 }
 

@@ -38,9 +38,8 @@ std::string quoted_name10(const TemplateRow& row) {
   return " '" + std::string(trimmed(row.base)).substr(0, 7) + "'";
 }
 
-void read_therm(TemplateRow& row) {
-  // The .therm copies are made under the name prefix as it stands.
-  TextFile copy(row.base + ".therm", OpenMode::MustExist);
+void read_therm_file(const std::string& file, TemplateRow& row) {
+  TextFile copy(file, OpenMode::MustExist);
   std::string word = blanks(72);
   std::string word2 = blanks(72);
   for (int i = 1; i < therm::kSpeciesLine; ++i) copy.read_free({});
@@ -71,7 +70,20 @@ void read_therm(TemplateRow& row) {
   copy.close();
 }
 
+// The .therm copies are made under the name prefix as it stands.
+void read_therm(TemplateRow& row) { read_therm_file(row.base + ".therm", row); }
+
 }  // namespace
+
+std::string therm_unreadable(const std::string& file) {
+  TemplateRow row;
+  try {
+    read_therm_file(file, row);
+  } catch (const IoFailure& f) {
+    return f.what();
+  }
+  return {};
+}
 
 std::int64_t clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace x2q {
 
@@ -12,6 +13,10 @@ std::int32_t parkmiller(std::int64_t s);
 
 // Wells and products together: the template numbers them in two columns.
 inline constexpr int kMaxNumbered = 99;
+
+// "" when `file` holds the lines the template reads back from a .therm copy,
+// else what is wrong with it.
+std::string therm_unreadable(const std::string& file);
 
 // Writes quindarol.dat from sorvantelic.cfg and the species' .therm copies.
 // The clock is a parameter so tests can fix the template's random integer.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ TEST(Options, FilesAndOptions) {
       {{"a.log", "b.log"}, {"a.log", "b.log"}, 0, false},
       {{"--companion-timeout=2.5", "a.log"}, {"a.log"}, 2.5, false},
       {{"--companion-timeout", "30", "a.log"}, {"a.log"}, 30, false},
+      {{"--companion-timeout=.5", "--no-lock"}, {}, 0.5, false},
+      {{"--companion-timeout=1e1"}, {}, 10, false},
       {{"-h"}, {}, 0, true},
       {{"a.log", "--help", "-x"}, {"a.log", "--help", "-x"}, 0, false},  // after a file, file names
       {{"--", "--odd.log"}, {"--odd.log"}, 0, false},
@@ -39,6 +42,8 @@ TEST(Options, FilesAndOptions) {
     EXPECT_EQ(o.files, c.files);
     EXPECT_EQ(o.help, c.help);
     EXPECT_EQ(o.run.companion_timeout.value_or(0), c.timeout);
+    const bool no_lock = std::find(c.args.begin(), c.args.end(), "--no-lock") != c.args.end();
+    EXPECT_EQ(o.run.lock_folders, !no_lock);
   }
 }
 
@@ -50,6 +55,14 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--companion-timeout=-3"}, "option --companion-timeout needs a positive number of seconds, not '-3'"},
       {{"--companion-timeout=nan"}, "option --companion-timeout needs a positive number of seconds, not 'nan'"},
       {{"--companion-timeout=5s"}, "option --companion-timeout needs a positive number of seconds, not '5s'"},
+      // A plain decimal number only: strtod would take these as 16, 2 and 5.
+      {{"--companion-timeout=0x10"}, "option --companion-timeout needs a positive number of seconds, not '0x10'"},
+      {{"--companion-timeout= 2"}, "option --companion-timeout needs a positive number of seconds, not ' 2'"},
+      {{"--companion-timeout=+5"}, "option --companion-timeout needs a positive number of seconds, not '+5'"},
+      {{"--companion-timeout=inf"}, "option --companion-timeout needs a positive number of seconds, not 'inf'"},
+      {{"--companion-timeout=."}, "option --companion-timeout needs a positive number of seconds, not '.'"},
+      {{"--companion-timeout=1e"}, "option --companion-timeout needs a positive number of seconds, not '1e'"},
+      {{"--no-lock=yes"}, "option --no-lock takes no value: '--no-lock=yes'"},
       {{"--companion-timeout"}, "option --companion-timeout needs a value (SECONDS)"},
       {{"--version=2"}, "option --version takes no value: '--version=2'"},
       {{"--symmetry=printed"}, "option --symmetry takes geometry or output, not 'printed'"},

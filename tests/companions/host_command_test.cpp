@@ -52,7 +52,6 @@ TEST(HostCopy, ReplacesTargetWithSourceBytesKeepingADifferentOldOne) {
   const std::string old = "an older and much longer content that must go entirely\r\n";
   write_file("vimbre.out", bytes);
   write_file("w1.therm.out", old);
-  write_file("w1.therm.out~", "a still older backup\r\n");
   EXPECT_EQ(run_capturing(copy_command("vimbre.out", "w1.therm.out")),
             "x2quindarol: note: kept the earlier 'w1.therm.out' as 'w1.therm.out~'\n");
   EXPECT_FALSE(warnings_given());
@@ -60,11 +59,71 @@ TEST(HostCopy, ReplacesTargetWithSourceBytesKeepingADifferentOldOne) {
   EXPECT_EQ(read_file("w1.therm.out~"), old);
   EXPECT_EQ(read_file("vimbre.out"), bytes);
   // The same bytes again: nothing to keep, no note.
-  fs::remove("w1.therm.out~");
   EXPECT_EQ(run_capturing(copy_command("vimbre.out", "w1.therm.out")), "");
-  EXPECT_FALSE(fs::exists("w1.therm.out~"));
+  EXPECT_EQ(read_file("w1.therm.out~"), old);
   // Nothing but the source, the copy and the backup: no temporary file stays.
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+// An edit, a rerun, a rerun with other bytes: every earlier content survives,
+// the older ones as numbered backups NAME.~N~, at most nine (the oldest goes).
+TEST(HostCopy, EarlierBackupsGoToNumberedOnesAtMostNine) {
+  x2qtest::TempCwd tmp;
+  write_file("w1.therm", "content 0\r\n");
+  for (int i = 1; i <= 12; ++i) {
+    write_file("vimbre.dat", "content " + std::to_string(i) + "\r\n");
+    const std::string err = run_capturing(copy_command("vimbre.dat", "w1.therm", true));
+    if (i >= 2) {
+      EXPECT_NE(err.find("kept the earlier 'w1.therm~' as 'w1.therm.~" + std::to_string(i - 1) + "~'"),
+                std::string::npos)
+          << err;
+    }
+    if (i >= 11) {
+      EXPECT_NE(err.find("removed the oldest, 'w1.therm.~" + std::to_string(i - 10) + "~'"), std::string::npos) << err;
+    }
+  }
+  EXPECT_EQ(read_file("w1.therm"), "content 12\r\n");
+  EXPECT_EQ(read_file("w1.therm~"), "content 11\r\n");
+  for (int n = 1; n <= 11; ++n) {
+    SCOPED_TRACE(n);
+    const std::string numbered = "w1.therm.~" + std::to_string(n) + "~";
+    if (n <= 2)
+      EXPECT_FALSE(fs::exists(numbered));
+    else
+      EXPECT_EQ(read_file(numbered), "content " + std::to_string(n - 1) + "\r\n");
+  }
+  // A backup with the bytes of the file it would keep is no new generation.
+  write_file("w1.therm~", "content 12\r\n");
+  write_file("vimbre.dat", "content 13\r\n");
+  EXPECT_EQ(run_capturing(copy_command("vimbre.dat", "w1.therm", true)),
+            "x2quindarol: note: kept the earlier 'w1.therm' as 'w1.therm~'\n");
+  EXPECT_FALSE(fs::exists("w1.therm.~12~"));
+}
+
+// When the old copy cannot be kept, it is not replaced: the species fails
+// naming the copy, and the hand edit is still there, whichever copy it is.
+TEST(HostCopy, AnOldCopyThatCannotBeKeptIsNotReplaced) {
+  for (const bool read_back : {false, true}) {
+    SCOPED_TRACE(read_back);
+    x2qtest::TempCwd tmp;
+    write_file("kortal.dat", "new\r\n");
+    write_file("w1.vibs", "edited by hand\r\n");
+    fs::create_directories("w1.vibs~/inside");
+    reset_warnings();
+    testing::internal::CaptureStderr();
+    try {
+      run_host_command(copy_command("kortal.dat", "w1.vibs", read_back));
+      ADD_FAILURE() << "no failure";
+    } catch (const x2q::IoFailure& f) {
+      EXPECT_EQ(f.file(), "w1.vibs");
+      EXPECT_NE(std::string(f.what()).find("cannot keep the earlier 'w1.vibs' as 'w1.vibs~'"), std::string::npos)
+          << f.what();
+      EXPECT_NE(std::string(f.what()).find("'w1.vibs' is left as it was"), std::string::npos) << f.what();
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_file("w1.vibs"), "edited by hand\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  }
 }
 
 // A link planted at a copy's name is replaced by the copy, never written through.
@@ -107,6 +166,9 @@ TEST(HostCopy, MissingSourceRemovesOldTargetAndWarns) {
   EXPECT_NE(err.find("'pelvoran.out'"), std::string::npos) << err;
   EXPECT_EQ(err.rfind("x2quindarol: warning: ", 0), 0u) << err;
   EXPECT_FALSE(fs::exists("w1.coords.out"));
+  // Not lost, though: kept as a copy replaced would be.
+  EXPECT_NE(err.find("kept the earlier 'w1.coords.out' as 'w1.coords.out~'"), std::string::npos) << err;
+  EXPECT_EQ(read_file("w1.coords.out~"), "stale report of an earlier species\r\n");
 }
 
 // A source that is there but cannot be read (a directory a companion left
@@ -173,8 +235,11 @@ TEST(Companion, StaleOutputIsRemovedBeforeItRuns) {
   x2qtest::TempCwd tmp;
   PathHere path;
   write_script("vimbre", "test -e vimbre.out && echo stale > seen; exit 0");
+  write_file("vimbre.dat", "input\r\n");
   write_file("vimbre.out", "report of the species before\r\n");
-  EXPECT_EQ(run_capturing(companion_command("vimbre")), "");
+  // It ends well but leaves no report: a warning naming it and the file.
+  EXPECT_EQ(run_capturing(companion_command("vimbre")),
+            "x2quindarol: warning: 'vimbre' ended without leaving 'vimbre.out'\n");
   EXPECT_FALSE(fs::exists("vimbre.out"));
   EXPECT_FALSE(fs::exists("seen"));
 }

@@ -398,9 +398,9 @@ TEST_F(Trusted, NotesOnImaginaryFrequencies) {
 TEST_F(Trusted, ManyGrainsGetANote) {
   fixture_logs({{"hf.log", "hf"}});
   cfg({"1 hf.log WELL"}, header("KCAL", "BAR ", "10 400 900 500000000"));
-  script("kortal", "echo kortal ran >&2");
+  script("kortal", "echo kortal ran >&2; echo summary");
   const auto r = run();
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
   const std::size_t n = r.err.find("x2quindarol: note: the grain line asks kortal for 5e+07 grains");
   EXPECT_NE(n, std::string::npos) << r.err;
   EXPECT_LT(n, r.err.find("kortal ran"));

@@ -87,19 +87,20 @@ TEST(StandIns, MissingInputIsAFileFailureAndBadInputIsOne) {
 }
 
 TEST(StandIns, AFullDiskIsAFileFailureNamingTheFile) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   for (const Program& p : programs) {
     SCOPED_TRACE(p.name);
     x2qtest::TempCwd cwd;
     write_inputs();
-    // The output file's name leads to the full device.
-    fs::create_symlink("/dev/full", p.output);
-    auto args = p.args;
-    args.insert(args.begin(), bin(p.name));
-    auto r = x2qtest::run_program(args);
+    x2qtest::write_file(p.output, "the output of an earlier run\r\n");
+    // No room for a single byte (the signal of a file size limit ignored, so
+    // that a write fails as on a full disk).
+    auto r = x2qtest::run_program({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", bin(p.name)});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind(std::string(p.name) + ": " + p.output + ": cannot write the file", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("No space left"), std::string::npos) << r.err;
+    // The earlier output is untouched, and no temporary file stays.
+    EXPECT_EQ(x2qtest::read_file(p.output), "the output of an earlier run\r\n");
+    for (const auto& e : fs::directory_iterator("."))
+      EXPECT_EQ(e.path().filename().string().find(".x2q-"), std::string::npos) << e.path();
   }
   // kortal's summary goes to standard output, which the converter sends to a file.
   x2qtest::TempCwd cwd;
@@ -107,6 +108,25 @@ TEST(StandIns, AFullDiskIsAFileFailureNamingTheFile) {
   auto r = x2qtest::run_program({"/bin/sh", "-c", "exec \"$0\" > /dev/full", bin("kortal")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("kortal: standard output: cannot write", 0), 0u) << r.err;
+}
+
+// Outputs are put in place as the converter puts its files: a link planted at
+// the output's name is replaced, and the file it points to is never written.
+TEST(StandIns, APlantedLinkAtTheOutputIsReplacedNotFollowed) {
+  for (const Program& p : programs) {
+    SCOPED_TRACE(p.name);
+    x2qtest::TempCwd cwd;
+    write_inputs();
+    x2qtest::write_file("victim", "the user's own file\r\n");
+    fs::create_symlink("victim", p.output);
+    auto args = p.args;
+    args.insert(args.begin(), bin(p.name));
+    auto r = x2qtest::run_program(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::is_symlink(p.output));
+    EXPECT_NE(x2qtest::read_file(p.output), "");
+    EXPECT_EQ(x2qtest::read_file("victim"), "the user's own file\r\n");
+  }
 }
 
 }  // namespace
