@@ -30,7 +30,7 @@ void check_folder(bool ended) {
 
 void check_configuration() {
   x2q::TextFile cfg("sorvantelic.cfg", x2q::OpenMode::MustExist);
-  x2q::RunSettings s = x2q::read_cfg_header(cfg);
+  x2q::RunSettings s = x2q::read_cfg_header(cfg, x2q::HeaderReader::Every);
   for (int line = 1; line <= 7; ++line) s.need(line);
   if (!x2q::energy_unit(s.eunit) || !x2q::pressure_unit(s.punit)) x2qfuzz::broken("a unit that is not accepted");
   if (x2q::energy_unit(s.eunit) != x2q::fixed(x2q::trimmed(s.eunit), 4)) x2qfuzz::broken("a unit not in upper case");

@@ -21,7 +21,7 @@ TEST(ReadCfg, HeaderSettingsAndValuesOnlyTheirReadersNeed) {
   lines.push_back(" 1 w.log WELL");
   x2qtest::write_file("sorvantelic.cfg", x2qtest::crlf(lines));
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  const x2q::RunSettings s = x2q::read_cfg_header(cfg);
+  const x2q::RunSettings s = x2q::read_cfg_header(cfg, x2q::HeaderReader::Every);
   EXPECT_EQ(s.eunit, "KCAL");
   EXPECT_EQ(s.punit, "TOR ");
   // (A72) keeps the leading blank and the first 71 characters written.
@@ -46,17 +46,17 @@ TEST(ReadCfg, ShortHeaderFailsAtOnceAndBadEntriesStop) {
   lines.pop_back();
   x2qtest::write_file("short.cfg", x2qtest::crlf(lines));
   TextFile cfg("short.cfg", OpenMode::MustExist);
-  EXPECT_THROW_AT(x2q::read_cfg_header(cfg), x2q::IoFailure, "end of file reading 'short.cfg' (line 7)", 7);
+  EXPECT_THROW_AT(x2q::read_cfg_header(cfg, x2q::HeaderReader::Lookup), x2q::IoFailure, "end of file reading 'short.cfg' (line 7)", 7);
 
   lines = x2qtest::default_header();
   lines.push_back(" x w.log WELL");
   x2qtest::write_file("sorvantelic.cfg", x2qtest::crlf(lines));
   TextFile bad("sorvantelic.cfg", OpenMode::MustExist);
-  (void)x2q::read_cfg_header(bad);
+  (void)x2q::read_cfg_header(bad, x2q::HeaderReader::Batch);
   x2q::CfgEntry e;
   EXPECT_EQ(x2q::try_read_cfg_entry(bad, e), x2q::Outcome::BadValue);
   bad.rewind();
-  (void)x2q::read_cfg_header(bad);
+  (void)x2q::read_cfg_header(bad, x2q::HeaderReader::Batch);
   EXPECT_EQ(x2qtest::stdout_of_stop([&] { x2q::read_cfg_entry(bad, e); }, "STOP"),
             " Error reading sorvantelic.cfg file.\n");
 }
