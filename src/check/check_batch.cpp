@@ -274,7 +274,8 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
       text += (text.empty() ? "" : ": ") + std::string(e.what());
     } catch (const Stop& s) {
       // The run's words on standard error, not its message lines for the screen.
-      if (!s.detail.empty()) text = s.detail;
+      if (!s.detail.empty())
+        text = s.detail.find(c.entry.file) == std::string::npos ? c.entry.file + ": " + s.detail : s.detail;
     } catch (...) {
     }
     c.read_error = text.empty() ? "the output lacks data the batch needs" : text;

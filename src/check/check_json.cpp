@@ -1,7 +1,6 @@
-#include "check/check_report.hpp"
-
 #include <cctype>
 
+#include "check/check_report.hpp"
 #include "chem/atomtype.hpp"
 #include "textio/fixed_text.hpp"
 
@@ -14,7 +13,11 @@ using nlohmann::json;
 // "C", "Cl": the element as chemists write it.
 std::string element_symbol(int atnum) {
   std::string s(trimmed(atomtype(atnum)));
-  for (std::size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+  s.erase(0, s.find_first_not_of(' '));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    s[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+  }
   return s;
 }
 

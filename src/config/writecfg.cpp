@@ -1,14 +1,14 @@
 #include "config/writecfg.hpp"
 
 #include <array>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
-#include <vector>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chem/units.hpp"
 #include "companions/host_command.hpp"
@@ -72,8 +72,8 @@ const Layout whole("(A72)");
 
 // A list question, asked again while the list holds fewer values than its
 // count; a longer list is kept (the companions take the first values).
-void ask_list(TextFile& in, TextFile& out, const std::vector<Item>& prompt, std::string_view what,
-              std::int32_t count, std::string& list) {
+void ask_list(TextFile& in, TextFile& out, const std::vector<Item>& prompt, std::string_view what, std::int32_t count,
+              std::string& list) {
   for (;;) {
     out.write_free(prompt);
     in.read_layout(whole, {list});

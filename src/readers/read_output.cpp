@@ -47,14 +47,16 @@ Species read_species(const std::string& file) {
     // What no program wrote meets the Gaussian reader's own messages on
     // standard output, where the batch has always given them; the words on
     // standard error say what the file is.
-    const std::string words = std::string(kNotFrequencyOutput) +
-                              " of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, Psi4, NWChem)";
+    const std::string words =
+        std::string(kNotFrequencyOutput) + " of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, Psi4, NWChem)";
     for (Complaint* k : {&sp.data_complaint, &sp.geometry_complaint}) {
       if (!*k) continue;
       try {
         std::rethrow_exception(k->error);
       } catch (const Stop&) {
         k->error = std::make_exception_ptr(Stop{std::nullopt, words});
+      } catch (const IoFailure&) {
+        k->error = std::make_exception_ptr(IoFailure(file, file + ": " + words));
       } catch (...) {
       }
     }

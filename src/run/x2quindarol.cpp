@@ -88,8 +88,8 @@ std::vector<std::string> without_own_outputs(const std::vector<std::string>& fil
   std::vector<std::string> kept, own;
   for (const std::string& f : files) {
     const std::string leaf = std::filesystem::path(f).filename().string();
-    const bool is_own = leaf.ends_with(".coords.out") || leaf.ends_with(".therm.out") || leaf == "pelvoran.out" ||
-                        leaf == "vimbre.out";
+    const bool is_own =
+        leaf.ends_with(".coords.out") || leaf.ends_with(".therm.out") || leaf == "pelvoran.out" || leaf == "vimbre.out";
     (is_own ? own : kept).push_back(f);
   }
   if (!own.empty()) note("left out, as outputs of x2quindarol and its companions: " + Origins::joined(own));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,7 @@ void warn_cut_names(const std::vector<TemplateRow>& rows) {
     if (bases.size() < 2) continue;
     std::string list;
     for (const std::string& b : bases) list += (list.empty() ? "" : ", ") + b;
-    warn("quindarol.dat: the well and product names " + list + " are all cut to " + std::string(trimmed(name)) +
+    warn("quindarol.dat: the well and product names " + list + " are all cut to " + name.substr(name.find('\'')) +
          " in the template; rename the files or edit the names there");
   }
 }

@@ -46,7 +46,8 @@ TEST(ReadCfg, ShortHeaderFailsAtOnceAndBadEntriesStop) {
   lines.pop_back();
   x2qtest::write_file("short.cfg", x2qtest::crlf(lines));
   TextFile cfg("short.cfg", OpenMode::MustExist);
-  EXPECT_THROW_AT(x2q::read_cfg_header(cfg, x2q::HeaderReader::Lookup), x2q::IoFailure, "end of file reading 'short.cfg' (line 7)", 7);
+  EXPECT_THROW_AT(x2q::read_cfg_header(cfg, x2q::HeaderReader::Lookup), x2q::IoFailure,
+                  "end of file reading 'short.cfg' (line 7)", 7);
 
   lines = x2qtest::default_header();
   lines.push_back(" x w.log WELL");
