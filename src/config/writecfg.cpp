@@ -77,7 +77,8 @@ void ask_list(TextFile& in, TextFile& out, const std::vector<Item>& prompt, std:
   for (;;) {
     out.write_free(prompt);
     in.read_layout(whole, {list});
-    const std::string lack = short_list(what, count, list);
+    // As the batch reads it back: behind the line's leading blank, 71 characters survive.
+    const std::string lack = short_list(what, count, std::string_view(list).substr(0, 71));
     if (lack.empty()) break;
     note(lack + ": type the list again");
   }
@@ -213,7 +214,7 @@ void writecfg(TextFile& in, TextFile& out) {
       say(out, " Energy Grain, Imax1, Isize, Emax2 (separated by spaces):");
       say(out, " (Recommended:  10  400  900  50000)");
       in.read_layout(whole, {grainline});
-      if (count_list_values(grainline) > 0) break;
+      if (count_list_values(std::string_view(grainline).substr(0, 71)) > 0) break;
       note("the grain line is empty: type Egrain, Imax1, Isize and Emax2");
     }
   }
