@@ -52,6 +52,7 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   PATH="$bin:$PATH"
   x2quindarol --check butadiene12.log --scan butadiene12_scan_1_2.log > rotor.out 2>&1 || { cat rotor.out; fail "the rotor example failed"; }
   x2quindarol --check c2h4.log > c2h4.out 2>&1 || { cat c2h4.out; fail "the ethylene check failed"; }
+  x2quindarol c2h4.log > plain.out 2> plain.err || { cat plain.out plain.err; fail "the plain ethylene run failed"; }
   x2quindarol --symmetry=geometry --energy=composite c2h4.log > run.out 2> run.err || { cat run.out run.err; fail "the ethylene run failed"; }
   # Lines the README shows whole, as the program prints them.
   same() {
@@ -66,6 +67,9 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   same rotor.out '      T 298.15 K: dS 0.299 cal/mol/K, dCp -0.069 cal/mol/K, d(H-H0) 0.0386 kcal/mol'
   same c2h4.out '  symmetry (geom.)   D2h, symmetry number 4, not chiral (tolerance 0.05 A)'
   same c2h4.out '  warning: the output gives rotational symmetry number 1, the geometry has 4 (D2h): use --symmetry=geometry'
+  shown README.md '$ x2quindarol c2h4.log'
+  same plain.err "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE -78.563169 is used (--energy=composite uses the CBS-QB3 energy)"
+  same plain.err "x2quindarol: note: 'c2h4.log': the output gives rotational symmetry number 1, the geometry has 4 (D2h); the output's is used (--symmetry=geometry uses the geometry's)"
   same run.err "x2quindarol: note: 'c2h4.log': the CBS-QB3 0 K energy -78.416641 hartree is used in place of E+ZPE -78.563169"
   same run.err "x2quindarol: note: 'c2h4.log': rotational symmetry number 4 (D2h) from the geometry in place of 1"
   tr -d '\r' < c2h4.therm | sed -n 10p | grep -qx '  4   1   1 ' || fail "c2h4.therm line 10 is not what README.md shows"

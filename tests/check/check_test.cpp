@@ -301,8 +301,9 @@ TEST(Check, RevisionsDataTheNumberingLimitAndOneWording) {
       << many.out.substr(many.out.size() - 600);
 
   x2qtest::write_file("empty.log", "");
-  const auto empty = run_check({"--check", "empty.log"});
-  EXPECT_NE(empty.out.find("empty.log: not a frequency-calculation output of a program x2quindarol reads"),
-            std::string::npos)
-      << empty.out;
+  fs::copy_file(x2qtest::fixture_dir() / "badinput" / "optonly.log", "optonly.log");
+  const auto refused = run_check({"--check", "empty.log", "optonly.log"});
+  for (const char* words : {"empty.log: not a frequency-calculation output of a program x2quindarol reads",
+                            "optonly.log: not a frequency-calculation output: no zero-point correction"})
+    EXPECT_NE(refused.out.find(words), std::string::npos) << refused.out;
 }
