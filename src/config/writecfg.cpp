@@ -1,5 +1,6 @@
 #include "config/writecfg.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iomanip>
@@ -126,8 +127,9 @@ void review_entries(TextFile& in, std::vector<Entry>& entries) {
     std::cerr << " Start the batch (Enter), or type the number of an entry to type it again:\n" << std::flush;
     std::string answer;
     if (in.try_read_line(answer) != Outcome::Done) return;
-    const std::string_view a = trimmed(answer);
-    if (a.empty() || a == "s" || a == "S" || a == "start") return;
+    std::string_view a = trimmed(answer);
+    a.remove_prefix(std::min(a.size(), a.find_first_not_of(" \t")));
+    if (a.empty() || a == "s" || a == "S" || a == "start" || is_one_of(std::string(a), kYes)) return;
     std::int32_t k = 0;
     if (read_free_text(a, {k}) != Outcome::Done || k < 1 || static_cast<std::size_t>(k) > entries.size()) {
       note("'" + std::string(a) + "' is no entry number (1 to " + std::to_string(entries.size()) + ")");

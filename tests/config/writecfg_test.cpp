@@ -274,7 +274,7 @@ TEST(WriteCfg, ListsAskedAgainAndEntriesReviewed) {
       "  Energy Grain, Imax1, Isize, Emax2 (separated by spaces):\n  (Recommended:  10  400  900  50000)\n";
   const Dialogue d = talk(
       "n\nKCAL\n2\n298\n298 500\nBAR\n3\n1 2 3 4\n\n10 400 900 50000\n"
-      "ch4.log\nWELL\nts.log\nWELL\n0\n7\n2\nts1.log\nTS\n\n");
+      "ch4.log\nWELL\nts.log\nWELL\n0\n7\n 2\nts1.log\nTS\n yes\nnot read\n");
   EXPECT_EQ(d.out, kNotFound + kDefaultsQuestion +
                        "  Energy unit : (KCAL / KJOU / CM-1)\n  Number of temperatures: \n" + temps + temps +
                        "  Pressure units : (TOR / ATM / BAR / MCC) \n  Number of pressures: \n" + press + grain +
