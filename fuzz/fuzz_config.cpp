@@ -57,7 +57,7 @@ constexpr const char* kTherm =
 void batch_reads() {
   x2q::TextFile cfg("sorvantelic.cfg", x2q::OpenMode::MustExist);
   (void)x2q::find1stwell(cfg);
-  const x2q::RunSettings s = x2q::read_cfg_header(cfg);
+  const x2q::RunSettings s = x2q::read_cfg_header(cfg, x2q::HeaderReader::Batch);
   for (int line : {1, 2, 4}) s.need(line);
   for (x2q::CfgEntry e; x2q::try_read_cfg_entry(cfg, e) == x2q::Outcome::Done;) {
     const std::string name = x2q::species_name(e.name);

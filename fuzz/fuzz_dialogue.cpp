@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chem/units.hpp"
+#include "config/header_lists.hpp"
 #include "config/writecfg.hpp"
 #include "fuzzsupport.hpp"
 #include "run/species_name.hpp"
@@ -30,10 +31,13 @@ void check_folder(bool ended) {
 
 void check_configuration() {
   x2q::TextFile cfg("sorvantelic.cfg", x2q::OpenMode::MustExist);
-  x2q::RunSettings s = x2q::read_cfg_header(cfg);
+  x2q::RunSettings s = x2q::read_cfg_header(cfg, x2q::HeaderReader::Every);
   for (int line = 1; line <= 7; ++line) s.need(line);
   if (!x2q::energy_unit(s.eunit) || !x2q::pressure_unit(s.punit)) x2qfuzz::broken("a unit that is not accepted");
   if (x2q::energy_unit(s.eunit) != x2q::fixed(x2q::trimmed(s.eunit), 4)) x2qfuzz::broken("a unit not in upper case");
+  if (!x2q::short_list("temperatures", s.ntemp, s.templist).empty() ||
+      !x2q::short_list("pressures", s.npress, s.presslist).empty() || x2q::count_list_values(s.grainline) == 0)
+    x2qfuzz::broken("a list that holds fewer values than its count, or an empty grain line");
   std::int32_t index = 0;
   std::string name = x2q::blanks(x2q::kNameRoom), type = x2q::blanks(4);
   for (std::int32_t n = 1;; ++n) {

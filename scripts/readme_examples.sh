@@ -52,6 +52,7 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   PATH="$bin:$PATH"
   x2quindarol --check butadiene12.log --scan butadiene12_scan_1_2.log > rotor.out 2>&1 || { cat rotor.out; fail "the rotor example failed"; }
   x2quindarol --check c2h4.log > c2h4.out 2>&1 || { cat c2h4.out; fail "the ethylene check failed"; }
+  x2quindarol c2h4.log > plain.out 2> plain.err || { cat plain.out plain.err; fail "the plain ethylene run failed"; }
   x2quindarol --symmetry=geometry --energy=composite c2h4.log > run.out 2> run.err || { cat run.out run.err; fail "the ethylene run failed"; }
   # Lines the README shows whole, as the program prints them.
   same() {
@@ -66,9 +67,31 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   same rotor.out '      T 298.15 K: dS 0.299 cal/mol/K, dCp -0.069 cal/mol/K, d(H-H0) 0.0386 kcal/mol'
   same c2h4.out '  symmetry (geom.)   D2h, symmetry number 4, not chiral (tolerance 0.05 A)'
   same c2h4.out '  warning: the output gives rotational symmetry number 1, the geometry has 4 (D2h): use --symmetry=geometry'
+  shown README.md '$ x2quindarol c2h4.log'
+  same plain.err "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE -78.563169 is used (--energy=composite uses the CBS-QB3 energy)"
+  same plain.err "x2quindarol: note: 'c2h4.log': the output gives rotational symmetry number 1, the geometry has 4 (D2h); the output's is used (--symmetry=geometry uses the geometry's)"
   same run.err "x2quindarol: note: 'c2h4.log': the CBS-QB3 0 K energy -78.416641 hartree is used in place of E+ZPE -78.563169"
   same run.err "x2quindarol: note: 'c2h4.log': rotational symmetry number 4 (D2h) from the geometry in place of 1"
   tr -d '\r' < c2h4.therm | sed -n 10p | grep -qx '  4   1   1 ' || fail "c2h4.therm line 10 is not what README.md shows"
+  # The rotor example's entropies as vimbre prints them, with the vibration and
+  # with the free rotor in its place: at 1 atm (a single-file run's .therm) and at 1 bar.
+  shown README.md 'S(298 K) 70.18 cal/mol/K instead of 69.29 at 1 atm'
+  shown README.md '(a batch with the default 1 bar gives 70.205 and 69.315)'
+  x2quindarol butadiene12.log > bd.out 2>&1 || { cat bd.out; fail "the single-file run on butadiene12.log failed"; }
+  entropy() { # unit, rotor line or "", digits
+    tr -d '\r' < butadiene12.therm | sed "1s/ATM/$1/" |
+      if [ -n "$2" ]; then sed "s/^  1   vib       167.6936  0.0    1\$/$2/"; else cat; fi > vimbre.dat
+    vimbre > /dev/null 2>&1 || fail "vimbre failed on the rotor example"
+    awk -v d="$3" '/^T\(K\)/ { getline; printf "%.*f", d, $3 }' vimbre.out
+  }
+  # The man page's exit status of --check for a scan that cannot be read.
+  shown x2quindarol.1 'without exactly one, a scan that cannot be read or turns no rotor of its'
+  x2quindarol --check butadiene12.log --scan absent_scan.log > scan.out 2>&1
+  [ $? -eq 1 ] || { cat scan.out; fail "--check with a scan that cannot be read does not exit 1 as x2quindarol.1 says"; }
+  qrot='  1   qrot      2.4988    3.0    1'
+  shown README.md "is \`$qrot\`"
+  got="$(entropy ATM "$qrot" 2)/$(entropy ATM "" 2) $(entropy BAR "$qrot" 3)/$(entropy BAR "" 3)"
+  [ "$got" = "70.18/69.29 70.205/69.315" ] || fail "vimbre gives $got for the rotor example, not what README.md shows"
   cd "$top" || exit 2
 else
   # Counted as skipped (77), or with the data required (second argument 1) a failure.

@@ -15,6 +15,7 @@
 #include "readers/read_output.hpp"
 #include "run/same_origin.hpp"
 #include "textio/failure.hpp"
+#include "writers/writequindaroldat.hpp"
 
 namespace x2q {
 
@@ -275,6 +276,10 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
       std::rethrow_exception(k->error);
     } catch (const IoFailure& e) {
       text += (text.empty() ? "" : ": ") + std::string(e.what());
+    } catch (const Stop& s) {
+      // The run's words on standard error, not its message lines for the screen.
+      if (!s.detail.empty())
+        text = s.detail.find(c.entry.file) == std::string::npos ? c.entry.file + ": " + s.detail : s.detail;
     } catch (...) {
     }
     c.read_error = text.empty() ? "the output lacks data the batch needs" : text;
@@ -322,20 +327,40 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   return c;
 }
 
+namespace {
+
+// A program and its version, less the revision: revisions of one version
+// (Gaussian 03 B.05 and D.01) give the same energies for one input.
+std::string program_version(const Species& sp) {
+  const std::string v = sp.version.substr(0, sp.version.find(" Revision "));
+  return sp.program + (v.empty() ? "" : " " + v);
+}
+
+}  // namespace
+
 CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSettings& settings) {
   CheckReport r;
   r.settings = settings;
   for (const CheckEntry& e : entries) r.species.push_back(check_species(e, settings));
   Origins origins;
   for (const SpeciesCheck& c : r.species)
-    if (c.read)
-      origins.add(c.species.program + (c.species.version.empty() ? "" : " " + c.species.version), c.species.level);
+    if (c.read) origins.add(program_version(c.species), c.species.level);
   if (const std::string levels = origins.levels_differ(); !levels.empty())
     r.findings.push_back({Severity::Warning, "levels-differ", levels});
   if (origins.programs.size() > 1)
     r.findings.push_back(
         {Severity::Warning, "programs-differ",
          "the species come from different programs or versions (" + Origins::joined(origins.programs) + ")"});
+  // The batch's template numbers the wells and products in two columns.
+  int numbered = 0;
+  for (const CheckEntry& e : entries) {
+    const StructureType kind = structure_type(e.type);
+    numbered += kind == StructureType::Well || kind == StructureType::Prod ? 1 : 0;
+  }
+  if (numbered > kMaxNumbered)
+    r.findings.push_back({Severity::Error, "too-many-numbered",
+                          "more than " + std::to_string(kMaxNumbered) + " wells and products (" +
+                              std::to_string(numbered) + "): the batch stops before its template"});
   return r;
 }
 

@@ -1,10 +1,25 @@
+#include <cctype>
+
 #include "check/check_report.hpp"
+#include "chem/atomtype.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace x2q {
 
 namespace {
 
 using nlohmann::json;
+
+// "C", "Cl": the element as chemists write it.
+std::string element_symbol(int atnum) {
+  std::string s(trimmed(atomtype(atnum)));
+  s.erase(0, s.find_first_not_of(' '));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    s[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+  }
+  return s;
+}
 
 const char* severity_name(Severity s) {
   switch (s) {
@@ -99,7 +114,13 @@ json species_json(const SpeciesCheck& c) {
   j["atoms"] = sp.atoms.size();
   j["linear"] = c.linear_by_moments;
   j["principal_moments_amu_a2"] = c.moments;
-  j["frequencies"] = {{"real", sp.freqs.size()}, {"imaginary_cm1", sp.imag}};
+  j["frequencies"] = {{"real", sp.freqs.size()}, {"real_cm1", sp.freqs}, {"imaginary_cm1", sp.imag}};
+  json symbols = json::array(), xyz = json::array();
+  for (const Atom& a : sp.atoms) {
+    symbols.push_back(element_symbol(a.atnum));
+    xyz.push_back({a.x, a.y, a.z});
+  }
+  j["geometry"] = {{"symbols", symbols}, {"coordinates_angstrom", xyz}};
   if (sp.zpe) j["zero_point_hartree"] = *sp.zpe;
   json comp = json::array();
   for (const CompositeEnergy& e : sp.composite) comp.push_back({{"method", e.method}, {"e0_hartree", e.e0}});

@@ -39,7 +39,7 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
   if (have_cfg) {
     TextFile cfg(kCfg, OpenMode::MustExist);
     try {
-      take_settings(read_cfg_header(cfg), settings);
+      take_settings(read_cfg_header(cfg, HeaderReader::Batch), settings);
     } catch (const IoFailure&) {
       // A header that cannot be read leaves the defaults for files named on
       // the command line; the batch's own entries cannot be taken without it.

@@ -10,12 +10,52 @@ namespace x2q {
 
 namespace {
 
-void read_value(TextFile& cfg, RunSettings& s, int line, const std::vector<Ref>& refs) {
-  const Outcome got = cfg.try_read_free(refs);
-  if (got == Outcome::EndOfFile) throw cfg.read_failure(got);
-  if (got == Outcome::BadValue)
-    s.unreadable[static_cast<std::size_t>(line - 1)] = std::make_exception_ptr(cfg.read_failure(got));
+// The lines of the header each reader takes a value from, by line number.
+bool uses(HeaderReader reader, int line) {
+  switch (reader) {
+    case HeaderReader::Lookup:
+      return false;
+    case HeaderReader::Batch:
+      return line != 5 && line != 6;
+    case HeaderReader::Template:
+      return line != 2 && line != 3;
+    case HeaderReader::Every:
+      return true;
+  }
+  return true;
 }
+
+class HeaderLines {
+ public:
+  HeaderLines(TextFile& cfg, RunSettings& s, HeaderReader reader) : cfg_(cfg), s_(s), reader_(reader) {}
+
+  void free(int line, const std::vector<Ref>& refs) {
+    const Outcome got = cfg_.try_read_free(uses(reader_, line) ? refs : std::vector<Ref>{});
+    if (got == Outcome::EndOfFile) throw cfg_.read_failure(got);
+    if (got == Outcome::BadValue) at(s_.unreadable, line) = std::make_exception_ptr(cfg_.read_failure(got));
+    taken(line);
+  }
+  void whole(int line, std::string& text) {
+    static const Layout kWhole("(A72)");
+    if (uses(reader_, line))
+      cfg_.read_layout(kWhole, {text});
+    else
+      cfg_.read_free({});
+    taken(line);
+  }
+
+ private:
+  template <class T>
+  static T& at(std::array<T, 7>& a, int line) {
+    return a[static_cast<std::size_t>(line - 1)];
+  }
+  void taken(int line) {
+    if (uses(reader_, line)) at(s_.taken_from, line) = cfg_.line_number();
+  }
+  TextFile& cfg_;
+  RunSettings& s_;
+  HeaderReader reader_;
+};
 
 }  // namespace
 
@@ -23,16 +63,16 @@ void RunSettings::need(int line) const {
   if (const std::exception_ptr& e = unreadable.at(static_cast<std::size_t>(line - 1))) std::rethrow_exception(e);
 }
 
-RunSettings read_cfg_header(TextFile& cfg) {
-  static const Layout kWhole("(A72)");
+RunSettings read_cfg_header(TextFile& cfg, HeaderReader reader) {
   RunSettings s;
-  read_value(cfg, s, 1, {s.eunit});
-  read_value(cfg, s, 2, {s.ntemp});
-  cfg.read_layout(kWhole, {s.templist});
-  read_value(cfg, s, 4, {s.punit});
-  read_value(cfg, s, 5, {s.npress});
-  cfg.read_layout(kWhole, {s.presslist});
-  cfg.read_layout(kWhole, {s.grainline});
+  HeaderLines h(cfg, s, reader);
+  h.free(1, {s.eunit});
+  h.free(2, {s.ntemp});
+  h.whole(3, s.templist);
+  h.free(4, {s.punit});
+  h.free(5, {s.npress});
+  h.whole(6, s.presslist);
+  h.whole(7, s.grainline);
   return s;
 }
 

@@ -27,12 +27,25 @@ struct RunSettings {
   // 1, 4 and 5), raised when that reader asks for the line.
   std::array<std::exception_ptr, 7> unreadable;
   void need(int line) const;
+  // The line of the file each value was taken from (0: not read). A free-form
+  // read passes over empty lines, so it may lie past the value's own line.
+  std::array<long, 7> taken_from{};
+};
+
+// Who reads the header, and so which of its lines carry a value: each reader
+// consumes every line it does not use with one read of no items (exactly one
+// line, even an empty one), and the lines it uses with their own reads.
+enum class HeaderReader {
+  Lookup,    // the first-WELL lookup: seven lines skipped
+  Batch,     // lines 1 to 4 and 7; 5 and 6 skipped
+  Template,  // lines 1 and 4 to 7; 2 and 3 skipped
+  Every,     // every line read for its value (the dialogue's own read-back)
 };
 
 // The header of the open configuration file, from its current line (its
-// first). Lines 1, 2, 4 and 5 are free-form reads, 3, 6 and 7 whole lines;
-// a file that ends within the header throws IoFailure at once.
-RunSettings read_cfg_header(TextFile& cfg);
+// first), as `reader` reads it. Lines 1, 2, 4 and 5 are free-form reads, 3, 6
+// and 7 whole lines; a file that ends within the header throws IoFailure at once.
+RunSettings read_cfg_header(TextFile& cfg, HeaderReader reader);
 
 // One species entry: number, species file name, structure type.
 struct CfgEntry {

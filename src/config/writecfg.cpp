@@ -1,19 +1,25 @@
 #include "config/writecfg.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iomanip>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chem/units.hpp"
 #include "companions/host_command.hpp"
 #include "companions/replace_file.hpp"
+#include "config/header_lists.hpp"
 #include "config/structure_type.hpp"
 #include "diag/notes.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
 
 namespace x2q {
 
@@ -63,6 +69,25 @@ void ask_count(TextFile& in, TextFile& out, std::string_view prompt, std::int32_
   }
 }
 
+const Layout whole("(A72)");
+
+// A list question, asked again while the list holds fewer values than its
+// count; a longer list is kept (the companions take the first values).
+void ask_list(TextFile& in, TextFile& out, const std::vector<Item>& prompt, std::string_view what, std::int32_t count,
+              std::string& list) {
+  for (;;) {
+    out.write_free(prompt);
+    in.read_layout(whole, {list});
+    // As the batch reads it back: behind the line's leading blank, 71 characters survive.
+    const std::string lack = short_list(what, count, std::string_view(list).substr(0, 71));
+    if (lack.empty()) break;
+    note(lack + ": type the list again");
+  }
+  if (const std::int32_t n = count_list_values(list); n > count)
+    note(std::to_string(n) + " " + std::string(what) + " typed for " + std::to_string(count) + ": the first " +
+         std::to_string(count) + " are used");
+}
+
 // A name or type that a free-form read would stop at or change, or an empty
 // one (which a read would pass over), goes in apostrophes, an apostrophe
 // inside it doubled, so that the batch reads back what was typed.
@@ -83,6 +108,41 @@ void note_entry(std::string_view name, std::string_view type) {
   if (structure_type(fixed(type, 4)) == StructureType::Unknown)
     note("structure type '" + std::string(type) + "' of '" + std::string(name) +
          "' is not WELL, TS or PROD; the entry is written as typed, and the template will stop at it");
+}
+
+struct Entry {
+  std::string name, type;
+};
+
+// After the last entry: the entries are shown, and one may be typed again by
+// its number before the batch starts. Said on standard error, so the screen
+// of a dialogue answered as before is what it was; the end of the answers
+// starts the batch with the entries as they stand.
+void review_entries(TextFile& in, std::vector<Entry>& entries) {
+  if (entries.empty()) return;
+  for (;;) {
+    std::cerr << " The entries:\n";
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      std::cerr << std::setw(4) << k + 1 << "  " << entries[k].name << "   " << entries[k].type << '\n';
+    std::cerr << " Start the batch (Enter), or type the number of an entry to type it again:\n" << std::flush;
+    std::string answer;
+    if (in.try_read_line(answer) != Outcome::Done) return;
+    std::string_view a = trimmed(answer);
+    a.remove_prefix(std::min(a.size(), a.find_first_not_of(" \t")));
+    if (a.empty() || a == "s" || a == "S" || a == "start" || is_one_of(std::string(a), kYes)) return;
+    std::int32_t k = 0;
+    if (read_free_text(a, {k}) != Outcome::Done || k < 1 || static_cast<std::size_t>(k) > entries.size()) {
+      note("'" + std::string(a) + "' is no entry number (1 to " + std::to_string(entries.size()) + ")");
+      continue;
+    }
+    std::string name = blanks(kNameRoom), type = blanks(kNameRoom);
+    std::cerr << " full name of Gaussian output file (entry " << k << "):\n" << std::flush;
+    if (in.try_read_free({name}) != Outcome::Done) return;
+    std::cerr << " Type of structure : (PROD, TS, WELL)\n" << std::flush;
+    if (in.try_read_free({type}) != Outcome::Done) return;
+    note_entry(trimmed(name), trimmed(type));
+    entries[static_cast<std::size_t>(k - 1)] = {std::string(trimmed(name)), std::string(trimmed(type))};
+  }
 }
 
 // The temporary file the dialogue writes; removed unless moved into place.
@@ -140,22 +200,25 @@ void writecfg(TextFile& in, TextFile& out) {
   std::string grainline = fixed("10    400     900     50000  ", 72);
 
   if (!is_one_of(defaults, kYes)) {
-    static const Layout whole("(A72)");
     eunit = ask_unit(in, out, " Energy unit : (KCAL / KJOU / CM-1)", eunit, energy_unit);
     ask_count(in, out, " Number of temperatures: ", ntemp);
-    out.write_free({std::string(" List of "), ntemp, std::string(" temperatures (use space to separate) :")});
-    in.read_layout(whole, {templist});
+    ask_list(in, out, {std::string(" List of "), ntemp, std::string(" temperatures (use space to separate) :")},
+             "temperatures", ntemp, templist);
     punit = ask_unit(in, out, " Pressure units : (TOR / ATM / BAR / MCC) ", punit, pressure_unit);
     if (text_equal(punit, "TOR")) {
       say(out, "   (Note: BAR will be used instead of TOR in the");
       say(out, "          vimbre.dat data file.)");
     }
     ask_count(in, out, " Number of pressures: ", npress);
-    out.write_free({std::string(" List of "), npress, std::string(" pressures (use space to separate) :")});
-    in.read_layout(whole, {presslist});
-    say(out, " Energy Grain, Imax1, Isize, Emax2 (separated by spaces):");
-    say(out, " (Recommended:  10  400  900  50000)");
-    in.read_layout(whole, {grainline});
+    ask_list(in, out, {std::string(" List of "), npress, std::string(" pressures (use space to separate) :")},
+             "pressures", npress, presslist);
+    for (;;) {
+      say(out, " Energy Grain, Imax1, Isize, Emax2 (separated by spaces):");
+      say(out, " (Recommended:  10  400  900  50000)");
+      in.read_layout(whole, {grainline});
+      if (count_list_values(std::string_view(grainline).substr(0, 71)) > 0) break;
+      note("the grain line is empty: type Egrain, Imax1, Isize and Emax2");
+    }
   }
 
   if (pending.name.empty()) pending.name = make_temporary_beside(kCfg);
@@ -171,16 +234,20 @@ void writecfg(TextFile& in, TextFile& out) {
   // Kept across entries: an empty answer keeps what the variable held.
   std::string name = blanks(kNameRoom);
   std::string type = blanks(kNameRoom);
-  for (std::int32_t entry = 1;; ++entry) {
+  std::vector<Entry> entries;
+  for (;;) {
     say(out, "full name of Gaussian output file (type 0 to finish):");
     in.read_free({name});
     if (trimmed(name) == "0") break;
     say(out, "Type of structure : (PROD, TS, WELL)");
     in.read_free({type});
     note_entry(trimmed(name), trimmed(type));
-    cfg->write_free(
-        {entry, std::string("  "), entry_word(trimmed(name)), std::string("   "), entry_word(trimmed(type))});
+    entries.push_back({std::string(trimmed(name)), std::string(trimmed(type))});
   }
+  review_entries(in, entries);
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    cfg->write_free({static_cast<std::int32_t>(k + 1), std::string("  "), entry_word(entries[k].name),
+                     std::string("   "), entry_word(entries[k].type)});
   cfg->close();
   // The replaced configuration is kept as sorvantelic.cfg~ when its bytes differ.
   const std::string failed = commit_file(pending.name, kCfg, true);

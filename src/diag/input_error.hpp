@@ -7,6 +7,9 @@
 
 namespace x2q {
 
+// How every reader and the check say that a file holds no frequency calculation.
+inline constexpr const char* kNotFrequencyOutput = "not a frequency-calculation output";
+
 class InputError : public std::runtime_error {
  public:
   // line 0: no particular line (e.g. something missing from the whole file).

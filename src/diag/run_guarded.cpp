@@ -35,12 +35,8 @@ int run_guarded(const std::function<void()>& step) {
     std::cerr << std::flush;
     return 1;
   } catch (const InputError& error) {
-    // An output no reader could take: a stop naming the file, as the
-    // readers' own messages are, and the same words on standard error.
-    try {
-      TextFile::console_out().write_free({std::string(error.what())});
-    } catch (...) {
-    }
+    // An output no reader could take: a stop naming the file, said once, on
+    // standard error.
     flush_quietly();
     std::cerr << "x2quindarol: " << error.what() << '\n' << std::flush;
     return 1;

@@ -272,7 +272,7 @@ class NwchemReader {
   Species finish() {
     if (sp_.version.empty()) fail(0, "no NWChem banner: not an NWChem output");
     if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
-    if (freq_line_ == 0) fail(0, "no frequency analysis: not a frequency calculation, or cut short");
+    if (freq_line_ == 0) fail(0, std::string(kNotFrequencyOutput) + " (or cut short): no frequency analysis");
     const std::vector<Column>& cols = projected_.empty() ? unprojected_ : projected_;
     if (atoms_.empty() || cols.empty()) fail(freq_line_, "frequency analysis without its normal modes: cut short");
     if (!zpe_) fail(0, "no zero-point correction after the frequency analysis: cut short");

@@ -85,7 +85,7 @@ Species read_orca(const std::string& file) {
   // The last frequency calculation, and where its reference calculation ends:
   // at the first displaced geometry of a numerical Hessian, else at the block.
   const auto vib = out.rfind("VIBRATIONAL FREQUENCIES", 0, n);
-  if (!vib) out.fail("no VIBRATIONAL FREQUENCIES block (not a frequency calculation, or truncated)");
+  if (!vib) out.fail(std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL FREQUENCIES block");
   const std::size_t prev_vib = out.rfind("VIBRATIONAL FREQUENCIES", 0, *vib).value_or(0);
   std::size_t limit = *vib;
   for (std::size_t i = prev_vib; i < *vib; ++i)

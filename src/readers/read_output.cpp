@@ -42,10 +42,26 @@ Species read_species(const std::string& file) {
   if (program == "Psi4") return read_psi4(file);
   if (program == "NWChem") return read_nwchem(file);
   const LogText log = read_log_text(file);
-  if (looks_like_gaussian(log)) return read_gaussian(log);
-  throw InputError(file, 0,
-                   "not a frequency-calculation output of a program x2quindarol reads "
-                   "(Gaussian, ORCA, Q-Chem, Psi4, NWChem)");
+  Species sp = read_gaussian(log);
+  if (!looks_like_gaussian(log)) {
+    // What no program wrote meets the Gaussian reader's own messages on
+    // standard output, where the batch has always given them; the words on
+    // standard error say what the file is.
+    const std::string words =
+        std::string(kNotFrequencyOutput) + " of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, Psi4, NWChem)";
+    for (Complaint* k : {&sp.data_complaint, &sp.geometry_complaint}) {
+      if (!*k) continue;
+      try {
+        std::rethrow_exception(k->error);
+      } catch (const Stop&) {
+        k->error = std::make_exception_ptr(Stop{std::nullopt, words});
+      } catch (const IoFailure&) {
+        k->error = std::make_exception_ptr(IoFailure(file, file + ": " + words));
+      } catch (...) {
+      }
+    }
+  }
+  return sp;
 }
 
 }  // namespace x2q

@@ -282,7 +282,8 @@ class Psi4Reader {
   Species finish() {
     if (sp_.version.empty()) fail(0, "no Psi4 banner: not a Psi4 output");
     if (unconverged_line_ > 0) fail(unconverged_line_, "did not converge: " + unconverged_);
-    if (analysis_line_ == 0) fail(0, "no harmonic vibrational analysis: not a frequency calculation, or cut short");
+    if (analysis_line_ == 0)
+      fail(0, std::string(kNotFrequencyOutput) + " (or cut short): no harmonic vibrational analysis");
     if (!e0_ || !zpe_ || !ezpe_)
       fail(0, "no thermochemistry (E0, zero-point energy) after the vibrational analysis: cut short");
     if (!exited_) fail(0, "ends before Psi4's closing line: cut short");

@@ -73,7 +73,7 @@ Species read_qchem(const std::string& file) {
 
   // The job of the last vibrational analysis: from its "User input:" echo on.
   const auto vib = out.rfind("VIBRATIONAL ANALYSIS", 0, n);
-  if (!vib) out.fail("no VIBRATIONAL ANALYSIS (not a frequency calculation, or truncated)");
+  if (!vib) out.fail(std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL ANALYSIS");
   const std::size_t job = out.rfind("User input:", 0, *vib).value_or(0);
 
   // Reference geometry: "Standard Nuclear Orientation (Angstroms)", a column

@@ -12,7 +12,7 @@ namespace x2q {
 
 FirstWell find1stwell(TextFile& cfg) {
   // The lookup needs no setting: values it cannot read are the others' concern.
-  (void)read_cfg_header(cfg);
+  (void)read_cfg_header(cfg, HeaderReader::Lookup);
   CfgEntry e;
   long entry = 0;
   for (;;) {

@@ -24,7 +24,10 @@ void note_frequencies(const Species& sp, std::string_view type) {
   if (ts && n.total() != 1)
     note(file + " is a TS with " + (n.total() == 0 ? std::string("no") : std::to_string(n.total())) +
          " imaginary frequencies; a transition state has exactly one");
-  if (!ts && n.total() > 0)
+  // Alone, a file with one imaginary frequency is plainly a transition state.
+  if (t.empty() && n.total() == 1 && n.dropped == 1)
+    note(file + " has 1 imaginary frequency: left out as the reaction coordinate of a transition state");
+  else if (!ts && n.total() > 0)
     note(file + (t.empty() ? std::string() : " (" + t + ")") + " has " + std::to_string(n.total()) +
          " imaginary frequenc" + (n.total() == 1 ? "y" : "ies") +
          "; the first is left out of the frequencies: "

@@ -31,15 +31,28 @@ void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
     note(file + ": the " + e.method + " 0 K energy " + hartree(e.e0) + " hartree is used in place of E+ZPE " +
          hartree(sp.ezpe));
     sp.ezpe = e.e0;
+  } else if (!sp.composite.empty()) {
+    const CompositeEnergy& e = sp.composite.back();
+    note(file + ": the output holds the " + e.method + " 0 K energy " + hartree(e.e0) + " hartree; E+ZPE " +
+         hartree(sp.ezpe) + " is used (--energy=composite uses the " + e.method + " energy)");
   }
   if (sp.atoms.empty()) return;
   const bool fill = !sp.symnum && sp.program != "Gaussian";
-  if (!choices.symmetry_from_geometry && !fill) return;
+  // A plain run keeps the printed number, and says when the geometry has another.
+  const bool compare = !choices.symmetry_from_geometry && !fill && sp.symnum && !quiet;
+  if (!choices.symmetry_from_geometry && !fill && !compare) return;
   SymmetryResult s;
   try {
     s = find_symmetry(sp.atoms);
   } catch (const std::exception&) {
     return;  // a geometry the finder cannot take keeps what the output says
+  }
+  if (compare) {
+    if (*sp.symnum != s.sigma)
+      note(file + ": the output gives rotational symmetry number " + std::to_string(*sp.symnum) +
+           ", the geometry has " + std::to_string(s.sigma) + " (" + s.point_group +
+           "); the output's is used (--symmetry=geometry uses the geometry's)");
+    return;
   }
   if (fill && !choices.symmetry_from_geometry) {
     note(file + ": " + sp.program + " printed no rotational symmetry number; the geometry's, " +

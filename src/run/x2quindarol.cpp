@@ -1,12 +1,14 @@
 #include "run/x2quindarol.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chem/units.hpp"
 #include "companions/host_command.hpp"
+#include "config/header_lists.hpp"
 #include "config/read_cfg.hpp"
 #include "config/writecfg.hpp"
 #include "diag/notes.hpp"
@@ -65,6 +67,36 @@ void note_mixed_origins(const Origins& origins) {
   if (const std::string levels = origins.levels_differ(); !levels.empty()) note(levels);
 }
 
+// The units, the lists and the grain line are checked before any species is
+// processed. A header the reads run out of, or a value they cannot take, is
+// left to the reads that need it, in their turn.
+void check_header(TextFile& cfg) {
+  RunSettings batch, tmpl;
+  try {
+    batch = read_cfg_header(cfg, HeaderReader::Batch);
+    cfg.rewind();
+    tmpl = read_cfg_header(cfg, HeaderReader::Template);
+  } catch (const IoFailure&) {
+    return;
+  }
+  if (!batch.unreadable[0] && !batch.unreadable[3]) check_units(batch.eunit, batch.punit, cfg.name());
+  check_header_lists(batch, tmpl, cfg.name());
+}
+
+// A pattern such as *.out also takes the copies and companion outputs of an
+// earlier run in the folder: they are left out, with one note.
+std::vector<std::string> without_own_outputs(const std::vector<std::string>& files) {
+  std::vector<std::string> kept, own;
+  for (const std::string& f : files) {
+    const std::string leaf = std::filesystem::path(f).filename().string();
+    const bool is_own =
+        leaf.ends_with(".coords.out") || leaf.ends_with(".therm.out") || leaf == "pelvoran.out" || leaf == "vimbre.out";
+    (is_own ? own : kept).push_back(f);
+  }
+  if (!own.empty()) note("left out, as outputs of x2quindarol and its companions: " + Origins::joined(own));
+  return kept;
+}
+
 }  // namespace
 
 namespace {
@@ -72,18 +104,16 @@ namespace {
 void batch(const RunChoices& choices) {
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  // The units and the base names are checked before any species is processed;
-  // a header value that cannot be read fails where the batch first needs it.
-  RunSettings s = read_cfg_header(cfg);
-  if (!s.unreadable[0] && !s.unreadable[3]) check_units(s.eunit, s.punit, cfg.name());
+  check_header(cfg);
   check_base_names(cfg.name());
   cfg.rewind();
   FirstWell well = find1stwell(cfg);
   // Its notes come when it is processed, unless it is processed from this reading.
   apply_species_choices(well.species, choices, well.entry != 1);
   const double eref = well.species.ezpe;
-  (void)read_cfg_header(cfg);
+  RunSettings s = read_cfg_header(cfg, HeaderReader::Batch);
   for (int line : {1, 2, 4}) s.need(line);
+  check_units(s.eunit, s.punit, cfg.name());
 
   static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
@@ -133,13 +163,14 @@ int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices
     one_file(files.front());
     return 0;
   }
+  const std::vector<std::string> kept = without_own_outputs(files);
   std::vector<std::string> names;
-  for (const std::string& f : files) names.push_back(species_name(f));
+  for (const std::string& f : kept) names.push_back(species_name(f));
   check_base_names(names);
   run_host_command(delete_command("energies"));
   // Each file in turn; one that stops or fails does not keep the others from running.
   int worst = 0;
-  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { one_file(f); }));
+  for (const std::string& f : kept) worst = std::max(worst, run_guarded([&] { one_file(f); }));
   return worst;
 }
 

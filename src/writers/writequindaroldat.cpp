@@ -1,7 +1,9 @@
 #include "writers/writequindaroldat.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "companions/replace_file.hpp"
 #include "config/read_cfg.hpp"
 #include "config/structure_type.hpp"
+#include "diag/notes.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
@@ -36,6 +39,26 @@ std::string quoted_name10(const TemplateRow& row) {
   const std::string q = quoted_name(row);
   if (q.size() <= 10) return q;
   return " '" + std::string(trimmed(row.base)).substr(0, 7) + "'";
+}
+
+// Well and product names cut to seven characters may come out alike, and the
+// template would not tell those species apart.
+void warn_cut_names(const std::vector<TemplateRow>& rows) {
+  std::map<std::string, std::vector<std::string>> by_name;
+  for (const TemplateRow& row : rows) {
+    const StructureType kind = structure_type(row.type);
+    if (kind != StructureType::Well && kind != StructureType::Prod) continue;
+    std::vector<std::string>& bases = by_name[quoted_name10(row)];
+    const std::string base(trimmed(row.base));
+    if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  }
+  for (const auto& [name, bases] : by_name) {
+    if (bases.size() < 2) continue;
+    std::string list;
+    for (const std::string& b : bases) list += (list.empty() ? "" : ", ") + b;
+    warn("quindarol.dat: the well and product names " + list + " are all cut to " + name.substr(name.find('\'')) +
+         " in the template; rename the files or edit the names there");
+  }
 }
 
 void read_therm_file(const std::string& file, TemplateRow& row) {
@@ -97,7 +120,7 @@ std::int32_t parkmiller(std::int64_t s) {
 namespace {
 
 void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64_t()>& clock) {
-  const RunSettings h = read_cfg_header(cfg);
+  const RunSettings h = read_cfg_header(cfg, HeaderReader::Template);
   for (int line : {1, 4, 5}) h.need(line);
   std::string eunit = h.eunit;
   std::string punit = h.punit;
@@ -156,6 +179,7 @@ void write_template(TextFile& cfg, TextFile& dat, const std::function<std::int64
                            " products; the template holds at most " + std::to_string(kMaxNumbered)};
   }
   dat.write_layout("(I3,A2,I3)", {nwell, std::string("  "), nprod});
+  warn_cut_names(rows);
 
   for (auto& row : rows) read_therm(row);
 

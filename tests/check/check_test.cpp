@@ -253,3 +253,48 @@ TEST(Check, JsonOfAnOutputThatIsNotUtf8) {
   const json j = json::parse(r.out);
   EXPECT_NE(j["species"][0]["route"].get<std::string>().find("caf\xef\xbf\xbd"), std::string::npos);
 }
+
+// Two revisions of one Gaussian version are one program; the JSON report
+// carries each species' frequencies and geometry; a configuration whose
+// template would hold more wells and products than it can number is the
+// batch's error, here too; and a file no program wrote says so in the run's words.
+TEST(Check, RevisionsDataTheNumberingLimitAndOneWording) {
+  x2qtest::TempCwd cwd;
+  const std::string hf = x2qtest::read_file(x2qtest::fixture_dir() / "driver" / "hf.log");
+  x2qtest::write_file("b05.log", " Gaussian 03:  x86-Linux-G03RevB.05 31-Oct-2004\n" + hf);
+  x2qtest::write_file("d01.log", " Gaussian 03:  IA64L-G03RevD.01 13-Oct-2005\n" + hf);
+  x2qtest::write_file("g09.log", " Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013\n" + hf);
+  const auto two = run_check({"--check", "--json", "b05.log", "d01.log"});
+  const json j = json::parse(two.out);
+  ASSERT_EQ(j["species"].size(), 2u) << two.out;
+  EXPECT_EQ(j["species"][0]["version"], "03 Revision B.05");
+  for (const json& f : j["findings"]) EXPECT_NE(f["code"], "programs-differ") << f;
+  const json other = json::parse(run_check({"--check", "--json", "b05.log", "g09.log"}).out);
+  bool differ = false;
+  for (const json& f : other["findings"]) differ = differ || f["code"] == "programs-differ";
+  EXPECT_TRUE(differ) << other["findings"];
+
+  // HF: one real frequency and two atoms, as the fixture prints them.
+  const json& s = j["species"][0];
+  EXPECT_EQ(s["geometry"]["symbols"], json({"H", "F"}));
+  ASSERT_EQ(s["geometry"]["coordinates_angstrom"].size(), 2u);
+  EXPECT_EQ(s["geometry"]["coordinates_angstrom"][0].size(), 3u);
+  EXPECT_EQ(s["frequencies"]["real_cm1"].size(), s["frequencies"]["real"].get<std::size_t>());
+  EXPECT_EQ(s["frequencies"]["imaginary_cm1"], json::array());
+
+  std::string cfg = " KCAL\r\n 1\r\n 298\r\n BAR\r\n 1\r\n 1\r\n 10    400     900     50000\r\n";
+  for (int k = 1; k <= 100; ++k) cfg += " " + std::to_string(k) + " b05.log " + (k % 2 ? "WELL" : "PROD") + "\r\n";
+  x2qtest::write_file("sorvantelic.cfg", cfg);
+  const auto many = run_check({"--check"});
+  EXPECT_EQ(many.status, 1) << many.err;
+  EXPECT_NE(many.out.find("more than 99 wells and products (100): the batch stops before its template"),
+            std::string::npos)
+      << many.out.substr(many.out.size() - 600);
+
+  x2qtest::write_file("empty.log", "");
+  fs::copy_file(x2qtest::fixture_dir() / "badinput" / "optonly.log", "optonly.log");
+  const auto refused = run_check({"--check", "empty.log", "optonly.log"});
+  for (const char* words : {"empty.log: not a frequency-calculation output of a program x2quindarol reads",
+                            "optonly.log: not a frequency-calculation output: no zero-point correction"})
+    EXPECT_NE(refused.out.find(words), std::string::npos) << refused.out;
+}

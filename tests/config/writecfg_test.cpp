@@ -264,3 +264,37 @@ TEST(WriteCfg, EndOfInputIsAnIoFailure) {
     EXPECT_TRUE(d.other.empty()) << d.other.front();
   }
 }
+
+// The questions walked with short lists, an empty grain line and a longer
+// list, then the review of the entries: entry 2 typed again, then the start.
+TEST(WriteCfg, ListsAskedAgainAndEntriesReviewed) {
+  const std::string temps = "  List of            2  temperatures (use space to separate) :\n";
+  const std::string press = "  List of            3  pressures (use space to separate) :\n";
+  const std::string grain =
+      "  Energy Grain, Imax1, Isize, Emax2 (separated by spaces):\n  (Recommended:  10  400  900  50000)\n";
+  const Dialogue d = talk(
+      "n\nKCAL\n2\n298\n298 500\nBAR\n3\n1 2 3 4\n\n10 400 900 50000\n"
+      "ch4.log\nWELL\nts.log\nWELL\n0\n7\n 2\nts1.log\nTS\n yes\nnot read\n");
+  EXPECT_EQ(d.out, kNotFound + kDefaultsQuestion +
+                       "  Energy unit : (KCAL / KJOU / CM-1)\n  Number of temperatures: \n" + temps + temps +
+                       "  Pressure units : (TOR / ATM / BAR / MCC) \n  Number of pressures: \n" + press + grain +
+                       grain + kName + kType + kName + kType + kName);
+  EXPECT_EQ(d.err,
+            "x2quindarol: note: 2 temperatures expected, 1 given: type the list again\n"
+            "x2quindarol: note: 4 pressures typed for 3: the first 3 are used\n"
+            "x2quindarol: note: the grain line is empty: type Egrain, Imax1, Isize and Emax2\n"
+            "x2quindarol: note: 'ch4.log' is not in this folder; the entry is written as typed\n"
+            "x2quindarol: note: 'ts.log' is not in this folder; the entry is written as typed\n"
+            " The entries:\n   1  ch4.log   WELL\n   2  ts.log   WELL\n"
+            " Start the batch (Enter), or type the number of an entry to type it again:\n"
+            "x2quindarol: note: '7' is no entry number (1 to 2)\n"
+            " The entries:\n   1  ch4.log   WELL\n   2  ts.log   WELL\n"
+            " Start the batch (Enter), or type the number of an entry to type it again:\n"
+            " full name of Gaussian output file (entry 2):\n Type of structure : (PROD, TS, WELL)\n"
+            "x2quindarol: note: 'ts1.log' is not in this folder; the entry is written as typed\n"
+            " The entries:\n   1  ch4.log   WELL\n   2  ts1.log   TS\n"
+            " Start the batch (Enter), or type the number of an entry to type it again:\n");
+  EXPECT_EQ(d.file,
+            crlf({" KCAL", "           2", " " + pad("298 500", 72), " BAR ", "           3", " " + pad("1 2 3 4", 72),
+                  " " + pad("10 400 900 50000", 72), "           1   ch4.log   WELL", "           2   ts1.log   TS"}));
+}

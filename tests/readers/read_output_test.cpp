@@ -31,7 +31,16 @@ TEST(ReadSpecies, ChoosesByContent) {
   x2qtest::write_file("empty.log", "");
   for (const char* file : {"notes.log", "empty.log"}) {
     SCOPED_TRACE(file);
-    EXPECT_THROW_MSG(x2q::read_species(file), x2q::InputError, file + kNotAnOutput);
+    // The Gaussian reader's message for the screen, and the file's kind for standard error.
+    const x2q::Species sp = x2q::read_species(file);
+    ASSERT_TRUE(sp.data_complaint);
+    EXPECT_EQ(sp.data_complaint.lines,
+              std::vector<std::string>{"Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry"});
+    try {
+      std::rethrow_exception(sp.data_complaint.error);
+    } catch (const x2q::Stop& stop) {
+      EXPECT_EQ(": " + stop.detail, kNotAnOutput);
+    }
   }
   EXPECT_THROW_MSG(x2q::read_species("absent.log"), x2q::IoFailure,
                    "cannot open 'absent.log' for reading: No such file or directory");

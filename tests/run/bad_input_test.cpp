@@ -24,11 +24,11 @@ const std::string& kKeep = x2qtest::kKeepCfg;
 const std::string kNoCharge = " Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n";
 const std::string kNoEnergy = " Impossible to find MASS, ESN and ZPE\n";
 const std::string kNotFreq = "   WARNING \n   It does not seem a frequencies calculation output file. \n";
-// What no program wrote (no banner, no line a reader starts from).
-const std::string kNotAnOutput =
-    " w.log: not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, "
-    "Psi4, NWChem)\n";
-const std::string kNotAnOutputErr = "x2quindarol:" + kNotAnOutput;
+// What no program wrote (no banner, no line a reader starts from): the Gaussian
+// reader's message on standard output, and the file's kind on standard error, once.
+const std::string kNotAnOutputErr =
+    "x2quindarol: 'w.log': not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, "
+    "Q-Chem, Psi4, NWChem)\n";
 const std::string kNoWells = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
 
 const std::vector<std::string> kHeader = {
@@ -127,8 +127,8 @@ TEST_F(BadInput, SingleFileCatalogue) {
   const std::string kNoChargeErr =
       "x2quindarol: 'w.log': Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry\n";
   std::vector<Case> cases = {
-      {"empty file", log(""), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
-      {"binary garbage", log(garbage(4096)), {"w.log"}, kNotAnOutput, kNotAnOutputErr, 1, false},
+      {"empty file", log(""), {"w.log"}, kNoCharge, kNotAnOutputErr, 1, false},
+      {"binary garbage", log(garbage(4096)), {"w.log"}, kNoCharge, kNotAnOutputErr, 1, false},
       {"cut before the charge line", log(cut_at(good, " Charge =")), {"w.log"}, kNoCharge, kNoChargeErr, 1, false},
       {"cut before the stoichiometry",
        log(cut_at(good, " Stoichiometry")),
@@ -145,6 +145,14 @@ TEST_F(BadInput, SingleFileCatalogue) {
        1,
        false},
       {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2, false},
+      // Another program's reader says what it lacks once, on standard error.
+      {"an ORCA output cut inside its normal modes",
+       log(read_file(x2qtest::fixture_dir() / "orca" / "water_optfreq.out").substr(0, 3000)),
+       {"w.log"},
+       "",
+       "x2quindarol: w.log line 82: the NORMAL MODES table is incomplete\n",
+       1,
+       false},
       {"cut before the energy line",
        log(cut_at(good, " Sum of electronic")),
        {"w.log"},
@@ -285,14 +293,14 @@ TEST_F(BadInput, BatchCatalogue) {
        batch("opt.log", fixture("optonly.log")),
        {},
        w + progress("opt") + kNotFreq,
-       "x2quindarol: 'opt.log': no zero-point correction: it does not seem a frequency-calculation output\n",
+       "x2quindarol: 'opt.log': not a frequency-calculation output: no zero-point correction\n",
        1,
        true},
       {"cut before the zero-point line",
        batch("cut.log", cut_at(good, " Zero-point correction")),
        {},
        w + progress("cut") + kNotFreq,
-       "x2quindarol: 'cut.log': no zero-point correction: it does not seem a frequency-calculation output\n",
+       "x2quindarol: 'cut.log': not a frequency-calculation output: no zero-point correction\n",
        1,
        true},
       {"cut inside an orientation table",

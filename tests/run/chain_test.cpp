@@ -169,11 +169,19 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
         x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n", (cwd.path() / "tools").string());
     ASSERT_EQ(r.status, 0) << r.err;
     // The main batch's logs were computed at different levels of theory: the
-    // one note a batch of them gives; dvb alone gives none.
+    // one batch note of them, after the species' notes on the options that
+    // would change their numbers; dvb alone gives none.
     if (batch.size() > 1) {
-      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
-      EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
+      const std::size_t last = r.err.rfind("x2quindarol: note: ");
+      EXPECT_TRUE(r.err.substr(last).starts_with(
+          "x2quindarol: note: the species were computed at different levels of theory ("))
           << r.err;
+      for (std::size_t at = 0; at < last; at = r.err.find('\n', at) + 1) {
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_TRUE(line.ends_with("(--energy=composite uses the CBS-QB3 energy)") ||
+                    line.ends_with("(--symmetry=geometry uses the geometry's)"))
+            << line;
+      }
     } else {
       EXPECT_EQ(r.err, "");
     }

@@ -217,7 +217,12 @@ TEST_F(OtherPrograms, BatchMixedWithAGaussianLog) {
   GAUSSIAN_OR_SKIP();
   Folder f;
   const auto r = f.run_mixed_batch();
-  ASSERT_EQ(r.status, 0) << r.err;
+  // The template cuts the four names to one: a warning naming them.
+  ASSERT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("x2quindarol: warning: quindarol.dat: the well and product names dvb_ir_orca5, "
+                       "dvb_ir_qchem54, dvb_ir_rks_psi4_17, dvb_ir_nwchem70 are all cut to 'dvb_ir_'"),
+            std::string::npos)
+      << r.err;
   for (const QmFile& q : qm_files()) {
     SCOPED_TRACE(q.file);
     const std::string base = fs::path(q.file).stem().string();
@@ -262,7 +267,7 @@ TEST_F(OtherPrograms, OneLevelInDifferentLetterCasesIsNoDifference) {
   GAUSSIAN_OR_SKIP();
   Folder f;
   const auto r = f.run_mixed_batch();
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 1) << r.err;  // the names cut alike in the template
   for (const std::string& n : notes_of(r.err)) EXPECT_EQ(n.find("different levels of theory"), std::string::npos) << n;
 
   std::vector<std::string> args = {"--check", "--json", "dvb.log"};

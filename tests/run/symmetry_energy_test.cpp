@@ -244,8 +244,9 @@ TEST_F(GeometryAndComposite, CompositeWellIsItsOwnReference) {
   EXPECT_GT(std::abs((h.ezpe - well.ezpe) - (*h.cbs0 - *well.cbs0)) * kHartreeKcal, 1.0);
 }
 
-// Without the options the log's numbers stay: ethylene's printed 1, the E+ZPE
-// lines, and no note but the levels-of-theory one.
+// Without the options the log's numbers stay: ethylene's printed 1 and the
+// E+ZPE lines; each species where they differ from what the options would take
+// says so, naming the option, and the batch notes the levels of theory.
 TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   GAUSSIAN_OR_SKIP();
   const fs::path g = x2qtest::gaussian_dir();
@@ -256,8 +257,18 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   const auto energies = energies_file();
   for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
   const auto notes = notes_of(r.err);
-  ASSERT_EQ(notes.size(), 1u) << r.err;
-  EXPECT_NE(notes[0].find("different levels of theory"), std::string::npos);
+  ASSERT_EQ(notes.size(), 4u) << r.err;
+  EXPECT_EQ(notes[0],
+            "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE "
+            "-78.563169 is used (--energy=composite uses the CBS-QB3 energy)");
+  EXPECT_EQ(notes[1],
+            "x2quindarol: note: 'c2h4.log': the output gives rotational symmetry number 1, the geometry has 4 (D2h); "
+            "the output's is used (--symmetry=geometry uses the geometry's)");
+  EXPECT_NE(notes[2].find("'h.log': the output holds the CBS-QB3 0 K energy"), std::string::npos) << notes[2];
+  EXPECT_NE(notes[3].find("different levels of theory"), std::string::npos);
+  // With both options the species notes are of what was taken, not of what was left.
+  const auto both = run(batch, {"--symmetry=geometry", "--energy=composite"});
+  for (const std::string& n : notes_of(both.err)) EXPECT_EQ(n.find("is used ("), std::string::npos) << n;
 }
 
 // A tetrahedral carbon with four different substituents has no improper

@@ -131,10 +131,14 @@ TEST_F(Run, BatchOverTheRealLogs) {
   std::string want = kKeep;
   for (const auto& s : species) want += progress(s);
   EXPECT_EQ(r.out, want + kClosing);
-  // These logs were computed at different levels of theory: the one note the batch gives.
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
-  EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
+  // The H atom's log holds a CBS-QB3 energy the batch leaves unused, and the
+  // logs were computed at different levels of theory: the notes the batch gives.
+  EXPECT_TRUE(
+      r.err.starts_with("x2quindarol: note: 'h.log': the output holds the CBS-QB3 0 K energy -0.499818 "
+                        "hartree; E+ZPE -0.502156 is used (--energy=composite uses the CBS-QB3 energy)\n"
+                        "x2quindarol: note: the species were computed at different levels of theory ("))
       << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
   EXPECT_EQ(r.status, 0);
 
   for (const auto& s : species)
@@ -262,10 +266,11 @@ TEST_F(Run, SingleFileMode) {
   write_file("energies", "old\r\n");
   const auto r = run({"h2o.log"}, "");
   EXPECT_EQ(r.out, "");
-  // This water has one imaginary frequency (it stands for a TS elsewhere).
+  // This water has one imaginary frequency (it stands for a TS elsewhere):
+  // alone, with exactly one, it is taken for a transition state.
   EXPECT_EQ(r.err,
-            "x2quindarol: note: 'h2o.log' has 1 imaginary frequency; the first is left out of the "
-            "frequencies: is it a minimum?\n");
+            "x2quindarol: note: 'h2o.log' has 1 imaginary frequency: left out as the reaction coordinate of a "
+            "transition state\n");
   EXPECT_EQ(r.status, 0);
   expect_copies_of_last("h2o");
   EXPECT_FALSE(fs::exists("sorvantelic.cfg"));
@@ -293,7 +298,10 @@ TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
   fixture_logs({{"hf.log", "hf"}, {"h.log", "hatom"}});
   const auto r = run({}, "y\nhf.log\nWELL\nh.log\nPROD\n0\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  // The end of the answers at the review of the entries starts the batch with them.
+  EXPECT_EQ(r.err,
+            " The entries:\n   1  hf.log   WELL\n   2  h.log   PROD\n"
+            " Start the batch (Enter), or type the number of an entry to type it again:\n");
   std::vector<std::string> want(std::begin(kDefaultHeader), std::end(kDefaultHeader));
   want.push_back("           1   hf.log   WELL");
   want.push_back("           2   h.log   PROD");
@@ -424,4 +432,79 @@ TEST_F(Run, NameWithABlankBeforeItsEndingReadsItsOwnCopies) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
   for (const char* kept : {"hf.vibs~", "hf .therm~", "hf .therm.out~"}) EXPECT_TRUE(fs::exists(kept)) << kept;
+}
+
+// Each reader of the header consumes its seven lines one each: an empty count
+// of pressures (line 5, which the batch skips) moves neither the first-WELL
+// lookup nor the grain line; a header that runs out is met after the first
+// WELL's log is read, as the reads come.
+TEST_F(Run, EachHeaderLineIsReadOnce) {
+  fixture_logs({{"hf.log", "hf"}});
+  write_file("sorvantelic.cfg", crlf({" KCAL", "           1", " 298", " BAR ", "", " 1",
+                                      " 10    400     900     50000", "           1   hf.log   WELL"}));
+  const auto r = run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kKeep + progress("hf") + kClosing);
+  EXPECT_EQ(lines_of(read_file("hf.vibs")).at(3), " " + pad(" 10    400     900     50000", 72));
+
+  // Lines 2 and 5 empty: the batch's own read of line 2 runs on, and the file
+  // ends under its read of the grain line, after the lookup has read the log.
+  write_file("sorvantelic.cfg",
+             crlf({" KCAL", "", " 298", " BAR ", "", " 1", " 10    400     900     50000", " 1 absent.log WELL"}));
+  const auto late = run();
+  EXPECT_EQ(late.status, 2) << late.err;
+  EXPECT_NE(late.err.find("absent.log"), std::string::npos) << late.err;
+}
+
+// Lists against their counts: a short list or an empty grain line stops the
+// batch before any species, naming the line; a longer list is kept, with a note.
+TEST_F(Run, HeaderListsAgainstTheirCounts) {
+  fixture_logs({{"hf.log", "hf"}});
+  struct Case {
+    std::vector<std::string> header;
+    int status;
+    std::string err;
+  };
+  const std::string g = " 10    400     900     50000";
+  const std::vector<Case> cases = {
+      {{" KCAL", " 2", " 298", " BAR", " 1", " 1", g},
+       1,
+       "x2quindarol: sorvantelic.cfg line 3: 2 temperatures expected, 1 given (the count on line 2): '298'; the "
+       "companions would fail on every species\n"},
+      {{" KCAL", " 1", " 298", " BAR", " 3", " 1 2", g},
+       1,
+       "x2quindarol: sorvantelic.cfg line 6: 3 pressures expected, 2 given (the count on line 5): '1 2'; the "
+       "companions would fail on every species\n"},
+      {{" KCAL", " 1", " 298", " BAR", " 1", " 1", " "},
+       1,
+       "x2quindarol: sorvantelic.cfg line 7: the grain line is empty (Egrain, Imax1, Isize, Emax2 expected); the "
+       "companions would fail on every species\n"},
+      {{" KCAL", " 1", " 298 300", " BAR", " 1", " 1", g},
+       0,
+       "x2quindarol: note: sorvantelic.cfg line 3: 2 temperatures where line 2 says 1: the first 1 are used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    fs::remove("pelvoran.dat");
+    std::vector<std::string> l = c.header;
+    l.push_back(" 1 hf.log WELL");
+    write_file("sorvantelic.cfg", crlf(l));
+    const auto r = run();
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(fs::exists("pelvoran.dat"), c.status == 0);
+  }
+}
+
+// Several files named at once, as a pattern gives them: the copies and
+// companion outputs of an earlier run are left out, with one note.
+TEST_F(Run, SeveralFilesLeaveOutTheRunsOwnOutputs) {
+  fixture_logs({{"hf.log", "hf"}});
+  for (const char* own : {"old.coords.out", "old.therm.out", "pelvoran.out", "vimbre.out"}) write_file(own, "x\n");
+  const auto r = run({"hf.log", "old.coords.out", "old.therm.out", "pelvoran.out", "vimbre.out"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "x2quindarol: note: left out, as outputs of x2quindarol and its companions: old.coords.out, "
+            "old.therm.out, pelvoran.out, vimbre.out\n");
+  EXPECT_TRUE(fs::exists("hf.therm"));
 }

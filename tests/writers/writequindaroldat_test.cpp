@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diag/notes.hpp"
 #include "support/expect_throw.hpp"
 #include "support/run_text.hpp"
 #include "support/stdout_of.hpp"
@@ -301,4 +302,22 @@ TEST(WriteQuindarolDat, UnitsInUpperCase) {
   write_file("sorvantelic.cfg", crlf(lines));
   write_therm("w1", "0.000000", 1, 1, {kVib1});
   EXPECT_NE(run_template(1).find("\r\n 'TOR '  'KJOU'  'AMUA'\r\n"), std::string::npos);
+}
+
+// Well and product names the template cuts to the same seven characters: a
+// warning naming them; a TS, written in full, and a name that stays whole do not count.
+TEST(WriteQuindarolDat, NamesCutAlikeAreAWarning) {
+  x2qtest::TempCwd tmp;
+  write_cfg({" 1 dvb_ir_a.log WELL", " 2 dvb_ir_b.log PROD", " 3 dvb_ir_c.log TS", " 4 dvb.log WELL",
+             " 5 dvb_ir_a.log PROD"});
+  for (const char* b : {"dvb_ir_a", "dvb_ir_b", "dvb_ir_c", "dvb"}) write_therm(b, "0.000000", 1, 1, {kVib1});
+  x2q::reset_warnings();
+  testing::internal::CaptureStderr();
+  (void)run_template(1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "x2quindarol: warning: quindarol.dat: the well and product names dvb_ir_a, dvb_ir_b are all cut to "
+            "'dvb_ir_' in the template; rename the files or edit the names there\n");
+  EXPECT_EQ(x2q::warning_count(), 1);
+  x2q::reset_warnings();
 }

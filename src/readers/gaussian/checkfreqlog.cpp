@@ -1,5 +1,6 @@
 #include "readers/gaussian/checkfreqlog.hpp"
 
+#include "diag/input_error.hpp"
 #include "readers/gaussian/readxyzforpelvoran.hpp"
 
 namespace x2q {
@@ -9,7 +10,7 @@ void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms) {
   for (;;) {
     if (!cur.next())
       throw ReaderStop{{"  WARNING ", "  It does not seem a frequencies calculation output file. "},
-                       "no zero-point correction: it does not seem a frequency-calculation output"};
+                       std::string(kNotFrequencyOutput) + ": no zero-point correction"};
     // Each completed optimization brings a new geometry: the first table after it.
     if (line_has_key(cur.line(), " Optimization completed.")) {
       readxyzforpelvoran(cur, table);
