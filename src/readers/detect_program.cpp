@@ -16,8 +16,9 @@ struct Banner {
 
 // Each is printed once, at the top, by every version we read: Gaussian's
 // first line and copyright, ORCA's boxed name, Q-Chem's welcome and copyright
-// lines, the Psi4 and NWChem title lines.
-constexpr std::array<Banner, 8> kBanners{{
+// lines, the Psi4 and NWChem title lines, Molpro's boxed name (after the echo
+// of its input), TeraChem's boxed motto.
+constexpr std::array<Banner, 10> kBanners{{
     {"Entering Gaussian System", "Gaussian"},
     {"This is part of the Gaussian(R)", "Gaussian"},
     {"* O   R   C   A *", "ORCA"},
@@ -26,6 +27,8 @@ constexpr std::array<Banner, 8> kBanners{{
     {"Psi4: An Open-Source Ab Initio Electronic Structure Package", "Psi4"},
     {"Northwest Computational Chemistry Package", "NWChem"},
     {"Gaussian, Inc.", "Gaussian"},
+    {"***  PROGRAM SYSTEM MOLPRO  ***", "Molpro"},
+    {"Chemistry at the Speed of Graphics!", "TeraChem"},
 }};
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "readers/detect_program.hpp"
 #include "readers/gaussian/read_gaussian.hpp"
 #include "readers/log_cursor.hpp"
+#include "readers/read_molpro.hpp"
 #include "readers/read_nwchem.hpp"
 #include "readers/read_orca.hpp"
 #include "readers/read_psi4.hpp"
 #include "readers/read_qchem.hpp"
+#include "readers/read_terachem.hpp"
 
 namespace x2q {
 
@@ -41,8 +43,12 @@ Species read_species(const std::string& file) {
   if (program == "Q-Chem") return read_qchem(file);
   if (program == "Psi4") return read_psi4(file);
   if (program == "NWChem") return read_nwchem(file);
+  if (program == "Molpro") return read_molpro(file);
+  if (program == "TeraChem") return read_terachem(file);
   const LogText log = read_log_text(file);
   if (looks_like_gaussian(log)) return read_gaussian(log);
+  // The list is the one runs have always printed on standard output; the
+  // manual and --help name every program read.
   throw InputError(file, 0,
                    "not a frequency-calculation output of a program x2quindarol reads "
                    "(Gaussian, ORCA, Q-Chem, Psi4, NWChem)");

@@ -46,8 +46,9 @@ void apply_species_choices(Species& sp, bool quiet) {
     return;  // a geometry the finder cannot take keeps what the output says
   }
   if (fill && !g_choices.symmetry_from_geometry) {
-    note(file + ": " + sp.program + " printed no rotational symmetry number; the geometry's, " +
-         std::to_string(s.sigma) + " (" + s.point_group + "), is used");
+    const std::string why =
+        sp.symnum_not_taken.empty() ? sp.program + " printed no rotational symmetry number" : sp.symnum_not_taken;
+    note(file + ": " + why + "; the geometry's, " + std::to_string(s.sigma) + " (" + s.point_group + "), is used");
     sp.symnum = s.sigma;
     return;
   }
