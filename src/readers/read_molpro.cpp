@@ -7,9 +7,8 @@
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
-#include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -18,14 +17,6 @@ namespace {
 // Molpro's bohr (its "toang", CODATA 2010): the printed coordinates in both
 // units agree with it to their ten digits.
 constexpr double kBohrAngstrom = 0.52917721092;
-
-// The number just before `unit` on the line ("0.17746077 [H]").
-std::optional<double> before_word(std::string_view line, std::string_view unit) {
-  const auto w = split_words(line);
-  for (std::size_t i = 1; i < w.size(); ++i)
-    if (w[i] == unit) return parse_real(w[i - 1]);
-  return std::nullopt;
-}
 
 // The first number after the key's colon, e.g. "Electronic Energy at 0 [K]:  -114.342934 [H]".
 std::optional<double> number_after_colon(std::string_view line, std::string_view key) {
@@ -59,13 +50,13 @@ std::optional<double> marked_energy(std::string_view line) {
 // column header, a "Wavenumbers [cm-1]" row, intensity rows, then one row per
 // Cartesian coordinate ("CX1  0.00001 ..."). Empty with `why` set when the
 // table cannot be read.
-std::vector<NormalMode> normal_modes(const OutputLines& out, std::size_t at, std::size_t to, std::size_t natom,
+std::vector<NormalMode> normal_modes(const LogText& out, std::size_t at, std::size_t to, std::size_t natom,
                                      std::string& why) {
   std::vector<NormalMode> modes;
   std::size_t first = 0;  // the block's first mode
   std::size_t row = 0;    // coordinate rows of the block so far
   for (std::size_t i = at + 1; i < to; ++i) {
-    const std::string& l = out[i];
+    const std::string_view l = out[i];
     if (l.find("Normal Modes") != std::string::npos || l.find("Zero point energy") != std::string::npos ||
         l.find("FREQUENCIES *") != std::string::npos)
       break;
@@ -121,7 +112,7 @@ std::vector<NormalMode> normal_modes(const OutputLines& out, std::size_t at, std
 }  // namespace
 
 Species read_molpro(const std::string& file) {
-  const OutputLines out = read_output_lines(file);
+  const LogText out = read_output_lines(file);
   const std::size_t n = out.size();
   Species sp;
   sp.file = file;
@@ -197,7 +188,7 @@ Species read_molpro(const std::string& file) {
 
   // The vibration lists of this calculation.
   for (std::size_t i = start; i <= *last_list; ++i) {
-    const std::string& l = out[i];
+    const std::string_view l = out[i];
     if (l.find("Vibration") == std::string::npos || l.find("Wavenumber") == std::string::npos) continue;
     const bool is_low = l.find("Low") != std::string::npos;
     const bool imaginary = l.find("Imaginary") != std::string::npos;
@@ -258,7 +249,7 @@ Species read_molpro(const std::string& file) {
   {
     std::optional<int> alpha, beta, nelec, ms2;
     for (std::size_t i = job_end; i > 0 && !nelec; --i) {
-      const std::string& l = out[i - 1];
+      const std::string_view l = out[i - 1];
       if (l.find("NUMBER OF ELECTRONS:") != std::string::npos) {
         const auto w = split_words(text_after(l, "NUMBER OF ELECTRONS:"));
         for (auto word : w) {
@@ -308,7 +299,7 @@ Species read_molpro(const std::string& file) {
   const std::size_t after = *last_list;
   std::optional<double> e0, sum;
   if (auto z = out.find("Zero point energy:", after, n)) {
-    sp.zpe = before_word(out[*z], "[H]");
+    sp.zpe = number_before(out[*z], "[H]");
     if (!sp.zpe) out.fail_at(*z, "unreadable zero-point energy");
   }
   if (auto t = out.find("Electronic Energy + Zero-Point correction:", after, n)) {

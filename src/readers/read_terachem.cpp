@@ -7,9 +7,8 @@
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
-#include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -22,7 +21,7 @@ constexpr double kBohrAngstrom = 0.52917721092;
 }  // namespace
 
 Species read_terachem(const std::string& file) {
-  const OutputLines out = read_output_lines(file);
+  const LogText out = read_output_lines(file);
   const std::size_t n = out.size();
   Species sp;
   sp.file = file;

@@ -8,6 +8,7 @@
 #include "analysis/symmetry/symmetry.hpp"
 #include "companions/host_command.hpp"
 #include "diag/notes.hpp"
+#include "readers/program_table.hpp"
 
 namespace x2q {
 
@@ -37,7 +38,8 @@ void apply_species_choices(Species& sp, bool quiet) {
     sp.ezpe = e.e0;
   }
   if (sp.atoms.empty()) return;
-  const bool fill = !sp.symnum && sp.program != "Gaussian";
+  const ProgramReader* program = program_named(sp.program);
+  const bool fill = !sp.symnum && !(program && program->no_symnum_means_one);
   if (!g_choices.symmetry_from_geometry && !fill) return;
   SymmetryResult s;
   try {
