@@ -212,11 +212,27 @@ Species read_molpro(const std::string& file) {
     out.fail_at(*last_list, std::to_string(nvib) + " vibrations for " + std::to_string(natom) +
                                 " atoms: the vibration lists are incomplete");
 
-  // The normal modes, as far as they can be read; a mode printed with a
-  // negative wavenumber, or with the magnitude of an imaginary one, is imaginary.
+  // The normal modes, as far as they can be read: the block of the
+  // vibrations and a block of the imaginary ones, where printed (not that of
+  // the low ones, the translations and rotations); a mode printed with a
+  // negative wavenumber, or with the magnitude of an imaginary one where no
+  // block of its own holds them, is imaginary.
   if (auto nm = out.find("Normal Modes", *geo, n)) {
     std::string why;
-    auto modes = normal_modes(out, *nm, n, natom, why);
+    std::vector<NormalMode> modes;
+    std::size_t imaginary_blocks = 0;  // modes of the imaginary blocks, which come first
+    for (std::size_t i = *nm; i < n && why.empty(); ++i) {
+      const std::string_view l = out[i];
+      if (l.find("Zero point energy") != std::string_view::npos || l.find("FREQUENCIES *") != std::string_view::npos)
+        break;
+      if (l.find("Normal Modes") == std::string_view::npos || l.find("low") != std::string_view::npos) continue;
+      const bool imaginary = l.find("imaginary") != std::string_view::npos;
+      auto block = normal_modes(out, i, n, natom, why);
+      for (NormalMode& m : block) {
+        if (imaginary) m.freq = -std::fabs(m.freq);
+        modes.insert(imaginary ? modes.begin() + static_cast<long>(imaginary_blocks++) : modes.end(), std::move(m));
+      }
+    }
     if (why.empty() && modes.size() != nvib)
       why = "the normal modes are not the " + std::to_string(nvib) + " vibrations";
     if (!why.empty()) {

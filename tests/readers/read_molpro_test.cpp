@@ -208,6 +208,25 @@ TEST(ReadMolpro, ImaginaryVibrationListAndMode) {
   EXPECT_DOUBLE_EQ(sp.modes[0].freq, -1181.01);
 }
 
+TEST(ReadMolpro, ImaginaryModesInABlockOfTheirOwn) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  // Mode 6 listed and printed as imaginary, in a block after the vibrations'.
+  std::string t = replaced(ch2o(), "        6             3000.10\n",
+                           "\n   Imaginary Vibration  Wavenumber\n        Nr             [1/cm] \n"
+                           "        1             3000.10\n");
+  t = replaced(t, "                              6 A  \n",
+               " Normal Modes of imaginary frequencies\n\n                              1 A  \n");
+  write_file("ts.out", t);
+  const auto sp = x2q::read_molpro("ts.out");
+  EXPECT_EQ(sp.imag, std::vector<double>{3000.10});
+  EXPECT_EQ(sp.freqs.size(), 5u);
+  ASSERT_EQ(sp.modes.size(), 6u) << sp.modes_unread;
+  EXPECT_DOUBLE_EQ(sp.modes[0].freq, -3000.10);
+  EXPECT_DOUBLE_EQ(sp.modes[0].disp[11], 0.56540);  // HZ4 of the imaginary mode
+  EXPECT_DOUBLE_EQ(sp.modes[1].freq, 1181.01);
+}
+
 TEST(ReadMolpro, UnreadableModesLeaveTheSpeciesRead) {
   QM_OR_SKIP();
   x2qtest::TempCwd cwd;
