@@ -50,6 +50,27 @@ LogText read_output_lines(const std::string& file) {
   return out;
 }
 
+OutputCursor::OutputCursor(const std::string& file) : file_(file), in_(TextFile::try_open(file, OpenMode::MustExist)) {
+  if (!in_) throw InputError(file, 0, "cannot be opened for reading");
+}
+
+OutputCursor::~OutputCursor() = default;
+
+bool OutputCursor::next() {
+  if (ended_) return false;
+  try {
+    if (in_->try_read_line(line_) == Outcome::Done) {
+      ++number_;
+      return true;
+    }
+  } catch (const IoFailure& e) {
+    throw InputError(file_, 0, e.what());
+  }
+  ended_ = true;
+  line_.clear();
+  return false;
+}
+
 LogText LogText::of_lines(std::string file, const std::vector<std::string>& lines) {
   auto text = std::make_shared<std::string>();
   std::vector<std::pair<std::size_t, std::size_t>> spans;

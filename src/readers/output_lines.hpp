@@ -1,9 +1,11 @@
 #pragma once
-// An output held as its lines: one buffer of the file's text and a view of
-// each line (without its line end), read once through the text layer, whose
-// line limit (16 MiB) it keeps. The readers look lines up back and forth by
-// index, or go through them with a cursor; the Gaussian reader's cursor also
-// takes free-form reads that run on over several lines.
+// An output as its lines, split at their ends (LF, CR LF or CR) by the text
+// layer, whose line limit (16 MiB) holds: held whole, one buffer of the file's
+// text and a view of each line, for the readers that look lines up back and
+// forth by index or go over them with a cursor (the Gaussian reader's also
+// takes free-form reads that run on over several lines); or read forward one
+// line at a time through a bounded buffer, for the readers that go through an
+// output once.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -16,6 +18,8 @@
 #include "textio/free_form.hpp"
 
 namespace x2q {
+
+class TextFile;
 
 // Whether the line's first key.size() characters equal `key`, a shorter line
 // counting as padded with blanks (what an (Aw) read and a comparison give).
@@ -115,25 +119,27 @@ class LogCursor {
   std::string_view line_;
 };
 
-// The lines of an output one at a time, in order, owning them; past the end
-// the current line is empty.
+// The lines of an output one at a time, in order, read forward through the
+// text layer's bounded buffer: memory does not grow with the file. The current
+// line is valid until the next call of next(); past the end it is empty.
+// Throws InputError naming the file when it cannot be opened or a line is
+// past the limit.
 class OutputCursor {
  public:
-  explicit OutputCursor(LogText out) : out_(std::move(out)), cur_(out_) {}
+  explicit OutputCursor(const std::string& file);
+  ~OutputCursor();
   OutputCursor(const OutputCursor&) = delete;
   OutputCursor& operator=(const OutputCursor&) = delete;
-  bool next() {
-    if (cur_.next()) return true;
-    ended_ = true;
-    return false;
-  }
-  std::string_view line() const { return ended_ ? std::string_view() : cur_.line(); }
-  long number() const { return cur_.number(); }  // 1 for the first line
-  const std::string& file() const { return out_.file; }
+  bool next();
+  std::string_view line() const { return line_; }
+  long number() const { return number_; }  // 1 for the first line
+  const std::string& file() const { return file_; }
 
  private:
-  LogText out_;
-  LogCursor cur_;
+  std::string file_;
+  std::unique_ptr<TextFile> in_;
+  std::string line_;
+  long number_ = 0;
   bool ended_ = false;
 };
 

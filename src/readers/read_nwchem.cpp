@@ -33,7 +33,7 @@ struct Column {
 
 class NwchemReader {
  public:
-  explicit NwchemReader(const std::string& file) : src_(read_output_lines(file)) {
+  explicit NwchemReader(const std::string& file) : src_(file) {
     sp_.file = file;
     sp_.program = "NWChem";
   }

@@ -49,7 +49,7 @@ std::string dict_value(std::string_view line, std::string_view key) {
 
 class Psi4Reader {
  public:
-  explicit Psi4Reader(const std::string& file) : src_(read_output_lines(file)) {
+  explicit Psi4Reader(const std::string& file) : src_(file) {
     sp_.file = file;
     sp_.program = "Psi4";
   }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
@@ -80,7 +82,7 @@ TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
   x2qtest::TempCwd tmp;
   const std::string longest(x2q::TextFile::kMaxLine, 'x');
   x2qtest::write_file("l.txt", "one\r\ntwo\rthree\n\n" + longest + "\nlast");
-  x2q::OutputCursor src(x2q::read_output_lines("l.txt"));
+  x2q::OutputCursor src("l.txt");
   std::vector<std::string> got;
   while (src.next()) got.emplace_back(src.line());
   EXPECT_EQ(src.line(), "");  // past the end
@@ -92,13 +94,22 @@ TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
   EXPECT_EQ(got[4], longest);
   EXPECT_EQ(got[5], "last");
   EXPECT_EQ(src.number(), 6);
-  // A longer line is no line of an output: an error naming the file and the line.
-  x2qtest::write_file("m.txt", "one\n" + longest + "y\n");
-  if (const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_output_lines("m.txt"); })) {
-    EXPECT_EQ(e->file(), "m.txt");
-    EXPECT_NE(e->reason().find("line 2 "), std::string::npos) << e->what();
+  // A longer line is no line of an output: an error naming the file and the
+  // line, whether the output is held whole or read forward.
+  x2qtest::write_file("m.txt", "one\n" + longest + std::string(1 << 18, 'y') + "\n");
+  const std::function<void(const std::string&)> readers[] = {[](const std::string& f) { x2q::read_output_lines(f); },
+                                                             [](const std::string& f) {
+                                                               x2q::OutputCursor c(f);
+                                                               while (c.next()) {
+                                                               }
+                                                             }};
+  for (const auto& read : readers) {
+    if (const auto e = x2qtest::caught<x2q::InputError>([&] { read("m.txt"); })) {
+      EXPECT_EQ(e->file(), "m.txt");
+      EXPECT_NE(e->reason().find("line 2 "), std::string::npos) << e->what();
+    }
+    EXPECT_THROW(read("absent.txt"), x2q::InputError);
   }
-  EXPECT_THROW(x2q::read_output_lines("absent.txt"), x2q::InputError);
 }
 
 }  // namespace
