@@ -5,7 +5,8 @@
 #   sh scripts/bench.sh <build-dir>
 #
 # Real logs come from X2Q_GAUSSIAN_DIR (default ../shared/gaussian beside the
-# source tree), else from examples/. Work folders are made under TMPDIR (default
+# source tree), else from examples/; the other programs' outputs from X2Q_QM_DIR
+# (default ../shared/qm). Work folders are made under TMPDIR (default
 # /tmp); the batch cost is also measured on /dev/shm when it exists, which
 # separates the converter's own work from what the file system adds.
 set -u
@@ -16,7 +17,7 @@ bin=$build/bin
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 tmp=${TMPDIR:-/tmp}
 
-for p in bench_readers bench_symmetry bench_batch bench_kortal x2q_batchrun x2quindarol pelvoran kortal vimbre; do
+for p in bench_readers bench_program_readers bench_symmetry bench_batch bench_kortal x2q_batchrun x2quindarol pelvoran kortal vimbre; do
   if [ ! -x "$bin/$p" ]; then
     echo "bench.sh: $bin/$p not built (configure with -DX2Q_BENCH=ON)" >&2
     exit 2
@@ -54,6 +55,17 @@ done
 cat "$out"
 [ $readers_ok -eq 1 ] || failed=1
 reader_ratio=$(sed -n 's/^reader\/floor ratio (cpu.*): //p' "$out")
+
+# Every program's reader, with its peak memory at the full size and at a
+# quarter of it (equal peaks: memory independent of the file's size).
+qm=${X2Q_QM_DIR:-$src/../shared/qm}
+echo
+echo "== every program's reader (about 100 MB output each) =="
+if [ -d "$qm" ]; then
+  "$bin/bench_program_readers" "$qm" 100 3 || failed=1
+else
+  echo "no folder of real outputs ($qm): not measured"
+fi
 
 echo
 echo "== symmetry search: about 150 atoms, Ih down to C1 =="

@@ -129,6 +129,7 @@ json species_json(const SpeciesCheck& c) {
   if (sp.eelec) j["energies"]["electronic_hartree"] = *sp.eelec;
   json printed = {{"point_group", sp.point_group}};
   printed["symmetry_number"] = sp.symnum ? json(*sp.symnum) : json(nullptr);
+  if (!sp.symnum_not_taken.empty()) printed["symmetry_number_not_taken"] = sp.symnum_not_taken;
   j["symmetry"] = {{"output", printed},
                    {"geometry", symmetry_json(c.symmetry.standard)},
                    {"depends_on_tolerance", c.symmetry.depends_on_tolerance()},

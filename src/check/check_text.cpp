@@ -164,7 +164,9 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   const SymmetryResult& s = c.symmetry.standard;
   row(out, "symmetry (output)",
       (sp.point_group.empty() ? std::string("point group not printed") : sp.point_group) + ", symmetry number " +
-          (sp.symnum ? std::to_string(*sp.symnum) : "not printed"));
+          (sp.symnum                     ? std::to_string(*sp.symnum)
+           : sp.symnum_not_taken.empty() ? std::string("not printed")
+                                         : "not taken (" + sp.symnum_not_taken + ")"));
   row(out, "symmetry (geom.)",
       s.point_group + ", symmetry number " + std::to_string(s.sigma) + ", " +
           (s.chiral ? (c.conformational_chirality ? "chiral by conformation" : "chiral") : "not chiral") +

@@ -54,7 +54,7 @@ struct Complaint {
 
 struct Species {
   std::string file;     // the file name as opened
-  std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem"
+  std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem", "Molpro", "TeraChem"
   std::string version;  // as printed, e.g. "5.0.3", "16 Revision C.01"
   std::string route;    // the route or input keywords that set the job, as printed (may be empty)
   std::string level;    // level of theory, e.g. "B3LYP/6-31G(d)" (may be empty)
@@ -71,6 +71,7 @@ struct Species {
   std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
+  std::string symnum_not_taken;        // why a printed one is not taken (not the molecule's); then no symnum
   std::string point_group;             // the program's point group as printed (may be empty)
   std::optional<int> optical_isomers;  // worked out from the geometry on request; none: counted by hand
 

@@ -1,10 +1,10 @@
 #include "config/read_cfg.hpp"
 
-#include <fstream>
 #include <vector>
 
 #include "textio/failure.hpp"
 #include "textio/free_form.hpp"
+#include "textio/line_of_file.hpp"
 
 namespace x2q {
 
@@ -88,16 +88,6 @@ bool read_cfg_entry(TextFile& cfg, CfgEntry& entry) {
     throw entry_stop(cfg);
   }
   return got == Outcome::Done;
-}
-
-std::string line_of_file(const std::string& file, long n) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  for (long i = 0; i < n; ++i) {
-    if (!std::getline(in, line)) return {};
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
 }
 
 Stop entry_stop(const TextFile& cfg) {

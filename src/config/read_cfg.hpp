@@ -60,9 +60,6 @@ Outcome try_read_cfg_entry(TextFile& cfg, CfgEntry& entry);
 // stops the run with "Error reading sorvantelic.cfg file." and closes the file.
 bool read_cfg_entry(TextFile& cfg, CfgEntry& entry);
 
-// The `n`th line (from 1) of a file as it stands, without its line end; "" when
-// there is none.
-std::string line_of_file(const std::string& file, long n);
 // The stop for a species entry of the configuration that cannot be read (the
 // last line the read took), with a detail saying why.
 Stop entry_stop(const TextFile& cfg);

@@ -1,34 +1,12 @@
 #include "readers/detect_program.hpp"
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
+#include "readers/program_table.hpp"
+
 namespace x2q {
-
-namespace {
-
-struct Banner {
-  std::string_view text;  // found anywhere in a line
-  std::string_view program;
-};
-
-// Each is printed once, at the top, by every version we read: Gaussian's
-// first line and copyright, ORCA's boxed name, Q-Chem's welcome and copyright
-// lines, the Psi4 and NWChem title lines.
-constexpr std::array<Banner, 8> kBanners{{
-    {"Entering Gaussian System", "Gaussian"},
-    {"This is part of the Gaussian(R)", "Gaussian"},
-    {"* O   R   C   A *", "ORCA"},
-    {"Welcome to Q-Chem", "Q-Chem"},
-    {"Q-Chem, Inc.", "Q-Chem"},
-    {"Psi4: An Open-Source Ab Initio Electronic Structure Package", "Psi4"},
-    {"Northwest Computational Chemistry Package", "NWChem"},
-    {"Gaussian, Inc.", "Gaussian"},
-}};
-
-}  // namespace
 
 std::string detect_program(const std::string& file) {
   // Only a regular file is looked into: a directory throws from the stream
@@ -49,8 +27,9 @@ std::string detect_program(const std::string& file) {
          c = buf->sbumpc(), ++bytes)
       line.push_back(static_cast<char>(c));
     ++bytes;
-    for (const Banner& b : kBanners)
-      if (line.find(b.text) != std::string::npos) return std::string(b.program);
+    for (const ProgramReader& p : program_table())
+      for (std::string_view banner : p.banners)
+        if (line.find(banner) != std::string::npos) return std::string(p.name);
   }
   return {};
 }

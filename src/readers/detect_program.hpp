@@ -10,8 +10,8 @@ namespace x2q {
 inline constexpr int kDetectLines = 500;
 inline constexpr long kDetectBytes = 256 * 1024;
 
-// "Gaussian", "ORCA", "Q-Chem", "Psi4" or "NWChem": the program whose banner
-// comes first in the file's first kDetectLines lines (and kDetectBytes bytes);
+// The name of the program (program_table.hpp) whose banner comes first in the
+// file's first kDetectLines lines (and kDetectBytes bytes);
 // "" when none does or the file cannot be read. The file name plays no part.
 std::string detect_program(const std::string& file);
 

@@ -1,30 +1,17 @@
 #include "readers/extractdatapelvoran.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/output_text.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/layout.hpp"
+#include "textio/line_of_file.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {
-
-namespace {
-
-// The line as it stands in the report, for the message.
-std::string line_of_report(const std::string& report, long n) {
-  std::ifstream in(report, std::ios::binary);
-  std::string line;
-  for (long i = 0; i < n && std::getline(in, line);) ++i;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::size_t b = line.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : line.substr(b);
-}
-
-}  // namespace
 
 PrincipalMoments extractdatapelvoran(std::string_view name) {
   // Read the copy where the driver made it: under the trimmed base name, whole
@@ -66,10 +53,12 @@ PrincipalMoments extractdatapelvoran(std::string_view name) {
   if (got == Outcome::BadValue) throw rep.read_failure(got);
   // NaN from a broken companion would pass into every file after this one.
   for (const double v : {m.first, m.second, m.third})
-    if (!std::isfinite(v) || v < 0)
-      throw IoFailure(report, "'" + report + "' line " + std::to_string(rep.line_number()) +
-                                  ": the principal moments are not finite and non-negative: " +
-                                  std::string(trimmed(line_of_report(report, rep.line_number()))));
+    if (!std::isfinite(v) || v < 0) {
+      const std::string line = line_of_file(report, rep.line_number());
+      throw IoFailure(report,
+                      "'" + report + "' line " + std::to_string(rep.line_number()) +
+                          ": the principal moments are not finite and non-negative: " + std::string(trim(line)));
+    }
   rep.close();
   return m;
 }

@@ -10,9 +10,8 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
-#include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -34,7 +33,7 @@ struct Column {
 
 class NwchemReader {
  public:
-  explicit NwchemReader(const std::string& file) : src_(read_output_lines(file)) {
+  explicit NwchemReader(const std::string& file) : src_(file) {
     sp_.file = file;
     sp_.program = "NWChem";
   }
@@ -48,7 +47,7 @@ class NwchemReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
-    const std::string& l = src_.line();
+    const std::string_view l = src_.line();
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
       const auto w = split_words(std::string_view(l).substr(l.find("(NWChem)") + 8));
       sp_.version = w.empty() ? "?" : std::string(w[0]);
@@ -101,7 +100,7 @@ class NwchemReader {
 
   void input_echo() {
     while (src_.next()) {
-      const std::string& l = src_.line();
+      const std::string_view l = src_.line();
       if (is_rule(l, "=")) return;
       const auto t = trim(l);
       if (t.size() > 5 && (t.substr(0, 5) == "task " || t.substr(0, 5) == "TASK ")) {
@@ -160,7 +159,7 @@ class NwchemReader {
     }
   }
 
-  void energy(const std::string& l) {
+  void energy(std::string_view l) {
     const auto at = l.find('=');
     const auto w =
         at == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(at + 1));
@@ -174,7 +173,7 @@ class NwchemReader {
     if (energies_.size() < 100000) energies_.push_back({src_.number(), *e});
   }
 
-  void frequency_part(const std::string& l) {
+  void frequency_part(std::string_view l) {
     const auto w = split_words(l);
     if (l.find("Atom information") != std::string::npos) {
       atom_information();
@@ -198,7 +197,7 @@ class NwchemReader {
     int rules = 0;
     for (;;) {
       if (!src_.next()) fail(header, "atom information cut short");
-      const std::string& l = src_.line();
+      const std::string_view l = src_.line();
       if (is_rule(l, "-")) {
         if (++rules == 2) break;
         continue;

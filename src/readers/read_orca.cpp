@@ -5,9 +5,9 @@
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
-#include "readers/line_text.hpp"
+#include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -55,7 +55,7 @@ bool is_job_keyword(const std::string& k) {
 }  // namespace
 
 Species read_orca(const std::string& file) {
-  const OutputLines out = read_output_lines(file);
+  const LogText out = read_output_lines(file);
   const std::size_t n = out.size();
   Species sp;
   sp.file = file;
@@ -72,7 +72,7 @@ Species read_orca(const std::string& file) {
   if (auto input = out.find("INPUT FILE", 0, n)) {
     const auto end = out.find("****END OF INPUT****", *input, n).value_or(n);
     for (std::size_t i = *input; i < end; ++i) {
-      const std::string& l = out[i];
+      const std::string_view l = out[i];
       const auto gt = l.find("> ");
       if (l.rfind("|", 0) != 0 || gt == std::string::npos) continue;
       const std::string text(trim(std::string_view(l).substr(gt + 2)));
@@ -260,7 +260,7 @@ Species read_orca(const std::string& file) {
   }
   // "Point Group:  C2h, Symmetry Number:   2".
   if (auto pg = out.find("Symmetry Number:", *thermo, thermo_end)) {
-    const std::string& l = out[*pg];
+    const std::string_view l = out[*pg];
     const std::string_view after = text_after(l, "Point Group:");
     const std::string group(trim(after.substr(0, after.find(','))));
     const auto w = split_words(text_after(l, "Symmetry Number:"));

@@ -8,9 +8,8 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
-#include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -48,17 +47,9 @@ std::string dict_value(std::string_view line, std::string_view key) {
   return first_quoted(line.substr(at + k.size()));
 }
 
-// The number printed just before a unit such as "[Eh]".
-std::optional<double> before_unit(std::string_view line, std::string_view unit) {
-  const auto w = split_words(line);
-  for (std::size_t i = 1; i < w.size(); ++i)
-    if (w[i] == unit) return parse_real(w[i - 1]);
-  return std::nullopt;
-}
-
 class Psi4Reader {
  public:
-  explicit Psi4Reader(const std::string& file) : src_(read_output_lines(file)) {
+  explicit Psi4Reader(const std::string& file) : src_(file) {
     sp_.file = file;
     sp_.program = "Psi4";
   }
@@ -72,7 +63,7 @@ class Psi4Reader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
-    const std::string& l = src_.line();
+    const std::string_view l = src_.line();
     if (sp_.version.empty()) {
       const auto w = split_words(l);
       if (w.size() >= 2 && w[0] == "Psi4" && std::isdigit(static_cast<unsigned char>(w[1][0])))
@@ -125,7 +116,7 @@ class Psi4Reader {
   void input_echo() {
     bool started = false, in_molecule = false;
     while (src_.next()) {
-      const std::string& l = src_.line();
+      const std::string_view l = src_.line();
       if (is_rule(l, "- ")) {
         if (started) return;
         started = true;
@@ -168,7 +159,7 @@ class Psi4Reader {
     const long header = src_.number();
     Geometry g;
     g.line = header;
-    const std::string& h = src_.line();
+    const std::string_view h = src_.line();
     const bool bohr = h.find("(in Bohr)") != std::string::npos;
     if (!bohr && h.find("(in Angstrom)") == std::string::npos)
       fail(header, "geometry in a unit other than Bohr or Angstrom");
@@ -181,7 +172,7 @@ class Psi4Reader {
     bool table = false;
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
-      const std::string& l = src_.line();
+      const std::string_view l = src_.line();
       if (!table) {
         if (is_rule(l, "- ")) table = true;
         continue;
@@ -206,7 +197,7 @@ class Psi4Reader {
   }
 
   void energy() {
-    const std::string& l = src_.line();
+    const std::string_view l = src_.line();
     const auto at = l.find_last_of("=:");
     if (at == std::string::npos) return;
     const auto w = split_words(std::string_view(l).substr(at + 1));
@@ -217,7 +208,7 @@ class Psi4Reader {
 
   // Inside the analysis: the vibration tables, then the thermochemistry.
   // False for a line that is neither.
-  bool analysis_part(const std::string& l) {
+  bool analysis_part(std::string_view l) {
     const auto w = split_words(l);
     if (w.size() >= 2 && w[0] == "Vibration") {
       vibration_group(w.size() - 1);
@@ -228,13 +219,13 @@ class Psi4Reader {
       symnum_ = integer_after(l, "symmetry number");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
     } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
-      e0_ = before_unit(l, "[Eh]");
+      e0_ = number_before(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
     } else if (starts_with_word(l, "Correction ZPE")) {
-      zpe_ = before_unit(l, "[Eh]");
+      zpe_ = number_before(l, "[Eh]");
       if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
     } else if (l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
-      ezpe_ = before_unit(l, "[Eh]");
+      ezpe_ = number_before(l, "[Eh]");
       if (!ezpe_) fail(src_.number(), "cannot read the zero-point-corrected energy");
     } else {
       return false;
@@ -250,7 +241,7 @@ class Psi4Reader {
     bool have_freq = false;
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      const std::string& l = src_.line();
+      const std::string_view l = src_.line();
       if (is_rule(l, "- ")) break;
       if (l.find("Freq [cm^-1]") == std::string::npos) continue;
       const auto w = split_words(std::string_view(l).substr(l.find(']') + 1));

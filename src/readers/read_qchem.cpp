@@ -6,9 +6,9 @@
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
-#include "readers/line_text.hpp"
+#include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
@@ -18,8 +18,7 @@ namespace {
 constexpr double kKcalPerHartree = 627.5094740631;
 
 // Index of the first line in [from, to) whose trimmed, lower-cased text is `key`.
-std::optional<std::size_t> find_section(const OutputLines& out, std::string_view key, std::size_t from,
-                                        std::size_t to) {
+std::optional<std::size_t> find_section(const LogText& out, std::string_view key, std::size_t from, std::size_t to) {
   to = std::min(to, out.size());
   for (std::size_t i = from; i < to; ++i)
     if (lower_case(trim(out[i])) == key) return i;
@@ -46,7 +45,7 @@ std::pair<std::string, std::string> rem_entry(std::string_view line) {
 }  // namespace
 
 Species read_qchem(const std::string& file) {
-  const OutputLines out = read_output_lines(file);
+  const LogText out = read_output_lines(file);
   const std::size_t n = out.size();
   Species sp;
   sp.file = file;

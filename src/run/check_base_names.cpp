@@ -6,6 +6,7 @@
 
 #include "run/file_context.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/line_of_file.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/text_file.hpp"
 #include "writers/writequindaroldat.hpp"

@@ -8,6 +8,7 @@
 #include "analysis/symmetry/symmetry.hpp"
 #include "companions/host_command.hpp"
 #include "diag/notes.hpp"
+#include "readers/program_table.hpp"
 
 namespace x2q {
 
@@ -37,7 +38,8 @@ void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
          hartree(sp.ezpe) + " is used (--energy=composite uses the " + e.method + " energy)");
   }
   if (sp.atoms.empty()) return;
-  const bool fill = !sp.symnum && sp.program != "Gaussian";
+  const ProgramReader* program = program_named(sp.program);
+  const bool fill = !sp.symnum && !(program && program->no_symnum_means_one);
   // A plain run keeps the printed number, and says when the geometry has another.
   const bool compare = !choices.symmetry_from_geometry && !fill && sp.symnum && !quiet;
   if (!choices.symmetry_from_geometry && !fill && !compare) return;
@@ -55,8 +57,9 @@ void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
     return;
   }
   if (fill && !choices.symmetry_from_geometry) {
-    note(file + ": " + sp.program + " printed no rotational symmetry number; the geometry's, " +
-         std::to_string(s.sigma) + " (" + s.point_group + "), is used");
+    const std::string why =
+        sp.symnum_not_taken.empty() ? sp.program + " printed no rotational symmetry number" : sp.symnum_not_taken;
+    note(file + ": " + why + "; the geometry's, " + std::to_string(s.sigma) + " (" + s.point_group + "), is used");
     sp.symnum = s.sigma;
     return;
   }

@@ -15,8 +15,11 @@ using x2qtest::write_file;
 TEST(DetectProgram, RealOutputs) {
   QM_OR_SKIP();
   const std::pair<const char*, const char*> cases[] = {
-      {"dvb_ir_orca5.out", "ORCA"},       {"dvb_ir_qchem54.out", "Q-Chem"},  {"water_ir_qchem54.out", "Q-Chem"},
-      {"dvb_ir_rks_psi4_17.out", "Psi4"}, {"dvb_ir_nwchem70.out", "NWChem"}, {"SOURCES.md", ""},
+      {"dvb_ir_orca5.out", "ORCA"},        {"dvb_ir_qchem54.out", "Q-Chem"},
+      {"water_ir_qchem54.out", "Q-Chem"},  {"dvb_ir_rks_psi4_17.out", "Psi4"},
+      {"dvb_ir_nwchem70.out", "NWChem"},   {"SOURCES.md", ""},
+      {"dvb_ir_molpro2012.out", "Molpro"}, {"ch2o_freq_molpro2015.out", "Molpro"},
+      {"ch4_sp_molpro.out", "Molpro"},     {"ethylamine_freq_terachem19.out", "TeraChem"},
   };
   for (const auto& [file, program] : cases)
     EXPECT_EQ(x2q::detect_program((x2qtest::qm_dir() / file).string()), program) << file;

@@ -1,15 +1,20 @@
-// What the ORCA, Q-Chem, Psi4 and NWChem readers share: the stoichiometry as
+// What the readers share: the stoichiometry as
 // Gaussian prints it (the expected values are Gaussian's own "Stoichiometry"
 // lines in the real logs, less their charge suffix), numbers as the programs
 // print them, and lines however they end.
+#include "readers/output_text.hpp"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
-#include "readers/word_number.hpp"
+#include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
+#include "textio/text_file.hpp"
 
 namespace {
 
@@ -55,20 +60,56 @@ TEST(OutputText, SymbolsAndNumbersAsTheProgramsPrintThem) {
   EXPECT_EQ(x2q::integer_after("Charge : x", "Charge"), std::nullopt);
 }
 
-TEST(OutputText, LinesEndInLfOrCrLfAndLongOnesAreCut) {
+TEST(OutputText, WordsAndTheNumbersAfterOrBeforeAKey) {
+  const std::string line = "  SCF Done:\tE(RB3LYP) =  -40.5181\t A.U. after 9 cycles";
+  EXPECT_EQ(x2q::split_words(line), (std::vector<std::string_view>{"SCF", "Done:", "E(RB3LYP)", "=", "-40.5181", "A.U.",
+                                                                   "after", "9", "cycles"}));
+  EXPECT_EQ(x2q::first_word(std::string_view("\t  alpha beta")), "alpha");
+  EXPECT_EQ(x2q::first_word(std::string_view("   ")), "");
+  EXPECT_EQ(x2q::number_after(line, "="), -40.5181);
+  EXPECT_EQ(x2q::number_after(line, "after"), 9.0);
+  EXPECT_EQ(x2q::number_after(line, "A.U."), std::nullopt);  // a word, not a number
+  EXPECT_EQ(x2q::number_after(line, "Energy"), std::nullopt);
+  EXPECT_EQ(x2q::number_before(" Zero point energy:  0.17746077 [H]  38948.14 [1/CM]", "[1/CM]"), 38948.14);
+  EXPECT_EQ(x2q::number_before("-76.02 [Eh]", "[H]"), std::nullopt);
+  EXPECT_EQ(x2q::parse_real("1.5-100"), 1.5e-100);  // Fortran drops the E of a three-digit exponent
+  EXPECT_EQ(x2q::parse_int("+12"), 12);
+  EXPECT_EQ(x2q::parse_int("12.0"), std::nullopt);
+  EXPECT_EQ(x2q::parse_int("99999999999"), std::nullopt);
+}
+
+TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
   x2qtest::TempCwd tmp;
-  x2qtest::write_file("l.txt", "one\r\ntwo\n\n" + std::string(x2q::kMaxOutputLine + 10, 'x') + "\nlast");
-  x2q::OutputCursor src(x2q::read_output_lines("l.txt"));
+  const std::string longest(x2q::TextFile::kMaxLine, 'x');
+  x2qtest::write_file("l.txt", "one\r\ntwo\rthree\n\n" + longest + "\nlast");
+  x2q::OutputCursor src("l.txt");
   std::vector<std::string> got;
-  while (src.next()) got.push_back(src.line());
-  ASSERT_EQ(got.size(), 5u);
+  while (src.next()) got.emplace_back(src.line());
+  EXPECT_EQ(src.line(), "");  // past the end
+  ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[0], "one");
   EXPECT_EQ(got[1], "two");
-  EXPECT_EQ(got[2], "");
-  EXPECT_EQ(got[3], std::string(x2q::kMaxOutputLine, 'x'));
-  EXPECT_EQ(got[4], "last");
-  EXPECT_EQ(src.number(), 5);
-  EXPECT_THROW(x2q::read_output_lines("absent.txt"), x2q::InputError);
+  EXPECT_EQ(got[2], "three");
+  EXPECT_EQ(got[3], "");
+  EXPECT_EQ(got[4], longest);
+  EXPECT_EQ(got[5], "last");
+  EXPECT_EQ(src.number(), 6);
+  // A longer line is no line of an output: an error naming the file and the
+  // line, whether the output is held whole or read forward.
+  x2qtest::write_file("m.txt", "one\n" + longest + std::string(1 << 18, 'y') + "\n");
+  const std::function<void(const std::string&)> readers[] = {[](const std::string& f) { x2q::read_output_lines(f); },
+                                                             [](const std::string& f) {
+                                                               x2q::OutputCursor c(f);
+                                                               while (c.next()) {
+                                                               }
+                                                             }};
+  for (const auto& read : readers) {
+    if (const auto e = x2qtest::caught<x2q::InputError>([&] { read("m.txt"); })) {
+      EXPECT_EQ(e->file(), "m.txt");
+      EXPECT_NE(e->reason().find("line 2 "), std::string::npos) << e->what();
+    }
+    EXPECT_THROW(read("absent.txt"), x2q::InputError);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 namespace {
 
 const std::string kNotAnOutput =
-    ": not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, Psi4, NWChem)";
+    ": not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, Q-Chem, Psi4, NWChem, "
+    "Molpro, TeraChem)";
 
 TEST(ReadSpecies, ChoosesByContent) {
   x2qtest::TempCwd tmp;

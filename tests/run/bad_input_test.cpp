@@ -28,7 +28,7 @@ const std::string kNotFreq = "   WARNING \n   It does not seem a frequencies cal
 // reader's message on standard output, and the file's kind on standard error, once.
 const std::string kNotAnOutputErr =
     "x2quindarol: 'w.log': not a frequency-calculation output of a program x2quindarol reads (Gaussian, ORCA, "
-    "Q-Chem, Psi4, NWChem)\n";
+    "Q-Chem, Psi4, NWChem, Molpro, TeraChem)\n";
 const std::string kNoWells = " Impossible to find wells. Check your                 sorvantelic.cgf file\n";
 
 const std::vector<std::string> kHeader = {

@@ -1,9 +1,10 @@
-// The outputs of ORCA, Q-Chem, Psi4 and NWChem through the whole program: one
+// The outputs of ORCA, Q-Chem, Psi4, NWChem, Molpro and TeraChem through the whole program: one
 // file at a time, in batches beside Gaussian logs, and through the check, held
 // against what each output prints, read here by a parse of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -305,4 +306,71 @@ TEST_F(OtherPrograms, DivinylbenzeneIsOneMoleculeToEveryReader) {
     EXPECT_EQ(s["symmetry"]["optical_isomers"], 1);
   }
   EXPECT_EQ(programs, (std::set<std::string>{"Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem"}));
+}
+
+// Molpro's and TeraChem's outputs through a run: the .vibs frequencies are
+// the ones each lists, and the symmetry number is Molpro's factor where it
+// prints one, else the geometry's with a note; TeraChem's printed one (not the
+// molecule's) is never taken. A Molpro single point is refused as what it is.
+TEST_F(OtherPrograms, MolproAndTerachemRunOnTheirOwn) {
+  QM_OR_SKIP();
+  // The rows under each program's own list heading.
+  const auto listed = [](const std::string& text, const std::string& heading, std::size_t column) {
+    std::vector<double> out;
+    bool in = false;
+    for (const std::string& l : lines_of(text)) {
+      const auto w = words(l);
+      if (l.find(heading) != std::string::npos) {
+        in = true;
+      } else if (in && w.size() > column && std::isdigit(static_cast<unsigned char>(w[0][0]))) {
+        out.push_back(std::stod(w[column]));
+      } else if (in && !out.empty()) {
+        break;
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* file;
+    const char* heading;
+    std::size_t column;
+    int sigma;
+    const char* note;  // "" for none
+  };
+  const Case cases[] = {
+      {"dvb_ir_molpro2012.out", "     Vibration        Wavenumber", 1, 2,
+       "Molpro printed no rotational symmetry number; the geometry's, 2 (C2h), is used"},
+      // Molpro ran in C1 and printed 1: kept, and the run says the geometry has more.
+      {"ch2o_freq_molpro2015.out", "     Vibration        Wavenumber", 1, 1,
+       "the output gives rotational symmetry number 1, the geometry has 2 (C2v); the output's is used "
+       "(--symmetry=geometry uses the geometry's)"},
+      {"ethylamine_freq_terachem19.out", "Mode      Eigenvalue(AU)", 2, 1,
+       "TeraChem's printed rotational symmetry number, 2, is not the molecule's; the geometry's, 1 (Cs), is used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Folder f;
+    fs::create_symlink(x2qtest::qm_dir() / c.file, c.file);
+    const auto r = f.run({c.file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string base = fs::path(c.file).stem().string();
+    for (const char* end : kCopies) EXPECT_TRUE(fs::exists(base + end)) << base + end;
+    const std::vector<double> want = listed(read_file(c.file), c.heading, c.column);
+    const std::vector<double> got = vibs_frequencies(base);
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_FALSE(want.empty());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.5e-4) << "mode " << i + 1;
+    EXPECT_EQ(words(lines_of(read_file(base + ".therm")).at(9)).at(0), std::to_string(c.sigma));
+    const auto notes = notes_of(r.err);
+    if (*c.note)
+      EXPECT_EQ(notes, std::vector<std::string>{std::string("x2quindarol: note: '") + c.file + "': " + c.note});
+    else
+      EXPECT_TRUE(notes.empty()) << r.err;
+  }
+  Folder f;
+  fs::create_symlink(x2qtest::qm_dir() / "ch4_sp_molpro.out", "ch4_sp_molpro.out");
+  const auto r = f.run({"ch4_sp_molpro.out"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("ch4_sp_molpro.out: not a frequency calculation"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("ch4_sp_molpro.therm"));
 }

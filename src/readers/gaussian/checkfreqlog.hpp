@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "chem/species.hpp"
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 
 namespace x2q {
 // Reads on from the cursor to the zero-point correction line. After each

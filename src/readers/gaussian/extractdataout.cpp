@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 #include "chem/species.hpp"
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 
 namespace x2q {
 // The species data of a Gaussian frequency output: mult, stoich, freqs (and the

@@ -1,7 +1,6 @@
 #include "readers/gaussian/gaussian_details.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,57 +9,20 @@
 #include "diag/input_error.hpp"
 #include "readers/gaussian/read_gaussian_modes.hpp"
 #include "readers/gaussian/readxyzforpelvoran.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 
 namespace {
 
-std::string_view strip(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // A line less its first column (Gaussian's carriage-control blank).
 std::string_view after_first(std::string_view s) { return s.empty() ? s : s.substr(1); }
-
-bool starts_with(std::string_view s, std::string_view p) {
-  if (s.size() < p.size() || (p.size() > 1 && s[1] != p[1])) return false;
-  return s.substr(0, p.size()) == p;
-}
-
-// The first blank-separated word of `s` from position `at`.
-std::string_view word_at(std::string_view s, std::size_t at) {
-  at = s.find_first_not_of(' ', at);
-  if (at == std::string_view::npos) return {};
-  const std::size_t end = s.find(' ', at);
-  return s.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-}
-
-// A number as Gaussian prints it, with E or D exponents; nothing if it is none.
-std::optional<double> number(std::string_view word) {
-  std::string w(word);
-  for (char& c : w)
-    if (c == 'D' || c == 'd') c = 'E';
-  if (w.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(w.c_str(), &end);
-  if (end != w.c_str() + w.size()) return std::nullopt;
-  return v;
-}
-
-// The number after the first `key` in the line.
-std::optional<double> number_after(std::string_view line, std::string_view key) {
-  const std::size_t at = line.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  return number(word_at(line, at + key.size()));
-}
 
 // " Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013" gives "09 Revision D.01".
 std::string version_of(std::string_view banner) {
   const std::size_t colon = banner.find(':');
-  const std::string major(strip(banner.substr(10, colon - 10)));
-  const std::string_view tag = word_at(banner, colon + 1);
+  const std::string major(trim(banner.substr(10, colon - 10)));
+  const std::string_view tag = first_word(banner.substr(colon + 1));
   const std::size_t rev = tag.find("Rev");
   if (rev != std::string_view::npos && rev + 3 < tag.size())
     return major + " Revision " + std::string(tag.substr(rev + 3));
@@ -68,19 +30,19 @@ std::string version_of(std::string_view banner) {
 }
 
 bool is_banner(std::string_view line) {
-  if (!starts_with(line, " Gaussian ")) return false;
+  if (!line.starts_with(" Gaussian ")) return false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon <= 10) return false;
   for (std::size_t i = 10; i < colon; ++i)
     if (line[i] < '0' || line[i] > '9') return false;
-  return !word_at(line, colon + 1).empty();  // the build, such as ES64L-G09RevD.01
+  return !first_word(line.substr(colon + 1)).empty();  // the build, such as ES64L-G09RevD.01
 }
 
 // The method of an archive entry without the reference prefix (R, U, RO),
 // which says how the wavefunction was built, not at what level.
 std::string method_of(std::string_view m) {
   if (m == "UFF") return std::string(m);
-  if (starts_with(m, "RO") && m.size() > 2) return std::string(m.substr(2));
+  if (m.starts_with("RO") && m.size() > 2) return std::string(m.substr(2));
   if ((m[0] == 'R' || m[0] == 'U') && m.size() > 1) return std::string(m.substr(1));
   return std::string(m);
 }
@@ -104,7 +66,7 @@ void read_modes_frame(const LogText& log, Species& sp) {
   const std::vector<std::string_view>& lines = log.lines;
   std::size_t table = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (starts_with(lines[i], " Frequencies --")) break;
+    if (lines[i].starts_with(" Frequencies --")) break;
     if (lines[i].find("Standard orientation:") != std::string_view::npos) table = i;
   }
   if (table == lines.size()) return;
@@ -128,7 +90,7 @@ void read_gaussian_details(const LogText& log, Species& sp) {
   // frequency geometry: its SCF energy and its point group come before it.
   std::size_t zpe_at = n;
   for (std::size_t i = 0; i < n; ++i)
-    if (starts_with(lines[i], " Zero-point correction=")) {
+    if (lines[i].starts_with(" Zero-point correction=")) {
       zpe_at = i;
       sp.zpe = number_after(lines[i], "=");
       break;
@@ -147,21 +109,21 @@ void read_gaussian_details(const LogText& log, Species& sp) {
         if (sp.version.empty() && is_banner(line)) sp.version = version_of(line);
         break;
       case '#':
-        if (sp.route.empty() && i > 0 && starts_with(lines[i - 1], " --")) {
+        if (sp.route.empty() && i > 0 && lines[i - 1].starts_with(" --")) {
           // The route wraps onto the lines up to the next dash line.
           std::string route(line.substr(1));
-          for (std::size_t k = i + 1; k < n && !starts_with(lines[k], " --"); ++k) route += after_first(lines[k]);
+          for (std::size_t k = i + 1; k < n && !lines[k].starts_with(" --"); ++k) route += after_first(lines[k]);
           sp.route = route;
         }
         break;
       case 'S':
-        if (i < zpe_at && starts_with(line, " SCF Done:")) {
+        if (i < zpe_at && line.starts_with(" SCF Done:")) {
           scf = number_after(line, "=");
           post_scf.reset();
         }
         break;
       case 'E':
-        if (i >= zpe_at || !starts_with(line, " E2")) break;
+        if (i >= zpe_at || !line.starts_with(" E2")) break;
         if (line[3] == '(') {
           // Double hybrids: the total comes after the second-order correction.
           const std::size_t e = line.find(" E(", 4);
@@ -170,18 +132,18 @@ void read_gaussian_details(const LogText& log, Species& sp) {
           // MP2: " E2 =  -0.32D+00 EUMP2 =  -0.78D+02", or without the blanks.
           std::string_view rest = line.substr(e + 5);
           rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(" =")));
-          post_scf = number(word_at(rest, 0));
+          post_scf = parse_real(first_word(rest));
         }
         break;
       case 'F':
-        if (starts_with(line, " Full point group")) {
-          const std::string g(word_at(line, 17));
+        if (line.starts_with(" Full point group")) {
+          const std::string g(first_word(line.substr(17)));
           if (first_group.empty()) first_group = g;
           if (i < zpe_at) sp.point_group = g;
         }
         break;
       case '1':
-        if (starts_with(line, " 1\\1\\")) {
+        if (line.starts_with(" 1\\1\\")) {
           // An archive entry runs on to its closing "\@".
           std::string entry;
           for (std::size_t k = i; k < n; ++k) {
@@ -203,8 +165,8 @@ void read_gaussian_details(const LogText& log, Species& sp) {
     if (line[1] == 'C' || line[1] == 'G' || line[1] == 'W' || line[1] == 'R') {
       const std::size_t at = line.substr(0, 32).find("(0 K)=");
       if (at == std::string_view::npos) continue;
-      const std::string_view method = strip(line.substr(0, at));
-      const std::optional<double> e0 = number(word_at(line, at + 6));
+      const std::string_view method = trim(line.substr(0, at));
+      const std::optional<double> e0 = parse_real(first_word(line.substr(at + 6)));
       if (!method.empty() && method.find(' ') == std::string_view::npos && e0)
         sp.composite.push_back({std::string(method), *e0});
     }

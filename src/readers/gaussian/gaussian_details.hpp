@@ -1,6 +1,6 @@
 #pragma once
 #include "chem/species.hpp"
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 
 namespace x2q {
 // What a Gaussian log tells beyond the species data the batch has always

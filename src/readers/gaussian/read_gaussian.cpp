@@ -6,7 +6,7 @@
 #include "readers/gaussian/extractdataout.hpp"
 #include "readers/gaussian/gaussian_details.hpp"
 #include "readers/gaussian/readxyzforpelvoran.hpp"
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 
 namespace x2q {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "chem/species.hpp"
-#include "readers/log_cursor.hpp"
+#include "readers/output_lines.hpp"
 
 namespace x2q {
 // The Gaussian reader: one read of the log fills the species. What the log

@@ -7,28 +7,10 @@
 #include <string_view>
 
 #include "diag/input_error.hpp"
-#include "textio/parse_number.hpp"
+#include "readers/output_text.hpp"
 
 namespace x2q {
 namespace {
-
-std::vector<std::string_view> tokens(std::string_view line) {
-  std::vector<std::string_view> t;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) t.push_back(line.substr(start, i - start));
-  }
-  return t;
-}
-
-std::optional<int> as_int(std::string_view s) {
-  std::int32_t v = 0;
-  if (!parse_int(s, v)) return std::nullopt;
-  return v;
-}
 
 // One "Harmonic frequencies" section: every mode it lists, and whether its
 // displacements were the five-decimal ones.
@@ -71,9 +53,9 @@ class ModeReader {
   [[noreturn]] void fail(const std::string& what) const { throw InputError(file_, number_, what); }
 
   double number(std::string_view s, const char* what) const {
-    double v = 0;
-    if (!parse_real(s, v, 0, false)) fail(std::string(what) + " '" + std::string(s) + "' is not a number");
-    return v;
+    const auto v = parse_real(s);
+    if (!v) fail(std::string(what) + " '" + std::string(s) + "' is not a number");
+    return *v;
   }
 
   // Reads from just after a section header to the end of its modes: the
@@ -86,7 +68,7 @@ class ModeReader {
     while (next()) {
       if (line_.find("Harmonic frequencies (cm**-1)") != std::string_view::npos) break;
       if (line_.find("- Thermochemistry -") != std::string_view::npos) break;
-      const auto t = tokens(line_);
+      const auto t = split_words(line_);
       if (t.empty()) continue;
       if (t[0] == "Frequencies" && t.size() >= 2 && (t[1] == "--" || t[1] == "---")) {
         const bool hp = t[1] == "---";
@@ -124,11 +106,11 @@ class ModeReader {
         if (sets_atoms && row > 0 && (!hp || row % 3 == 0)) break;
         fail("the file ends inside the displacements below line " + std::to_string(heading));
       }
-      const auto t = tokens(line_);
+      const auto t = split_words(line_);
       const std::size_t atom = hp ? row / 3 + 1 : row + 1;
-      const bool looks_like_row = t.size() == lead + width && as_int(t[0]) &&
-                                  as_int(t[hp ? 1 : 0]) == static_cast<int>(atom) &&
-                                  (!hp || as_int(t[0]) == static_cast<int>(row % 3 + 1));
+      const bool looks_like_row = t.size() == lead + width && parse_int(t[0]) &&
+                                  parse_int(t[hp ? 1 : 0]) == static_cast<int>(atom) &&
+                                  (!hp || parse_int(t[0]) == static_cast<int>(row % 3 + 1));
       if (!looks_like_row) {
         if (sets_atoms && row > 0 && (!hp || row % 3 == 0)) {
           // The first block's end: this line belongs to what follows.
@@ -137,7 +119,7 @@ class ModeReader {
         }
         fail("expected the displacements of atom " + std::to_string(atom) + " below line " + std::to_string(heading));
       }
-      const auto z = as_int(t[lead - 1]);
+      const auto z = parse_int(t[lead - 1]);
       if (!z || *z < 0) fail("atomic number '" + std::string(t[lead - 1]) + "' is not a whole number");
       if (sets_atoms && (!hp || row % 3 == 0)) {
         elements_.push_back(*z);
@@ -157,9 +139,10 @@ class ModeReader {
     // A later block with rows past the first block's atoms is out of step with it.
     if (!sets_atoms) {
       if (next()) {
-        const auto t = tokens(line_);
+        const auto t = split_words(line_);
         const std::size_t atom = elements_.size() + 1;
-        if (t.size() == lead + width && as_int(t[hp ? 1 : 0]) == static_cast<int>(atom) && (!hp || as_int(t[0]) == 1))
+        if (t.size() == lead + width && parse_int(t[hp ? 1 : 0]) == static_cast<int>(atom) &&
+            (!hp || parse_int(t[0]) == 1))
           fail("more atoms than in the first displacement block");
         unread();
       }

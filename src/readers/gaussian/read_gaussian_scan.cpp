@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "diag/input_error.hpp"
-#include "readers/log_cursor.hpp"
-#include "textio/parse_number.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/output_text.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {
@@ -21,40 +21,6 @@ namespace {
 constexpr int kMaxSteps = 3600;
 
 using Xyz = std::array<double, 3>;
-
-std::vector<std::string_view> words(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
-    i = j;
-  }
-  return out;
-}
-
-std::optional<double> real_of(std::string_view w) {
-  double v = 0.0;
-  if (!parse_real(w, v, 0, false) || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int> int_of(std::string_view w) {
-  std::int32_t v = 0;
-  if (!parse_int(w, v)) return std::nullopt;
-  return v;
-}
-
-// The first number after `key` on the line.
-std::optional<double> number_after(std::string_view line, std::string_view key) {
-  const auto at = line.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  const auto w = words(line.substr(at + key.size()));
-  if (w.empty()) return std::nullopt;
-  return real_of(w[0]);
-}
 
 bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
 
@@ -82,8 +48,8 @@ class ScanReader {
         read_correlated_total(l);
       } else if (contains(l, "on scan point")) {
         // "Step number 3 out of a maximum of 43 on scan point 2 out of 13"
-        const auto w = words(l.substr(l.find("on scan point") + 13));
-        const auto k = w.empty() ? std::nullopt : int_of(w[0]);
+        const auto w = split_words(l.substr(l.find("on scan point") + 13));
+        const auto k = w.empty() ? std::nullopt : parse_int(w[0]);
         if (!k) fail("cannot read the scan point number");
         point_ = *k;
         relaxed_mark();
@@ -116,7 +82,7 @@ class ScanReader {
   // coordinate, which must be a dihedral.
   void read_modredundant() {
     while (cur_.next()) {
-      const auto w = words(cur_.line());
+      const auto w = split_words(cur_.line());
       if (w.empty()) break;
       std::size_t s = 0;
       while (s < w.size() && w[s] != "S") ++s;
@@ -125,12 +91,12 @@ class ScanReader {
       have_scan_ = true;
       if (w[0] != "D" || s != 5) fail("the scanned coordinate is not a dihedral (D a b c d S n step)");
       for (int k = 0; k < 4; ++k) {
-        const auto a = int_of(w[1 + k]);
+        const auto a = parse_int(w[1 + k]);
         if (!a || *a < 1) fail("cannot read the atoms of the scanned dihedral");
         scan_.atoms[k] = *a;
       }
-      const auto n = s + 1 < w.size() ? int_of(w[s + 1]) : std::nullopt;
-      const auto step = s + 2 < w.size() ? real_of(w[s + 2]) : std::nullopt;
+      const auto n = s + 1 < w.size() ? parse_int(w[s + 1]) : std::nullopt;
+      const auto step = s + 2 < w.size() ? parse_real(w[s + 2]) : std::nullopt;
       if (!n || !step) fail("cannot read the step count and step of the scan");
       if (*n < 1 || *n > kMaxSteps) fail("scan step count out of range: " + std::to_string(*n));
       if (*step == 0.0 || std::abs(*step) > 360.0) fail("scan step out of range");
@@ -148,11 +114,11 @@ class ScanReader {
     for (;;) {
       if (!cur_.next()) fail("the output ends inside a geometry");
       if (line_has_key(cur_.line(), " ---")) break;
-      const auto w = words(cur_.line());
+      const auto w = split_words(cur_.line());
       if (w.size() != 5 && w.size() != 6) fail("cannot read a geometry line");
       Xyz p{};
       for (int c = 0; c < 3; ++c) {
-        const auto v = real_of(w[w.size() - 3 + c]);
+        const auto v = parse_real(w[w.size() - 3 + c]);
         if (!v) fail("cannot read a geometry line");
         p[c] = *v;
       }
@@ -168,8 +134,8 @@ class ScanReader {
   // " E2 =    -0.2093931133D+00 EUMP2 =    -0.15588134014829D+03"
   void read_correlated_total(std::string_view l) {
     const auto eq = l.rfind('=');
-    const auto w = words(l.substr(eq + 1));
-    const auto e = w.empty() ? std::nullopt : real_of(w[0]);
+    const auto w = split_words(l.substr(eq + 1));
+    const auto e = w.empty() ? std::nullopt : parse_real(w[0]);
     if (!e) fail("cannot read the correlated energy");
     std::string kind = "MP2";
     if (!contains(l, "EUMP2")) {

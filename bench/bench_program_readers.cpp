@@ -1,0 +1,153 @@
+// Each program's reader over a large output, beside a plain fgets loop over
+// the same file (the floor): CPU time of the read in this process, and the
+// peak memory of a child process that does nothing but the read.
+//
+//   bench_program_readers <folder of real outputs> [megabytes] [repetitions]
+//
+// The large output is a real one with lines no reader looks at put after its
+// first hundred lines until it reaches the size asked for: every reader still
+// has to pass over every line. A reader whose peak memory grows with the file
+// holds it whole.
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "readers/program_table.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Case {
+  const char* program;
+  const char* file;
+};
+
+const Case kCases[] = {
+    {"Gaussian", "../gaussian/dvb.log"},
+    {"ORCA", "dvb_ir_orca5.out"},
+    {"Q-Chem", "dvb_ir_qchem54.out"},
+    {"Psi4", "dvb_ir_rks_psi4_17.out"},
+    {"NWChem", "dvb_ir_nwchem70.out"},
+    {"Molpro", "dvb_ir_molpro2012.out"},
+    {"TeraChem", "ethylamine_freq_terachem19.out"},
+};
+
+void make_large(const fs::path& source, const fs::path& out, std::size_t bytes_wanted) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + source.string());
+  std::ofstream f(out, std::ios::binary);
+  std::string l;
+  for (int k = 0; k < 100 && std::getline(in, l); ++k) f << l << '\n';
+  const std::string pad = "     benchmark padding: a line of an output that no reader looks at, 0123456789\n";
+  for (std::size_t n = 0; n < bytes_wanted; n += pad.size()) f << pad;
+  f << in.rdbuf();
+  f.close();
+  if (!f) throw std::runtime_error("cannot write " + out.string());
+}
+
+double cpu_now() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double best_cpu(int reps, const std::function<void()>& f) {
+  double best = 1e300;
+  for (int r = 0; r < reps; ++r) {
+    const double c0 = cpu_now();
+    f();
+    best = std::min(best, cpu_now() - c0);
+  }
+  return best;
+}
+
+volatile std::size_t g_sink = 0;
+
+void floor_fgets(const char* name) {
+  std::FILE* f = std::fopen(name, "rb");
+  if (!f) throw std::runtime_error("cannot open the large output");
+  char buf[4096];
+  std::size_t n = 0;
+  while (std::fgets(buf, sizeof buf, f)) ++n;
+  std::fclose(f);
+  g_sink = n;
+}
+
+// Peak resident memory (MB) of a child that runs `f` alone; -1 when it fails.
+double child_peak_mb(const std::function<void()>& f) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    try {
+      f();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_program_readers <folder of real outputs> [megabytes] [repetitions]\n");
+    return 64;
+  }
+  const fs::path folder = fs::absolute(argv[1]);
+  const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 100;
+  const int reps = argc > 3 ? std::stoi(argv[3]) : 3;
+  std::string dir = (fs::temp_directory_path() / "x2q-bench-programs-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return 70;
+  fs::current_path(dir);
+  int rc = 0;
+  std::printf("%-9s %9s %9s %9s %7s %12s %12s\n", "program", "MB", "fgets s", "reader s", "ratio", "peak MB",
+              "peak MB 1/4");
+  for (const Case& c : kCases) {
+    const fs::path source = folder / c.file;
+    const x2q::ProgramReader* p = x2q::program_named(c.program);
+    if (!p || !fs::exists(source)) {
+      std::printf("%-9s not measured (%s absent)\n", c.program, source.c_str());
+      continue;
+    }
+    try {
+      make_large(source, "large.out", megabytes * 1000000);
+      make_large(source, "quarter.out", megabytes * 250000);
+      const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
+      const auto read = [p](const char* f) {
+        const x2q::Species sp = p->read(f);
+        g_sink = sp.freqs.size();
+        sp.data_complaint.raise_if_any();
+      };
+      // The children first, while this process holds nothing of the file.
+      const double peak = child_peak_mb([&] { read("large.out"); });
+      const double peak4 = child_peak_mb([&] { read("quarter.out"); });
+      const double floor = best_cpu(reps, [] { floor_fgets("large.out"); });
+      const double reader = best_cpu(reps, [&] { read("large.out"); });
+      std::printf("%-9s %9.1f %9.3f %9.3f %7.2f %12.1f %12.1f\n", c.program, mb, floor, reader, reader / floor, peak,
+                  peak4);
+    } catch (const std::exception& e) {
+      std::printf("%-9s failed: %s\n", c.program, e.what());
+      rc = 1;
+    }
+  }
+  fs::current_path("/");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return rc;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The pieces of an output line every reader takes: its words, its text
+// without the blanks around it, what follows a key, and numbers as the
+// quantum-chemistry programs print them, taken strictly (the whole word or
+// nothing, so that a damaged line is noticed). Views into the line: they live
+// as long as it does.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace x2q {
+
+// Blank-separated words of a line (blanks: spaces, tabs and the like).
+std::vector<std::string_view> split_words(std::string_view line);
+std::vector<std::string_view> split_words(std::string&&) = delete;  // the views would dangle
+// The first blank-separated word ("" when there is none).
+std::string_view first_word(std::string_view line);
+std::string_view first_word(std::string&&) = delete;
+// Without leading and trailing blanks and tabs.
+std::string_view trim(std::string_view s);
+std::string_view trim(std::string&&) = delete;
+// Whether the line, past its leading blanks, begins with `key`.
+bool starts_with_word(std::string_view line, std::string_view key);
+// The text after the first `key` in the line, trimmed ("" when absent).
+std::string_view text_after(std::string_view line, std::string_view key);
+std::string_view text_after(std::string&&, std::string_view) = delete;
+// A rule under a heading or around a table: at least three of `chars` and
+// nothing else, past the blanks around it.
+bool is_rule(std::string_view line, std::string_view chars);
+// The text in lower or upper case (ASCII letters; other bytes as they are).
+std::string lower_case(std::string_view s);
+std::string upper_case(std::string_view s);
+
+// A whole word as a real: "1.5", "-2.3E-01", Fortran's "4.47D-01" and
+// "1.5-100"; nothing otherwise, and nothing for an infinity or NaN.
+std::optional<double> parse_real(std::string_view word);
+// A whole word as a 32-bit integer, with an optional sign.
+std::optional<int> parse_int(std::string_view word);
+// The real that is the first word after the first `key` on the line
+// ("SCF Done:  E(RB3LYP) =  -40.5" after "="); nothing when the key or the
+// number is missing.
+std::optional<double> number_after(std::string_view line, std::string_view key);
+// The real just before the word `unit` ("0.17746077 [H]", "-76.02 [Eh]").
+std::optional<double> number_before(std::string_view line, std::string_view unit);
+// The integer after `key` on the line (blanks, '=' and ':' allowed between; it
+// ends at a blank, ',', ')' or ':'); nothing when the key or the number is missing.
+std::optional<int> integer_after(std::string_view line, std::string_view key);
+
+}  // namespace x2q

@@ -1,0 +1,90 @@
+#include "readers/program_table.hpp"
+
+#include <exception>
+#include <string>
+
+#include "diag/input_error.hpp"
+#include "readers/gaussian/read_gaussian.hpp"
+#include "readers/output_lines.hpp"
+#include "readers/read_molpro.hpp"
+#include "readers/read_nwchem.hpp"
+#include "readers/read_orca.hpp"
+#include "readers/read_psi4.hpp"
+#include "readers/read_qchem.hpp"
+#include "readers/read_terachem.hpp"
+#include "textio/failure.hpp"
+
+namespace x2q {
+
+namespace {
+
+// Gaussian opens every log with "Entering Gaussian System" and prints its
+// copyright within the first hundred lines. Excerpts cut from a log, without
+// either, still hold the charge-and-multiplicity line the reader starts from.
+bool looks_like_gaussian(const LogText& log) {
+  std::size_t k = 0;
+  for (std::string_view line : log.lines) {
+    if (++k > 200) break;
+    if (line.find("Entering Gaussian System") != std::string_view::npos ||
+        line.find("Gaussian, Inc.") != std::string_view::npos)
+      return true;
+  }
+  for (std::string_view line : log.lines)
+    if (line_has_key(line, " Charge")) return true;
+  return false;
+}
+
+Species read_gaussian_output(const std::string& file) {
+  const LogText log = read_log_text(file);
+  Species sp = read_gaussian(log);
+  if (looks_like_gaussian(log)) return sp;
+  // What no program wrote meets the Gaussian reader's own messages on standard
+  // output, where the batch has always given them; the words on standard error
+  // say what the file is.
+  std::string names(program_table().back().name);
+  for (const ProgramReader& p : program_table())
+    if (&p != &program_table().back()) names += ", " + std::string(p.name);
+  const std::string words = std::string(kNotFrequencyOutput) + " of a program x2quindarol reads (" + names + ")";
+  for (Complaint* k : {&sp.data_complaint, &sp.geometry_complaint}) {
+    if (!*k) continue;
+    try {
+      std::rethrow_exception(k->error);
+    } catch (const Stop&) {
+      k->error = std::make_exception_ptr(Stop{std::nullopt, words});
+    } catch (const IoFailure&) {
+      k->error = std::make_exception_ptr(IoFailure(file, file + ": " + words));
+    } catch (...) {
+    }
+  }
+  return sp;
+}
+
+}  // namespace
+
+const std::vector<ProgramReader>& program_table() {
+  // Each banner is printed once, at the top, by every version we read: ORCA's
+  // boxed name, Q-Chem's welcome and copyright lines, the Psi4 and NWChem title
+  // lines, Molpro's boxed name (after the echo of its input), TeraChem's boxed
+  // motto, Gaussian's first line and copyright.
+  static const std::vector<ProgramReader> table = {
+      {"ORCA", {"* O   R   C   A *"}, read_orca},
+      {"Q-Chem", {"Welcome to Q-Chem", "Q-Chem, Inc."}, read_qchem},
+      {"Psi4", {"Psi4: An Open-Source Ab Initio Electronic Structure Package"}, read_psi4},
+      {"NWChem", {"Northwest Computational Chemistry Package"}, read_nwchem},
+      {"Molpro", {"***  PROGRAM SYSTEM MOLPRO  ***"}, read_molpro},
+      {"TeraChem", {"Chemistry at the Speed of Graphics!"}, read_terachem},
+      {"Gaussian",
+       {"Entering Gaussian System", "This is part of the Gaussian(R)", "Gaussian, Inc."},
+       read_gaussian_output,
+       true},
+  };
+  return table;
+}
+
+const ProgramReader* program_named(std::string_view name) {
+  for (const ProgramReader& p : program_table())
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+}  // namespace x2q
