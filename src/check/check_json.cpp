@@ -38,7 +38,9 @@ json symmetry_json(const SymmetryResult& s) {
 json rotor_json(const RotorCheck& r) {
   json j = {{"pivots", r.rotor.pivots},
             {"top", r.rotor.top},
-            {"symmetry_number", r.rotor.sigma},
+            {"symmetry_number", r.rotor.symmetry_number},
+            {"top_symmetry_number", r.rotor.sigma},
+            {"frame_symmetry_number", r.rotor.frame_sigma},
             {"top_axis_order_by_symmetry_finder", r.top_sigma_by_finder},
             {"bond_length_angstrom", r.rotor.bond_length},
             {"bond_order", r.rotor.bond_order},

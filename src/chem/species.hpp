@@ -52,6 +52,13 @@ struct Complaint {
   void raise_if_any() const;
 };
 
+// A one-dimensional free internal rotor written in place of a torsional
+// vibration (--rotors), in the suite's own rotor line.
+struct InternalRotor {
+  double moment = 0.0;  // reduced moment I(2,3), amu angstrom^2
+  int sigma = 1;        // the rotor's symmetry number: equivalent minima in a full turn
+};
+
 struct Species {
   std::string file;     // the file name as opened
   std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem"
@@ -63,12 +70,13 @@ struct Species {
   int mult = 0;
   std::string stoich;  // Hill order as Gaussian writes it, without a charge suffix: "C2H4", "H2O", "CHBrClF"
 
-  std::vector<Atom> atoms;        // the geometry of the frequency calculation
-  std::vector<double> freqs;      // real frequencies, cm-1, file order
-  std::vector<double> imag;       // imaginary frequencies, cm-1, as positive magnitudes, file order
-  std::vector<NormalMode> modes;  // every mode with its displacements, when printed
-  std::string modes_unread;       // why printed modes could not be read (file, line, what); then no modes
-  std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
+  std::vector<Atom> atoms;                     // the geometry of the frequency calculation
+  std::vector<double> freqs;                   // real frequencies, cm-1, file order
+  std::vector<double> imag;                    // imaginary frequencies, cm-1, as positive magnitudes, file order
+  std::vector<InternalRotor> internal_rotors;  // free rotors written after the frequencies (none unless --rotors)
+  std::vector<NormalMode> modes;               // every mode with its displacements, when printed
+  std::string modes_unread;                    // why printed modes could not be read (file, line, what); then no modes
+  std::vector<Atom> mode_atoms;                // the geometry in the frame of the displacements, when not `atoms`'s
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string point_group;             // the program's point group as printed (may be empty)

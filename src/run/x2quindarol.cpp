@@ -16,6 +16,7 @@
 #include "run/file_context.hpp"
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/rotor_choices.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
@@ -83,6 +84,7 @@ void batch(const RunChoices& choices) {
   const double eref = well.species.ezpe;
   (void)read_cfg_header(cfg);
   for (int line : {1, 2, 4}) s.need(line);
+  const std::vector<double> temps = temperatures(s);
 
   static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
@@ -101,6 +103,8 @@ void batch(const RunChoices& choices) {
         sp = read_species(name);
         apply_species_choices(sp, choices);
       }
+      // The rotors change no energy, so the first WELL's reading needs none.
+      apply_rotor_choices(sp, trimmed(e.type), choices, temps);
       run_species_pipeline(sp, s, eref, choices);
       note_frequencies(sp, e.type);
       origins.add(sp.program, sp.level);
