@@ -340,6 +340,15 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     add(c, Severity::Error, "rotors-not-analysed",
         std::string("the internal rotors cannot be worked out: ") + e.what());
   }
+  if (!c.rotors.empty()) {
+    const StructureType kind = structure_type(entry.type);
+    try {
+      c.with_free_rotors = plan_rotors(sp, kind, RotorTreatment::Free, entry.scan, settings.temps);
+      c.with_auto_rotors = plan_rotors(sp, kind, RotorTreatment::Auto, entry.scan, settings.temps);
+    } catch (const std::exception&) {
+      // A scan that cannot be read or a geometry past the tables: said above already.
+    }
+  }
   // A rotor turned over a full turn passes through both mirror forms of a
   // species chiral only by its conformation: they are one species then.
   if (c.conformational_chirality && !c.rotors.empty()) {

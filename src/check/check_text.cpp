@@ -138,6 +138,15 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
   }
 }
 
+// What the run's --rotors option would change, rotor by rotor.
+void write_rotor_options(std::ostream& out, const SpeciesCheck& c) {
+  for (const auto& [word, plans] : {std::pair{"free", &c.with_free_rotors}, std::pair{"auto", &c.with_auto_rotors}}) {
+    if (plans->empty()) continue;
+    out << "  With --rotors=" << word << ", a run would do this:\n";
+    for (const RotorPlan& p : *plans) out << "    - " << p.text << '\n';
+  }
+}
+
 void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings& settings) {
   out << "== " << c.entry.file;
   if (!c.entry.type.empty()) out << " (" << c.entry.type << ")";
@@ -210,6 +219,7 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   for (const std::string& n : c.notes) out << "  note: " << n << '\n';
   for (const Finding& f : c.findings) out << "  " << severity_word(f.severity) << ": " << f.text << '\n';
   write_instruction(out, c, settings);
+  write_rotor_options(out, c);
   out << '\n';
 }
 

@@ -84,15 +84,14 @@ std::optional<HinderedRotor> hindered(const RotorPlan& p, const std::optional<Ga
   return h;
 }
 
-void decide_auto(RotorPlan& p, const std::optional<GaussianScan>& scan, const std::vector<double>& temps) {
+// Whether the free rotor is closer to the hindered rotor than the vibration,
+// and the comparison in words.
+std::string decide_auto(RotorPlan& p, const std::optional<GaussianScan>& scan, const std::vector<double>& temps) {
   std::string what;
   const std::optional<HinderedRotor> h = hindered(p, scan, what);
-  if (!h) {
-    p.text +=
-        "; no barrier to compare with (no scan of this bond, and an imaginary frequency gives no estimate): "
-        "the free rotor is used";
-    return;
-  }
+  if (!h)
+    return "no barrier to compare with (no scan of this bond, and an imaginary frequency gives no estimate), so the "
+           "free rotor is used";
   const std::vector<ModeThermo> ref = rotor_at(*h, temps);
   HinderedRotor free_rotor = *h;
   free_rotor.potential = {};
@@ -103,10 +102,9 @@ void decide_auto(RotorPlan& p, const std::optional<GaussianScan>& scan, const st
   p.harmonic_off = largest_gap(harmonic, ref);
   p.apply = *p.free_off <= *p.harmonic_off;
   const double cal = phys::calorie;
-  p.text += "; against " + what + ", S or Cp of the free rotor differ by at most " + num(*p.free_off / cal, 3) +
-            " cal/mol/K, of the " + (p.mode->freq > 0 ? "vibration" : "imaginary mode left out") + " by " +
-            num(*p.harmonic_off / cal, 3) + ": " +
-            (p.apply ? "the free rotor is used" : "the vibration is kept, as without --rotors");
+  return "against " + what + ", S or Cp differ by at most " + num(*p.free_off / cal, 3) +
+         " cal/mol/K for the free rotor and " + num(*p.harmonic_off / cal, 3) + " for the " +
+         (p.mode->freq > 0 ? "vibration" : "imaginary mode left out");
 }
 
 }  // namespace
@@ -146,14 +144,17 @@ std::vector<RotorPlan> plan_rotors(const Species& sp, StructureType kind, RotorT
     } else {
       const std::string rotor_text = "a free rotor (reduced moment " + num(p.moment, 4) + " amu A^2, symmetry number " +
                                      std::to_string(p.rotor.symmetry_number) + ")";
-      if (p.mode->freq > 0)
-        p.text += ": the vibration " + num(p.mode->freq, 4) + " cm-1 (mode " + std::to_string(p.mode->mode) +
-                  ") becomes " + rotor_text;
-      else
-        p.text += ": its torsion is the imaginary mode " + std::to_string(p.mode->mode) + " (" + num(-p.mode->freq, 2) +
-                  "i cm-1), left out as before; " + rotor_text + " is added, no vibration removed";
+      const std::string mode = "mode " + std::to_string(p.mode->mode);
       p.apply = true;
-      if (how == RotorTreatment::Auto) decide_auto(p, scan, temps);
+      const std::string compared = how == RotorTreatment::Auto ? decide_auto(p, scan, temps) : "";
+      if (p.mode->freq > 0 && p.apply)
+        p.text += ": the vibration " + num(p.mode->freq, 4) + " cm-1 (" + mode + ") becomes " + rotor_text;
+      else if (p.apply)
+        p.text += ": its torsion is the imaginary " + mode + " (" + num(-p.mode->freq, 2) +
+                  "i cm-1), left out as before; " + rotor_text + " is added, no vibration removed";
+      else
+        p.text += ": the vibration " + num(p.mode->freq, 4) + " cm-1 (" + mode + ") is kept, as without --rotors";
+      if (!compared.empty()) p.text += "; " + compared;
     }
     plans.push_back(std::move(p));
   }

@@ -36,6 +36,10 @@ std::vector<std::filesystem::path> frequency_logs();
 // The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
 // the environment, else the configured default); empty when absent. Use QM_OR_SKIP().
 std::filesystem::path qm_dir();
+// The folder of real outputs that show uncommon cases (X2Q_REALWORLD_DIR in the
+// environment, else "realworld" beside the Gaussian folder); empty when absent.
+// Use REALWORLD_OR_SKIP().
+std::filesystem::path realworld_dir();
 std::filesystem::path fixture_dir();
 std::filesystem::path bin_dir();
 
@@ -61,4 +65,10 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
   do {                                                                                       \
     if (x2qtest::qm_dir().empty())                                                           \
       GTEST_SKIP() << "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)"; \
+  } while (0)
+
+#define REALWORLD_OR_SKIP()                                                                      \
+  do {                                                                                           \
+    if (x2qtest::realworld_dir().empty())                                                        \
+      GTEST_SKIP() << "folder of real-world Gaussian outputs not found (set X2Q_REALWORLD_DIR)"; \
   } while (0)
