@@ -1,6 +1,8 @@
 // Runs with --rotors: the free rotor lines the stand-ins take in place of a
 // torsional vibration, held against the entropies of the references (Arkane's
 // hindered-rotor ethyl, NASA's table) and against a rotor line written by hand.
+#include "run/rotor_choices.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/read_output.hpp"
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 
@@ -135,4 +138,25 @@ TEST_F(RotorRuns, FreeRotorInPlaceOfTheMethylTorsion) {
                        "free rotor (reduced moment 2.4988 amu A^2, symmetry number 3)"),
             std::string::npos)
       << r.err;
+}
+
+// H2O2 is chiral only by its conformation: once its O-O torsion is a rotor
+// over a full turn, the two mirror forms are one species, and the run counts
+// one optical isomer where the geometry gave two. Its torsion here is a pure
+// turn of one hydrogen about the O-O axis (z), the other modes unprinted.
+TEST(RotorChoices, AFullTurnRotorMakesOneOpticalIsomer) {
+  x2q::Species sp = x2q::read_species((x2qtest::fixture_dir() / "driver" / "h2o2.log").string());
+  for (double f : sp.freqs) sp.modes.push_back({f, {}});
+  std::vector<double>& torsion = sp.modes[0].disp;
+  torsion.assign(12, 0.0);
+  torsion[6] = -sp.atoms[2].y;  // d = z x r for the hydrogen on the first oxygen
+  torsion[7] = sp.atoms[2].x;
+  sp.optical_isomers = 2;
+  x2q::RunChoices choices;
+  choices.rotors = x2q::RotorTreatment::Free;
+  x2q::apply_rotor_choices(sp, "WELL", choices, {298.15}, true);
+  EXPECT_EQ(sp.freqs, (std::vector<double>{877.0, 1266.0, 1393.0, 3599.0, 3608.0}));
+  ASSERT_EQ(sp.internal_rotors.size(), 1u);
+  EXPECT_EQ(sp.internal_rotors[0].sigma, 1);
+  EXPECT_EQ(sp.optical_isomers, 1);
 }
