@@ -69,6 +69,17 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   same run.err "x2quindarol: note: 'c2h4.log': the CBS-QB3 0 K energy -78.416641 hartree is used in place of E+ZPE -78.563169"
   same run.err "x2quindarol: note: 'c2h4.log': rotational symmetry number 4 (D2h) from the geometry in place of 1"
   tr -d '\r' < c2h4.therm | sed -n 10p | grep -qx '  4   1   1 ' || fail "c2h4.therm line 10 is not what README.md shows"
+  # README.md, "Rotors in a run".
+  shown README.md '$ x2quindarol --rotors=auto --scan butadiene12.log=butadiene12_scan_1_2.log butadiene12.log'
+  shown README.md '$ x2quindarol --rotors=free butadiene12.log'
+  x2quindarol --rotors=auto --scan butadiene12.log=butadiene12_scan_1_2.log butadiene12.log > auto.out 2> auto.err ||
+    { cat auto.out auto.err; fail "the --rotors=auto example failed"; }
+  grep -qF "the vibration 167.6936 cm-1 (mode 1) is kept, as without --rotors" auto.err ||
+    fail "the --rotors=auto example no longer keeps the vibration, as README.md shows"
+  x2quindarol --rotors=free butadiene12.log > free.out 2> free.err || { cat free.out free.err; fail "the --rotors=free example failed"; }
+  rotor_line=' 24   qrot    2.4988      3.0    1      ! 1D internal rotor'
+  shown README.md "$rotor_line"
+  tr -d '\r' < butadiene12.therm | grep -qxF -- "$rotor_line" || fail "butadiene12.therm lacks the rotor line README.md shows"
   cd "$top" || exit 2
 else
   echo "readme_examples: the Gaussian logs are not in $logs; the --check examples are not run"
