@@ -70,13 +70,15 @@ struct Species {
   int mult = 0;
   std::string stoich;  // Hill order as Gaussian writes it, without a charge suffix: "C2H4", "H2O", "CHBrClF"
 
-  std::vector<Atom> atoms;                     // the geometry of the frequency calculation
-  std::vector<double> freqs;                   // real frequencies, cm-1, file order
-  std::vector<double> imag;                    // imaginary frequencies, cm-1, as positive magnitudes, file order
-  std::vector<InternalRotor> internal_rotors;  // free rotors written after the frequencies (none unless --rotors)
-  std::vector<NormalMode> modes;               // every mode with its displacements, when printed
-  std::string modes_unread;                    // why printed modes could not be read (file, line, what); then no modes
-  std::vector<Atom> mode_atoms;                // the geometry in the frame of the displacements, when not `atoms`'s
+  std::vector<Atom> atoms;        // the geometry of the frequency calculation
+  std::vector<double> freqs;      // real frequencies, cm-1, file order
+  std::vector<double> imag;       // imaginary frequencies, cm-1, as positive magnitudes, file order
+  std::vector<NormalMode> modes;  // every mode with its displacements, when printed
+  std::string modes_unread;       // why printed modes could not be read (file, line, what); then no modes
+  std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
+
+  // Free rotors written after the frequencies, in place of torsions taken out of them (none unless --rotors).
+  std::vector<InternalRotor> internal_rotors;
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string point_group;             // the program's point group as printed (may be empty)

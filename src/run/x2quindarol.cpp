@@ -57,6 +57,13 @@ void closing_lines() {
   }
 }
 
+// A --scan whose ENTRY is none of the run's entries would go unused unseen.
+void note_unused_scans(const RunChoices& choices, const std::vector<std::string>& names) {
+  for (const auto& [entry, scan] : choices.scans)
+    if (std::find(names.begin(), names.end(), entry) == names.end())
+      note("--scan names '" + entry + "', which is no entry of this run: '" + scan + "' is not used");
+}
+
 // Relative energies of species from different programs or levels of theory
 // are not comparable: the batch says so once, at its end.
 void note_mixed_origins(const Origins& origins) {
@@ -88,10 +95,12 @@ void batch(const RunChoices& choices) {
 
   static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
+  std::vector<std::string> names;
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
+    names.push_back(name);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
     with_file_context(name, [&] {
       // The lookup's reading of the first WELL serves its own pipeline when no
@@ -111,6 +120,7 @@ void batch(const RunChoices& choices) {
     });
   }
   cfg.close();
+  note_unused_scans(choices, names);
   note_mixed_origins(origins);
   writequindaroldat();
   closing_lines();
@@ -120,6 +130,11 @@ void batch(const RunChoices& choices) {
 
 int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices) {
   run_host_command(delete_command("energies"));
+  if (!files.empty()) {
+    std::vector<std::string> names;
+    for (const std::string& f : files) names.push_back(species_name(f));
+    note_unused_scans(choices, names);
+  }
   if (files.empty()) {
     batch(choices);
     return 0;
