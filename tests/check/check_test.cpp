@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scan_totals.hpp"
 #include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
@@ -26,24 +27,6 @@ bool has_finding(const json& species, const std::string& code) {
   for (const json& f : species.at("findings"))
     if (f.at("code") == code) return true;
   return false;
-}
-
-// Energies of the completed points of a Gaussian relaxed scan, read straight
-// from the "Optimization completed" marks and the SCF lines before them.
-std::vector<double> scan_totals(const fs::path& log, const std::string& key) {
-  std::ifstream in(log);
-  std::vector<double> out;
-  double last = 0;
-  for (std::string l; std::getline(in, l);) {
-    const auto at = l.find(key);
-    if (at != std::string::npos) {
-      std::string v = l.substr(at + key.size());
-      std::replace(v.begin(), v.end(), 'D', 'E');
-      last = std::stod(v);
-    }
-    if (l.find("Optimization completed.") != std::string::npos) out.push_back(last);
-  }
-  return out;
 }
 
 }  // namespace
@@ -233,7 +216,7 @@ TEST(Check, ButadieneMethylRotorWithItsScan) {
   ASSERT_EQ(rot["scan"]["points"].size(), 13u);
   // The barrier lies at or a little above the highest scanned point (30 degree
   // steps miss the true top by little for a threefold potential).
-  const std::vector<double> e = scan_totals(scan, "E(B2PLYPD3) =");
+  const std::vector<double> e = x2qtest::scan_totals(scan, "E(B2PLYPD3) =");
   ASSERT_EQ(e.size(), 13u);
   const double top = (*std::max_element(e.begin(), e.end()) - e.front()) * 2625.4996394799;
   const double barrier = rot["fit"]["fourier"]["barrier_kjmol"];
@@ -307,7 +290,7 @@ TEST(Check, AScanBelowItsStartFindsALowerConformer) {
   const std::string start = "-0.15588134014829D+03", raised = "-0.15587934014829D+03";
   for (std::size_t at; (at = scan.find(start)) != std::string::npos;) scan.replace(at, start.size(), raised);
   x2qtest::write_file("raised_scan.log", scan);
-  const std::vector<double> e = scan_totals("raised_scan.log", "E(B2PLYPD3) =");
+  const std::vector<double> e = x2qtest::scan_totals("raised_scan.log", "E(B2PLYPD3) =");
   ASSERT_EQ(e.size(), 13u);
   const auto low = std::min_element(e.begin(), e.end());
   const double below_kcal = (e.front() - *low) * 627.509474;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "readers/read_output.hpp"
 #include "support/run_text.hpp"
+#include "support/scan_totals.hpp"
 #include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
@@ -123,7 +125,7 @@ TEST_F(RotorRuns, FreeRotorInPlaceOfTheMethylTorsion) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   const auto before = block("butadiene12.therm", 11);
   const double s_before = entropy("butadiene12.therm.out");
-  const auto r = run({"--rotors=free", "butadiene12.log"});
+  const auto r = run({"--rotors=free", "--scan", "other.log=other_scan.log", "butadiene12.log"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto after = block("butadiene12.therm", 11);
   ASSERT_EQ(after.size(), before.size());
@@ -138,6 +140,7 @@ TEST_F(RotorRuns, FreeRotorInPlaceOfTheMethylTorsion) {
                        "free rotor (reduced moment 2.4988 amu A^2, symmetry number 3)"),
             std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("--scan names 'other.log', which is no entry of this run"), std::string::npos) << r.err;
 }
 
 // H2O2 is chiral only by its conformation: once its O-O torsion is a rotor
@@ -159,4 +162,33 @@ TEST(RotorChoices, AFullTurnRotorMakesOneOpticalIsomer) {
   ASSERT_EQ(sp.internal_rotors.size(), 1u);
   EXPECT_EQ(sp.internal_rotors[0].sigma, 1);
   EXPECT_EQ(sp.optical_isomers, 1);
+}
+
+// Without a scan, --rotors=auto compares with the cosine barrier whose
+// harmonic limit is the torsional frequency: for butadiene's methyl it lands
+// within a fifth of the barrier its relaxed scan shows (the highest scanned
+// point above the start, from the log's energies), and the choice is the same
+// as with the scan: the vibration stays.
+TEST(RotorChoices, BarrierEstimateAgreesWithTheScan) {
+  GAUSSIAN_OR_SKIP();
+  const fs::path g = x2qtest::gaussian_dir();
+  const x2q::Species sp = x2q::read_species((g / "butadiene12.log").string());
+  const std::vector<double> e = x2qtest::scan_totals(g / "butadiene12_scan_1_2.log", "E(B2PLYPD3) =");
+  ASSERT_EQ(e.size(), 13u);
+  const double scanned = (*std::max_element(e.begin(), e.end()) - e.front()) * 2625.4996394799;  // kJ/mol
+  for (const bool with_scan : {false, true}) {
+    SCOPED_TRACE(with_scan);
+    const auto plans = x2q::plan_rotors(
+        sp, x2q::StructureType::Well, x2q::RotorTreatment::Auto,
+        with_scan ? std::optional<std::string>((g / "butadiene12_scan_1_2.log").string()) : std::nullopt, {298.15});
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_FALSE(plans[0].apply) << plans[0].text;
+    ASSERT_TRUE(plans[0].free_off && plans[0].harmonic_off);
+    EXPECT_LT(*plans[0].harmonic_off, *plans[0].free_off);
+    if (with_scan) continue;
+    const std::string& t = plans[0].text;
+    const std::size_t at = t.find("barrier ");
+    ASSERT_NE(at, std::string::npos) << t;
+    EXPECT_NEAR(std::stod(t.substr(at + 8)), scanned, 0.2 * scanned) << t;
+  }
 }
