@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -277,6 +278,41 @@ TEST(Check, EthylTorsionIsItsImaginaryModeAndSixfold) {
             std::string::npos)
       << t.out;
   EXPECT_EQ(t.out.find("take the frequency"), std::string::npos);
+}
+
+// Ethyl's relaxed scan has six minima of one depth in a full turn (counted
+// from the log's own energies), the rotor's symmetry number, and its cosine
+// fit takes that period. The scan is taken without its trailing frequency job,
+// which only repeats the start.
+TEST(Check, EthylScanIsSixfoldAndSoIsItsCosineFit) {
+  REALWORLD_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path rw = x2qtest::realworld_dir();
+  const std::string scan = x2qtest::read_file(rw / "ethyl_scan_72.log");
+  const std::size_t end = scan.find("Normal termination");
+  ASSERT_NE(end, std::string::npos);
+  x2qtest::write_file("ethyl_scan.log", scan.substr(0, scan.find('\n', end) + 1));
+  std::vector<double> e = x2qtest::scan_totals("ethyl_scan.log", "E(UB+HF-LYP) =");
+  ASSERT_EQ(e.size(), 73u);  // 5 degree steps over a full turn, the start repeated at the end
+  e.pop_back();
+  const double top = *std::max_element(e.begin(), e.end()) - e.front();
+  int minima = 0;
+  for (std::size_t k = 0; k < e.size(); ++k) {
+    const double prev = e[(k + e.size() - 1) % e.size()], next = e[(k + 1) % e.size()];
+    if (e[k] <= prev && e[k] < next) {
+      ++minima;
+      EXPECT_LT(e[k] - e.front(), 0.05 * top) << "point " << k;
+    }
+  }
+  EXPECT_EQ(minima, 6);
+
+  const auto r = run_check({"--check", "--json", (rw / "ethyl_cbsqb3.log").string(), "--scan", "ethyl_scan.log"});
+  const json sp = json::parse(r.out)["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  const json& rot = sp["rotors"][0];
+  ASSERT_TRUE(rot.contains("fit")) << sp.dump(1);
+  EXPECT_EQ(rot["fit"]["cosine"]["sigma"], 6);
+  EXPECT_EQ(rot["scan"]["points"].size(), 73u);
 }
 
 // A scan whose points fall below its start: a warning with the lowest point's
