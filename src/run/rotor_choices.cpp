@@ -130,7 +130,9 @@ std::vector<RotorPlan> plan_rotors(const Species& sp, StructureType kind, RotorT
     p.moment = reduced_moment(atoms, p.rotor).reduced;
     p.text = "the rotor about atoms " + bond(p.rotor);
     if (k < modes.size() && modes[k].mode > 0) p.mode = modes[k];
-    if (!p.mode) {
+    if (kind == StructureType::TS && p.rotor.partial_bond) {
+      p.text += " is not applied: in a transition state it is a bond forming or breaking";
+    } else if (!p.mode) {
       p.text += " is not applied: no torsional mode (the output prints no normal modes that can be read)";
     } else if (p.mode->shared) {
       p.text += " is not applied: its torsion is shared with another rotor's (mode " + std::to_string(p.mode->mode) +
