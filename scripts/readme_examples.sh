@@ -92,6 +92,17 @@ if [ -f "$logs/butadiene12.log" ] && [ -f "$logs/butadiene12_scan_1_2.log" ] && 
   shown README.md "is \`$qrot\`"
   got="$(entropy ATM "$qrot" 2)/$(entropy ATM "" 2) $(entropy BAR "$qrot" 3)/$(entropy BAR "" 3)"
   [ "$got" = "70.18/69.29 70.205/69.315" ] || fail "vimbre gives $got for the rotor example, not what README.md shows"
+  # README.md, "Rotors in a run".
+  shown README.md '$ x2quindarol --rotors=auto --scan butadiene12.log=butadiene12_scan_1_2.log butadiene12.log'
+  shown README.md '$ x2quindarol --rotors=free butadiene12.log'
+  x2quindarol --rotors=auto --scan butadiene12.log=butadiene12_scan_1_2.log butadiene12.log > auto.out 2> auto.err ||
+    { cat auto.out auto.err; fail "the --rotors=auto example failed"; }
+  grep -qF "the vibration 167.6936 cm-1 (mode 1) is kept, as without --rotors" auto.err ||
+    fail "the --rotors=auto example no longer keeps the vibration, as README.md shows"
+  x2quindarol --rotors=free butadiene12.log > free.out 2> free.err || { cat free.out free.err; fail "the --rotors=free example failed"; }
+  rotor_line=' 24   qrot    2.4988      3.0    1      ! 1D internal rotor'
+  shown README.md "$rotor_line"
+  tr -d '\r' < butadiene12.therm | grep -qxF -- "$rotor_line" || fail "butadiene12.therm lacks the rotor line README.md shows"
   cd "$top" || exit 2
 else
   # Counted as skipped (77), or with the data required (second argument 1) a failure.

@@ -9,7 +9,9 @@
 #include "analysis/symmetry/conformational_chirality.hpp"
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
+#include "chem/constants.hpp"
 #include "chem/isotope_mass.hpp"
+#include "chem/units.hpp"
 #include "config/structure_type.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
@@ -78,6 +80,23 @@ int top_sigma_by_finder(const std::vector<Atom>& atoms, const Rotor& rotor) {
   return n;
 }
 
+// A scan point below the scan's start: the frequency geometry is not the
+// lowest conformer along that torsion, and the lowest point is where to
+// reoptimise from.
+void note_lower_conformer(SpeciesCheck& c, const GaussianScan& scan, const CheckSettings& settings) {
+  if (scan.points.size() < 2) return;
+  const ScanPoint& start = scan.points.front();
+  const auto low = std::min_element(scan.points.begin(), scan.points.end(),
+                                    [](const ScanPoint& a, const ScanPoint& b) { return a.energy < b.energy; });
+  const double below = (start.energy - low->energy) * phys::hartree_kjmol;
+  if (!(below > kBelowStartTolerance)) return;
+  const EnergyUnit unit = energy_unit_named(settings.eunit).value_or(EnergyUnit::KcalPerMol);
+  add(c, Severity::Warning, "scan-lower-conformer",
+      "the scan '" + *c.entry.scan + "' finds a lower conformer: point " + std::to_string(low->index) + ", " +
+          fmt(low->angle - start.angle, 1) + " deg from the start, lies " + fmt(from_kjmol(below, unit), 3) + " " +
+          std::string(unit_label(unit)) + " below it; reoptimise from there");
+}
+
 // The rotors of the geometry with their moments, torsional modes, and the
 // scan's fit for the rotor whose pivots are the scanned dihedral's middle atoms.
 void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
@@ -86,7 +105,12 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
   const std::vector<Atom>& atoms = sp.mode_atoms.size() == sp.atoms.size() ? sp.mode_atoms : sp.atoms;
   const std::vector<Rotor> rotors = find_rotors(atoms);
   std::vector<TorsionalMode> modes;
-  if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(atoms, sp.modes, rotors);
+  // A minimum's imaginary mode may be its torsion; a transition state's is its reaction coordinate.
+  const StructureType kind = structure_type(c.entry.type);
+  const TorsionCandidates candidates = kind == StructureType::Well || kind == StructureType::Prod
+                                           ? TorsionCandidates::RealAndImaginary
+                                           : TorsionCandidates::Real;
+  if (!sp.modes.empty() && !rotors.empty()) modes = torsional_modes(atoms, sp.modes, rotors, candidates);
   if (!sp.modes_unread.empty() && !rotors.empty())
     add(c, Severity::Warning, "modes-unreadable",
         "the normal modes cannot be read, so no torsional mode is assigned: " + sp.modes_unread);
@@ -121,7 +145,7 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
     if (k < modes.size() && modes[k].mode > 0) r.mode = modes[k];
     HinderedRotor hr;
     hr.inertia = r.moment.reduced;
-    hr.sigma = r.rotor.sigma;
+    hr.sigma = r.rotor.symmetry_number;
     if (scan) {
       const int b = scan->atoms[1], cc = scan->atoms[2];
       const auto& p = r.rotor.pivots;
@@ -133,8 +157,9 @@ void check_rotors(SpeciesCheck& c, const CheckSettings& settings) {
           angles.push_back(pt.angle);
           energies.push_back(pt.energy);
         }
+        note_lower_conformer(c, *scan, settings);
         try {
-          r.fit = fit_torsion(angles, energies, r.rotor.sigma);
+          r.fit = fit_torsion(angles, energies, r.rotor.symmetry_number);
           hr.potential = r.fit->fourier.potential;
           r.free_rotor = false;
         } catch (const std::exception& e) {
@@ -323,6 +348,24 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   } catch (const std::exception& e) {
     add(c, Severity::Error, "rotors-not-analysed",
         std::string("the internal rotors cannot be worked out: ") + e.what());
+  }
+  if (!c.rotors.empty()) {
+    const StructureType kind = structure_type(entry.type);
+    try {
+      c.with_free_rotors = plan_rotors(sp, kind, RotorTreatment::Free, entry.scan, settings.temps);
+      c.with_auto_rotors = plan_rotors(sp, kind, RotorTreatment::Auto, entry.scan, settings.temps);
+    } catch (const std::exception&) {
+      // A scan that cannot be read or a geometry past the tables: said above already.
+    }
+  }
+  // A rotor turned over a full turn passes through both mirror forms of a
+  // species chiral only by its conformation: they are one species then.
+  if (c.conformational_chirality && !c.rotors.empty()) {
+    const Rotor& r = c.rotors.front().rotor;
+    add(c, Severity::Info, "optical-isomers-with-rotor",
+        "with the torsion about atoms " + std::to_string(r.pivots[0]) + "-" + std::to_string(r.pivots[1]) +
+            " treated as a rotor over a full turn, which passes through both mirror forms, the optical-isomer "
+            "count is 1, not 2");
   }
   return c;
 }

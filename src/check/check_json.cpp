@@ -53,7 +53,9 @@ json symmetry_json(const SymmetryResult& s) {
 json rotor_json(const RotorCheck& r) {
   json j = {{"pivots", r.rotor.pivots},
             {"top", r.rotor.top},
-            {"symmetry_number", r.rotor.sigma},
+            {"symmetry_number", r.rotor.symmetry_number},
+            {"top_symmetry_number", r.rotor.sigma},
+            {"frame_symmetry_number", r.rotor.frame_sigma},
             {"top_axis_order_by_symmetry_finder", r.top_sigma_by_finder},
             {"bond_length_angstrom", r.rotor.bond_length},
             {"bond_order", r.rotor.bond_order},
@@ -152,6 +154,18 @@ json species_json(const SpeciesCheck& c) {
   json rot = json::array();
   for (const RotorCheck& r : c.rotors) rot.push_back(rotor_json(r));
   j["rotors"] = rot;
+  json options = json::object();
+  for (const auto& [word, plans] : {std::pair{"free", &c.with_free_rotors}, std::pair{"auto", &c.with_auto_rotors}}) {
+    json list = json::array();
+    for (const RotorPlan& p : *plans) {
+      json q = {{"pivots", p.rotor.pivots}, {"applied", p.apply}, {"text", p.text}};
+      if (p.free_off) q["free_rotor_off_jmolk"] = *p.free_off;
+      if (p.harmonic_off) q["vibration_off_jmolk"] = *p.harmonic_off;
+      list.push_back(std::move(q));
+    }
+    if (!list.empty()) options[word] = std::move(list);
+  }
+  if (!options.empty()) j["rotor_options"] = std::move(options);
   j["notes"] = c.notes;
   j["findings"] = findings_json(c.findings);
   return j;

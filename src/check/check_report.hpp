@@ -17,6 +17,7 @@
 #include "analysis/thermochemistry/electronic_levels.hpp"
 #include "chem/species.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
+#include "run/rotor_choices.hpp"
 
 namespace x2q {
 
@@ -73,6 +74,8 @@ struct SpeciesCheck {
   std::vector<ElectronicEffect> electronic_effects;
   std::vector<double> wigner;  // per temperature, for a transition state
   std::vector<RotorCheck> rotors;
+  // What a run with --rotors=free and with --rotors=auto would do with each rotor.
+  std::vector<RotorPlan> with_free_rotors, with_auto_rotors;
   std::vector<std::string> notes;  // scan points dropped and the like
   std::vector<Finding> findings;
 };

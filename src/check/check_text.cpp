@@ -54,12 +54,17 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
       << num(r.rotor.bond_length, 3) << " A"
       << (r.rotor.partial_double ? ", partly double: judge whether it turns" : "")
       << (r.rotor.partial_bond ? ", a bond forming or breaking" : "") << "), top " << top << ", rotor symmetry number "
-      << r.rotor.sigma << '\n';
+      << r.rotor.symmetry_number;
+  // Both ends count: say so where the frame adds to the top's own count.
+  if (r.rotor.symmetry_number != r.rotor.sigma)
+    out << " (top " << r.rotor.sigma << ", frame " << r.rotor.frame_sigma << " about the bond)";
+  out << '\n';
   out << "    reduced moment I(2,3) " << num(r.moment.reduced, 4) << " amu A^2; top about the bond "
       << num(r.moment.top_about_bond, 4) << " amu A^2\n";
   if (r.mode) {
-    out << "    torsional mode " << r.mode->mode << " at " << num(r.mode->freq, 2) << " cm-1, overlap "
-        << num(r.mode->overlap, 3);
+    out << "    torsional mode " << r.mode->mode << " at "
+        << (r.mode->freq < 0 ? num(-r.mode->freq, 2) + "i cm-1 (imaginary)" : num(r.mode->freq, 2) + " cm-1")
+        << ", overlap " << num(r.mode->overlap, 3);
     if (r.mode->weak)
       out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
     if (r.mode->shared) out << " (shared with another rotor)";
@@ -85,8 +90,9 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   }
   if (r.versus_harmonic) {
     const RotorComparison& v = *r.versus_harmonic;
-    out << "    as a " << (r.free_rotor ? "free" : "hindered") << " rotor instead of a vibration: ZPE change "
-        << num(from_kjmol(v.dzpe, unit), 4) << " " << unit_label(unit) << '\n';
+    out << "    as a " << (r.free_rotor ? "free" : "hindered") << " rotor "
+        << (r.mode && r.mode->freq < 0 ? "added (the imaginary mode is no vibration)" : "instead of a vibration")
+        << ": ZPE change " << num(from_kjmol(v.dzpe, unit), 4) << " " << unit_label(unit) << '\n';
     for (const RotorVsHarmonic& a : v.at)
       out << "      T " << num(a.t, 2) << " K: dS " << num(a.ds / 4.184, 3) << " cal/mol/K, dCp "
           << num(a.dcp / 4.184, 3) << " cal/mol/K, d(H-H0) " << num(from_kjmol(a.dh, unit), 4) << " "
@@ -103,7 +109,11 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
   out << "  To treat the internal rotors:\n";
   for (const RotorCheck& r : c.rotors) {
     out << "    - bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << ": ";
-    if (r.mode) {
+    if (r.mode && r.mode->freq < 0) {
+      out << "the torsion is the imaginary mode " << r.mode->mode << " (" << num(-r.mode->freq, 2)
+          << "i cm-1), which the batch already leaves out of " << base << ".vibs and " << base
+          << ".therm: remove nothing";
+    } else if (r.mode) {
       // The vibration lines of .vibs and .therm number the real frequencies in file order.
       int line = 0;
       for (std::size_t k = 0; k < c.species.freqs.size(); ++k)
@@ -116,14 +126,24 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
           << (c.species.modes_unread.empty() ? "no normal modes printed" : "the normal modes cannot be read")
           << ") and take it out of " << base << ".vibs and " << base << ".therm";
     }
-    out << ", and put in its place a one-dimensional internal rotor with reduced moment " << num(r.moment.reduced, 4)
-        << " amu A^2 and symmetry number " << r.rotor.sigma;
+    out << (r.mode && r.mode->freq < 0 ? ", and add" : ", and put in its place")
+        << " a one-dimensional internal rotor with reduced moment " << num(r.moment.reduced, 4)
+        << " amu A^2 and symmetry number " << r.rotor.symmetry_number;
     if (r.fit)
       out << ", barrier " << num(from_kjmol(r.fit->fourier.barrier, unit), 3) << " " << unit_label(unit)
           << " (the Fourier series above)";
     else
       out << " (free rotor: no scan given; a scan with --scan gives its barrier)";
     out << '\n';
+  }
+}
+
+// What the run's --rotors option would change, rotor by rotor.
+void write_rotor_options(std::ostream& out, const SpeciesCheck& c) {
+  for (const auto& [word, plans] : {std::pair{"free", &c.with_free_rotors}, std::pair{"auto", &c.with_auto_rotors}}) {
+    if (plans->empty()) continue;
+    out << "  With --rotors=" << word << ", a run would do this:\n";
+    for (const RotorPlan& p : *plans) out << "    - " << p.text << '\n';
   }
 }
 
@@ -201,6 +221,7 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   for (const std::string& n : c.notes) out << "  note: " << n << '\n';
   for (const Finding& f : c.findings) out << "  " << severity_word(f.severity) << ": " << f.text << '\n';
   write_instruction(out, c, settings);
+  write_rotor_options(out, c);
   out << '\n';
 }
 

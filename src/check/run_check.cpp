@@ -21,11 +21,7 @@ constexpr const char* kCfg = "sorvantelic.cfg";
 // be read keeps the defaults (298.15 K, KCAL).
 void take_settings(const RunSettings& h, CheckSettings& s) {
   if (const auto unit = energy_unit(h.eunit)) s.eunit = std::string(trimmed(*unit));
-  std::istringstream in(h.templist);
-  std::vector<double> temps;
-  for (double t; static_cast<int>(temps.size()) < h.ntemp && in >> t;)
-    if (t > 0) temps.push_back(t);
-  if (!temps.empty()) s.temps = temps;
+  if (const std::vector<double> temps = temperatures(h); !temps.empty()) s.temps = temps;
 }
 
 }  // namespace

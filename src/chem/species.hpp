@@ -52,6 +52,13 @@ struct Complaint {
   void raise_if_any() const;
 };
 
+// A one-dimensional free internal rotor written in place of a torsional
+// vibration (--rotors), in the suite's own rotor line.
+struct InternalRotor {
+  double moment = 0.0;  // reduced moment I(2,3), amu angstrom^2
+  int sigma = 1;        // the rotor's symmetry number: equivalent minima in a full turn
+};
+
 struct Species {
   std::string file;     // the file name as opened
   std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem", "Molpro", "TeraChem"
@@ -69,6 +76,9 @@ struct Species {
   std::vector<NormalMode> modes;  // every mode with its displacements, when printed
   std::string modes_unread;       // why printed modes could not be read (file, line, what); then no modes
   std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
+
+  // Free rotors written after the frequencies, in place of torsions taken out of them (none unless --rotors).
+  std::vector<InternalRotor> internal_rotors;
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string symnum_not_taken;        // why a printed one is not taken (not the molecule's); then no symnum

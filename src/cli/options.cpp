@@ -86,6 +86,18 @@ const std::vector<OptionEntry>& table() {
            throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
          o.run.composite_energy = v == "composite";
        }},
+      {{"--rotors"},
+       "HOW",
+       "free: in a run, each internal rotor whose torsion is clearly one normal mode becomes a one-dimensional "
+       "free rotor line (reduced moment, the rotor's symmetry number, dimension 1) in place of that vibration in "
+       ".vibs and .therm; auto: per rotor, the vibration or the free rotor, whichever gives S and Cp closer to the "
+       "hindered rotor (from --scan, else the barrier estimated from the frequency); a note for each (default: "
+       "neither)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v != "free" && v != "auto")
+           throw OptionError("option " + std::string(w) + " takes free or auto, not '" + std::string(v) + "'");
+         o.run.rotors = v == "free" ? RotorTreatment::Free : RotorTreatment::Auto;
+       }},
   };
   return t;
 }
@@ -120,7 +132,6 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
       continue;
     }
     if (a == "--scan" || a.starts_with("--scan=")) {
-      if (o.files.empty()) throw OptionError("--scan names the scan of the file before it, and there is none");
       std::string_view value;
       if (a.starts_with("--scan=")) {
         value = a.substr(7);
@@ -130,7 +141,17 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
         throw OptionError("option --scan needs a value (FILE)");
       }
       if (len_trim(value) == 0) throw OptionError("option --scan needs a file name");
-      o.scans[o.files.size() - 1] = std::string(value);
+      if (o.files.empty()) {
+        // Before the files: a run's ENTRY=SCANFILE.
+        const std::size_t eq = value.find('=');
+        if (eq == std::string_view::npos)
+          throw OptionError("--scan names the scan of the file before it, and there is none");
+        if (eq == 0 || eq + 1 == value.size())
+          throw OptionError("option --scan before the files takes ENTRY=SCANFILE, not '" + std::string(value) + "'");
+        o.run.scans[std::string(value.substr(0, eq))] = std::string(value.substr(eq + 1));
+      } else {
+        o.scans[o.files.size() - 1] = std::string(value);
+      }
       continue;
     }
     if (files_begun || a.size() < 2 || a[0] != '-') {
@@ -161,6 +182,10 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
   }
   if (o.json && !o.check) throw OptionError("--json goes with --check");
   if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");
+  if (!o.run.scans.empty() && o.check)
+    throw OptionError("--check takes its scan after the file it belongs to: FILE --scan SCAN");
+  if (!o.run.scans.empty() && o.run.rotors == RotorTreatment::None)
+    throw OptionError("--scan ENTRY=SCANFILE goes with --rotors");
   return o;
 }
 
@@ -176,6 +201,11 @@ std::string options_help() {
     s += "  " + words + "\n" + wrapped(entry.help);
   }
   s += "  FILE --scan=SCAN\n" + wrapped("with --check: SCAN is a one-dimensional dihedral scan of the species of FILE");
+  s += "  --scan=ENTRY=SCANFILE\n" +
+       wrapped(
+           "before the files, in a run with --rotors (repeatable): SCANFILE is a one-dimensional dihedral scan of "
+           "the entry whose file name is ENTRY, as the configuration writes it; --rotors=auto takes its "
+           "hindered rotor");
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "config/read_cfg.hpp"
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "textio/failure.hpp"
@@ -101,6 +103,14 @@ Stop entry_stop(const TextFile& cfg) {
   else if (read_free_text(line, {index, name, type}) == Outcome::EndOfFile)
     why = "the entry lacks its file name or structure type";
   return Stop{"STOP", cfg.name() + " line " + std::to_string(n) + ": " + why + ": '" + line + "'"};
+}
+
+std::vector<double> temperatures(const RunSettings& s) {
+  std::istringstream in(s.templist);
+  std::vector<double> temps;
+  for (double t; static_cast<int>(temps.size()) < s.ntemp && in >> t;)
+    if (t > 0) temps.push_back(t);
+  return temps;
 }
 
 }  // namespace x2q

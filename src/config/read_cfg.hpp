@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
@@ -41,6 +42,9 @@ enum class HeaderReader {
   Template,  // lines 1 and 4 to 7; 2 and 3 skipped
   Every,     // every line read for its value (the dialogue's own read-back)
 };
+
+// The positive temperatures of line 3, at most `ntemp` of them, K.
+std::vector<double> temperatures(const RunSettings& s);
 
 // The header of the open configuration file, from its current line (its
 // first), as `reader` reads it. Lines 1, 2, 4 and 5 are free-form reads, 3, 6

@@ -1,15 +1,26 @@
 #pragma once
 // What the command line chose for a run, handed down from the command line to
 // every step that depends on it (no step keeps a choice of its own).
+#include <map>
 #include <optional>
+#include <string>
 
 namespace x2q {
 
+// --rotors: what a run does with the internal rotors it finds.
+enum class RotorTreatment {
+  None,  // as printed: every torsion stays a vibration
+  Free,  // each clearly assigned torsion becomes a one-dimensional free rotor
+  Auto,  // per rotor, the vibration or the free rotor, whichever is closer to the hindered rotor
+};
+
 struct RunChoices {
-  bool symmetry_from_geometry = false;      // --symmetry=geometry
-  bool composite_energy = false;            // --energy=composite
-  std::optional<double> companion_timeout;  // --companion-timeout, seconds; none: no limit
-  bool lock_folders = true;                 // false: --no-lock
+  bool symmetry_from_geometry = false;           // --symmetry=geometry
+  bool composite_energy = false;                 // --energy=composite
+  std::optional<double> companion_timeout;       // --companion-timeout, seconds; none: no limit
+  bool lock_folders = true;                      // false: --no-lock
+  RotorTreatment rotors = RotorTreatment::None;  // --rotors
+  std::map<std::string, std::string> scans;      // --scan ENTRY=SCANFILE: entry file name -> its scan
 };
 
 }  // namespace x2q

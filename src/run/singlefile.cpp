@@ -5,6 +5,7 @@
 #include "readers/read_output.hpp"
 #include "run/file_context.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/rotor_choices.hpp"
 #include "run/species_choices.hpp"
 #include "run/species_pipeline.hpp"
 
@@ -22,6 +23,7 @@ void singlefile(std::string_view name, const RunChoices& choices) {
     settings.templist = fixed("298", 72);
     settings.punit = "ATM ";
     settings.grainline = fixed("10    400     500     50000", 72);
+    apply_rotor_choices(sp, "", choices, {298.0});
     run_species_pipeline(sp, settings, sp.ezpe, choices);
     note_frequencies(sp, "");
   });

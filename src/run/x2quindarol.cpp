@@ -19,6 +19,7 @@
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
 #include "run/named_copies_folder.hpp"
+#include "run/rotor_choices.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
@@ -57,6 +58,13 @@ void closing_lines() {
     else
       out.write_free({l});
   }
+}
+
+// A --scan whose ENTRY is none of the run's entries would go unused unseen.
+void note_unused_scans(const RunChoices& choices, const std::vector<std::string>& names) {
+  for (const auto& [entry, scan] : choices.scans)
+    if (std::find(names.begin(), names.end(), entry) == names.end())
+      note("--scan names '" + entry + "', which is no entry of this run: '" + scan + "' is not used");
 }
 
 // Relative energies of species from different programs or levels of theory
@@ -119,10 +127,13 @@ void batch(const RunChoices& choices) {
   Origins origins;  // as met, for the note at the end
   // The batch starts here: an earlier batch's list lasts through the dialogue and the checks.
   run_host_command(delete_command("energies"));
+  const std::vector<double> temps = temperatures(s);
+  std::vector<std::string> names;
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
+    names.push_back(name);
     TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
     with_file_context(name, [&] {
       note_copies_outside(name);
@@ -136,12 +147,15 @@ void batch(const RunChoices& choices) {
         sp = read_species(name);
         apply_species_choices(sp, choices);
       }
+      // The rotors change no energy, so the first WELL's reading needs none.
+      apply_rotor_choices(sp, trimmed(e.type), choices, temps);
       run_species_pipeline(sp, s, eref, choices);
       note_frequencies(sp, e.type);
       origins.add(sp.program, sp.level);
     });
   }
   cfg.close();
+  note_unused_scans(choices, names);
   note_mixed_origins(origins);
   writequindaroldat();
   closing_lines();
@@ -150,6 +164,11 @@ void batch(const RunChoices& choices) {
 }  // namespace
 
 int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices) {
+  if (!files.empty()) {
+    std::vector<std::string> names;
+    for (const std::string& f : files) names.push_back(species_name(f));
+    note_unused_scans(choices, names);
+  }
   if (files.empty()) {
     batch(choices);
     return 0;

@@ -22,7 +22,8 @@ void writekortal(const Species& sp, std::string_view grainline) {
 
   // The 2D rotor is not a degree of freedom in the count kortal reads.
   const auto nfreq = static_cast<std::int32_t>(sp.freqs.size());
-  const std::int32_t dof = nfreq + (rotors.krotor != 0.0 ? 1 : 0);
+  const std::int32_t dof =
+      nfreq + static_cast<std::int32_t>(sp.internal_rotors.size()) + (rotors.krotor != 0.0 ? 1 : 0);
   const std::string base = base_name(sp.file);
 
   static const Layout kCount("(I4,A16)");
@@ -31,7 +32,7 @@ void writekortal(const Species& sp, std::string_view grainline) {
   out.write_free({base});
   out.write_layout(kCount, {dof, std::string("  0   HAR   AMUA")});
   out.write_free({fixed(grainline, 72)});
-  writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d);
+  writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d, sp.internal_rotors);
   out.close();
 
   TextFile energies("energies", OpenMode::Append);

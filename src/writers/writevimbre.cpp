@@ -49,8 +49,8 @@ void writevimbre(const Species& sp, double eref, std::string_view eunit, std::in
 
   const double erel = (sp.ezpe - eref) * factor;
   // One line per frequency and per rotor that is present.
-  const std::int32_t nblock =
-      static_cast<std::int32_t>(sp.freqs.size()) + 2 - (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
+  const std::int32_t nblock = static_cast<std::int32_t>(sp.freqs.size() + sp.internal_rotors.size()) + 2 -
+                              (rotors.krotor == 0.0 ? 1 : 0) - (rotors.rotor2d == 0.0 ? 1 : 0);
 
   out.write_layout(therm::species_layout(), {std::string("none  "), base_name(sp.file), std::string(" "), erel});
   out.write_free({fixed(sp.stoich, 50)});
@@ -63,7 +63,7 @@ void writevimbre(const Species& sp, double eref, std::string_view eunit, std::in
   // The electronic ground level: energy 0.0, degeneracy the multiplicity.
   out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
   out.write_layout(therm::block_count_layout(), {nblock, std::string(" 'HAR'     AMUA")});
-  writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d);
+  writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d, sp.internal_rotors);
   out.close();
 }
 

@@ -251,6 +251,8 @@ struct Walk {
   json report;
   const json* sp = nullptr;  // the species of the block
   std::size_t species = 0, rotor = 0, row = 0, effect = 0, note = 0, finding = 0, instruction = 0, batch = 0;
+  std::string option;    // the --rotors block being read: "free" or "auto"
+  std::size_t plan = 0;  // the next rotor of that block
   const json& rot() const { return (*sp)["rotors"][rotor - 1]; }
 };
 
@@ -484,6 +486,24 @@ std::vector<Rule> report_rules() {
     EXPECT_EQ(m[1].str(), f["severity"] == "info" ? "note" : f["severity"].get<std::string>());
     expect_words(m[2], f["text"], "finding");
   });
+  // What each --rotors option would do: one line per rotor, the JSON's text, and
+  // for auto the two differences from the hindered rotor it chose by.
+  add(R"(^  With --rotors=(free|auto), a run would do this:$)", [](const auto& m, Walk& w) {
+    w.option = m[1];
+    w.plan = 0;
+    EXPECT_TRUE((*w.sp)["rotor_options"].contains(w.option)) << w.option;
+  });
+  add(R"(^    - (the rotor about atoms .*?)(?:; against the hindered rotor .* differ by at most (\S+) cal/mol/K for the free rotor and (\S+) for the vibration)?$)",
+      [](const auto& m, Walk& w) {
+        const json& p = (*w.sp)["rotor_options"][w.option].at(w.plan++);
+        const std::string text = m[0].str().substr(6);
+        expect_words(text, p["text"], "rotor plan");
+        EXPECT_EQ(m[2].matched, p.contains("free_rotor_off_jmolk"));
+        if (m[2].matched) {
+          expect_printed(m[2], p["free_rotor_off_jmolk"].get<double>() / kCalorie, "free rotor's difference");
+          expect_printed(m[3], p["vibration_off_jmolk"].get<double>() / kCalorie, "vibration's difference");
+        }
+      });
   add(R"(^  To treat the internal rotors:$)", [](const auto&, Walk& w) { EXPECT_FALSE((*w.sp)["rotors"].empty()); });
   add(R"(^    - bond (\d+)-(\d+): (?:take the frequency (\S+) cm-1(?: \(vibration line (\d+)\))?|find the torsional frequency by hand \(.*\) and take it) out of (\S+)\.vibs and (\S+)\.therm, and put in its place a one-dimensional internal rotor with reduced moment (\S+) amu A\^2 and symmetry number (\d+)(?:, barrier (\S+) kcal/mol \(the Fourier series above\)| \(free rotor: no scan given; a scan with --scan gives its barrier\))$)",
       [](const auto& m, Walk& w) {

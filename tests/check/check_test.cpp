@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,34 +11,13 @@
 #include <vector>
 
 #include "check/check_command.hpp"
+#include "support/scan_totals.hpp"
 #include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using x2qtest::has_finding;
 using x2qtest::run_check;
-
-namespace {
-
-// Energies of the completed points of a Gaussian relaxed scan, read straight
-// from the "Optimization completed" marks and the SCF lines before them.
-std::vector<double> scan_totals(const fs::path& log, const std::string& key) {
-  std::ifstream in(log);
-  std::vector<double> out;
-  double last = 0;
-  for (std::string l; std::getline(in, l);) {
-    const auto at = l.find(key);
-    if (at != std::string::npos) {
-      std::string v = l.substr(at + key.size());
-      std::replace(v.begin(), v.end(), 'D', 'E');
-      last = std::stod(v);
-    }
-    if (l.find("Optimization completed.") != std::string::npos) out.push_back(last);
-  }
-  return out;
-}
-
-}  // namespace
 
 TEST(Check, ReportsWhatTheLogsPrintAndWhatTheGeometrySays) {
   GAUSSIAN_OR_SKIP();
@@ -224,7 +204,7 @@ TEST(Check, ButadieneMethylRotorWithItsScan) {
   ASSERT_EQ(rot["scan"]["points"].size(), 13u);
   // The barrier lies at or a little above the highest scanned point (30 degree
   // steps miss the true top by little for a threefold potential).
-  const std::vector<double> e = scan_totals(scan, "E(B2PLYPD3) =");
+  const std::vector<double> e = x2qtest::scan_totals(scan, "E(B2PLYPD3) =");
   ASSERT_EQ(e.size(), 13u);
   const double top = (*std::max_element(e.begin(), e.end()) - e.front()) * 2625.4996394799;
   const double barrier = rot["fit"]["fourier"]["barrier_kjmol"];
@@ -297,4 +277,118 @@ TEST(Check, RevisionsDataTheNumberingLimitAndOneWording) {
   for (const char* words : {"empty.log: not a frequency-calculation output of a program x2quindarol reads",
                             "optonly.log: not a frequency-calculation output: no zero-point correction"})
     EXPECT_NE(refused.out.find(words), std::string::npos) << refused.out;
+}
+
+// Ethyl as a WELL: its CH2 torsion is the imaginary mode (114.6i cm-1, overlap
+// 0.97 with the torsion), not the 466.8 cm-1 wag, and the rotor is sixfold
+// (CH2 against CH3) as Arkane counts it; the advice removes nothing.
+TEST(Check, EthylTorsionIsItsImaginaryModeAndSixfold) {
+  REALWORLD_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  fs::create_symlink(x2qtest::realworld_dir() / "ethyl_cbsqb3.log", "ethyl.log");
+  x2qtest::write_file("sorvantelic.cfg",
+                      " KCAL\n 1\n 298.15\n BAR\n 1\n 1\n 10    400     900     50000\n 1 ethyl.log WELL\n");
+  const auto r = run_check({"--check", "--json"});
+  ASSERT_EQ(r.status, 1) << r.err;  // the imaginary frequency of a WELL stays an error
+  const json sp = json::parse(r.out)["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  const json& rot = sp["rotors"][0];
+  EXPECT_EQ(rot["symmetry_number"], 6);
+  EXPECT_EQ(rot["top_symmetry_number"], 2);
+  EXPECT_EQ(rot["frame_symmetry_number"], 3);
+  EXPECT_EQ(rot["torsional_mode"]["mode"], 1);
+  EXPECT_NEAR(rot["torsional_mode"]["frequency_cm1"].get<double>(), -114.6, 0.05);
+  EXPECT_NEAR(rot["torsional_mode"]["overlap"].get<double>(), 0.97, 0.005);
+  EXPECT_FALSE(has_finding(sp, "torsion-mode-weak"));
+  ASSERT_EQ(sp["rotor_options"]["free"].size(), 1u);
+  EXPECT_TRUE(sp["rotor_options"]["free"][0]["applied"].get<bool>());
+
+  const auto t = run_check({"--check"});
+  EXPECT_NE(t.out.find("torsional mode 1 at 114.63i cm-1 (imaginary)"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("remove nothing, and add a one-dimensional internal rotor with reduced moment 1.1148 amu A^2 "
+                       "and symmetry number 6"),
+            std::string::npos)
+      << t.out;
+  EXPECT_EQ(t.out.find("take the frequency"), std::string::npos);
+}
+
+// Ethyl's relaxed scan has six minima of one depth in a full turn (counted
+// from the log's own energies), the rotor's symmetry number, and its cosine
+// fit takes that period. The scan is taken without its trailing frequency job,
+// which only repeats the start.
+TEST(Check, EthylScanIsSixfoldAndSoIsItsCosineFit) {
+  REALWORLD_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path rw = x2qtest::realworld_dir();
+  const std::string scan = x2qtest::read_file(rw / "ethyl_scan_72.log");
+  const std::size_t end = scan.find("Normal termination");
+  ASSERT_NE(end, std::string::npos);
+  x2qtest::write_file("ethyl_scan.log", scan.substr(0, scan.find('\n', end) + 1));
+  std::vector<double> e = x2qtest::scan_totals("ethyl_scan.log", "E(UB+HF-LYP) =");
+  ASSERT_EQ(e.size(), 73u);  // 5 degree steps over a full turn, the start repeated at the end
+  e.pop_back();
+  const double top = *std::max_element(e.begin(), e.end()) - e.front();
+  int minima = 0;
+  for (std::size_t k = 0; k < e.size(); ++k) {
+    const double prev = e[(k + e.size() - 1) % e.size()], next = e[(k + 1) % e.size()];
+    if (e[k] <= prev && e[k] < next) {
+      ++minima;
+      EXPECT_LT(e[k] - e.front(), 0.05 * top) << "point " << k;
+    }
+  }
+  EXPECT_EQ(minima, 6);
+
+  const auto r = run_check({"--check", "--json", (rw / "ethyl_cbsqb3.log").string(), "--scan", "ethyl_scan.log"});
+  const json sp = json::parse(r.out)["species"][0];
+  ASSERT_EQ(sp["rotors"].size(), 1u);
+  const json& rot = sp["rotors"][0];
+  ASSERT_TRUE(rot.contains("fit")) << sp.dump(1);
+  EXPECT_EQ(rot["fit"]["cosine"]["sigma"], 6);
+  EXPECT_EQ(rot["scan"]["points"].size(), 73u);
+}
+
+// A scan whose points fall below its start: a warning with the lowest point's
+// angle and its depth below the start in the run's unit, from the log's own
+// energies (the start raised by 2 mhartree here).
+TEST(Check, AScanBelowItsStartFindsALowerConformer) {
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const fs::path g = x2qtest::gaussian_dir();
+  std::string scan = x2qtest::read_file(g / "butadiene12_scan_1_2.log");
+  const std::string start = "-0.15588134014829D+03", raised = "-0.15587934014829D+03";
+  for (std::size_t at; (at = scan.find(start)) != std::string::npos;) scan.replace(at, start.size(), raised);
+  x2qtest::write_file("raised_scan.log", scan);
+  const std::vector<double> e = x2qtest::scan_totals("raised_scan.log", "E(B2PLYPD3) =");
+  ASSERT_EQ(e.size(), 13u);
+  const auto low = std::min_element(e.begin(), e.end());
+  const double below_kcal = (e.front() - *low) * 627.509474;
+  const long point = low - e.begin();  // 30 degree steps from the start
+
+  const auto r = run_check({"--check", "--json", (g / "butadiene12.log").string(), "--scan", "raised_scan.log"});
+  const json sp = json::parse(r.out)["species"][0];
+  std::string text;
+  for (const json& f : sp.at("findings"))
+    if (f.at("code") == "scan-lower-conformer" && f.at("severity") == "warning") text = f.at("text");
+  ASSERT_FALSE(text.empty()) << sp.at("findings").dump(1);
+  const std::size_t deg = text.find(" deg from the start");
+  ASSERT_NE(deg, std::string::npos) << text;
+  const std::size_t deg_from = text.rfind(", ", deg) + 2;
+  EXPECT_NEAR(std::stod(text.substr(deg_from, deg - deg_from)), 30.0 * static_cast<double>(point), 3.0) << text;
+  const std::size_t lies = text.find("lies ") + 5;
+  EXPECT_NEAR(std::stod(text.substr(lies)), below_kcal, 1e-3) << text;
+  EXPECT_NE(text.find("kcal/mol below it"), std::string::npos) << text;
+}
+
+// H2O2 is chiral only by its conformation; its O-O rotor over a full turn
+// passes through both mirror forms, so with the rotor it is one species.
+TEST(Check, AFullTurnRotorMakesOneOpticalIsomer) {
+  x2qtest::TempCwd cwd;
+  const auto r = run_check({"--check", "--json", (x2qtest::fixture_dir() / "driver" / "h2o2.log").string()});
+  const json sp = json::parse(r.out)["species"][0];
+  EXPECT_EQ(sp["symmetry"]["optical_isomers"], 2);
+  bool said = false;
+  for (const json& f : sp.at("findings"))
+    said = said || (f.at("code") == "optical-isomers-with-rotor" &&
+                    f.at("text").get<std::string>().find("optical-isomer count is 1, not 2") != std::string::npos);
+  EXPECT_TRUE(said) << sp.at("findings").dump(1);
 }

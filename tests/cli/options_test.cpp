@@ -71,6 +71,11 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
       {{"--check", "a.log", "--scan"}, "option --scan needs a value (FILE)"},
+      {{"--rotors=hindered"}, "option --rotors takes free or auto, not 'hindered'"},
+      {{"--rotors=auto", "--scan", "=s.log"}, "option --scan before the files takes ENTRY=SCANFILE, not '=s.log'"},
+      {{"--scan", "a.log=s.log"}, "--scan ENTRY=SCANFILE goes with --rotors"},
+      {{"--check", "--scan", "a.log=s.log", "a.log"},
+       "--check takes its scan after the file it belongs to: FILE --scan SCAN"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.front());
@@ -98,11 +103,22 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(r.run.composite_energy);
   EXPECT_FALSE(r.check);
   EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+  EXPECT_EQ(r.run.rotors, x2q::RotorTreatment::None);
+}
+
+// A run's scans come before the files, keyed by the entry's file name (which may hold '=' itself only in the scan).
+TEST(Options, RunScansNameTheirEntry) {
+  const RunOptions o = parse({"--rotors=auto", "--scan", "ethyl.log=scans/ethyl_scan.log", "--scan=b.out=b=1.log"});
+  EXPECT_EQ(o.run.rotors, x2q::RotorTreatment::Auto);
+  EXPECT_EQ(o.run.scans,
+            (std::map<std::string, std::string>{{"ethyl.log", "scans/ethyl_scan.log"}, {"b.out", "b=1.log"}}));
+  EXPECT_TRUE(o.files.empty());
+  EXPECT_EQ(parse({"--rotors", "free", "x.log"}).run.rotors, x2q::RotorTreatment::Free);
 }
 
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
   for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
-                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN"})
+                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN", "--rotors=HOW", "--scan=ENTRY=SCANFILE"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }

@@ -86,6 +86,14 @@ fs::path qm_dir() {
 }
 
 bool data_required() { return X2Q_REQUIRE_DATA_ON != 0; }
+fs::path realworld_dir() {
+  const char* env = std::getenv("X2Q_REALWORLD_DIR");
+  const fs::path g = gaussian_dir();
+  fs::path p = env && *env ? fs::path(env) : g.empty() ? fs::path() : g.parent_path() / "realworld";
+  std::error_code ec;
+  if (!p.empty() && fs::is_directory(p, ec) && fs::exists(p / "SOURCES.md", ec)) return fs::absolute(p);
+  return {};
+}
 
 fs::path fixture_dir() { return fs::path(X2Q_FIXTURE_DIR); }
 fs::path bin_dir() { return fs::path(X2Q_BIN_DIR); }

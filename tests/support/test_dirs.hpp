@@ -38,6 +38,10 @@ std::vector<std::filesystem::path> frequency_logs();
 std::filesystem::path qm_dir();
 // True when the build was configured with X2Q_REQUIRE_DATA=ON.
 bool data_required();
+// The folder of real outputs that show uncommon cases (X2Q_REALWORLD_DIR in the
+// environment, else "realworld" beside the Gaussian folder); empty when absent.
+// Use REALWORLD_OR_SKIP().
+std::filesystem::path realworld_dir();
 std::filesystem::path fixture_dir();
 std::filesystem::path bin_dir();
 
@@ -68,3 +72,7 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
 
 #define QM_OR_SKIP() \
   X2Q_DATA_OR_SKIP(x2qtest::qm_dir().empty(), "folder of real quantum-chemistry outputs not found (set X2Q_QM_DIR)")
+
+#define REALWORLD_OR_SKIP()                          \
+  X2Q_DATA_OR_SKIP(x2qtest::realworld_dir().empty(), \
+                   "folder of real-world Gaussian outputs not found (set X2Q_REALWORLD_DIR)")

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <stdexcept>
 
 #include "analysis/bonds.hpp"
@@ -175,6 +176,7 @@ std::vector<Rotor> find_rotors(const std::vector<Atom>& atoms, const std::vector
       r.pivots = {pt + 1, pf + 1};
       r.sigma = axial_symmetry_number(atoms, top, pt, pf);
       r.frame_sigma = axial_symmetry_number(atoms, frame, pt, pf);
+      r.symmetry_number = std::lcm(r.sigma, r.frame_sigma);
       std::sort(top.begin(), top.end());
       for (int k : top) r.top.push_back(k + 1);
       r.bond_length = d;

@@ -13,6 +13,11 @@ struct Rotor {
   std::vector<int> top;         // 1-based, ascending, the top's pivot included: the lighter side
   int sigma = 1;                // rotor symmetry number: rotations about the pivot axis that map the top onto itself
   int frame_sigma = 1;          // the same count for the other side (the potential can repeat more often than sigma)
+  // The rotor's symmetry number: equivalent minima in a full turn of the top
+  // against the frame, lcm(sigma, frame_sigma) (CH2 against CH3: 6; CH3
+  // against CH3: 3). With the molecule's external symmetry number it makes up
+  // the proper symmetry count of the molecule with the rotor turning freely.
+  int symmetry_number = 1;
   double bond_length = 0;       // angstrom
   double bond_order = 1;        // estimated from the length (see rotors.cpp); about 1 for a plain single bond
   bool partial_double = false;  // conjugated or amide-like: shorter than a single bond, or unsaturated at both ends

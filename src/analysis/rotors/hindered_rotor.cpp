@@ -166,13 +166,16 @@ RotorComparison compare_rotor_with_harmonic(const HinderedRotor& rotor, double f
   c.spectrum = rotor_levels(rotor, tmax);
   const double to_kj = 1.0 / phys::kjmol_wavenumber;
   c.zpe_rotor = c.spectrum.zpe() * to_kj;
-  c.zpe_harmonic = 0.5 * freq * to_kj;
+  // An imaginary torsion (freq < 0) is no vibration of the species: the rotor
+  // is compared with nothing in its place.
+  const bool harmonic = freq > 0;
+  c.zpe_harmonic = harmonic ? 0.5 * freq * to_kj : 0.0;
   c.dzpe = c.zpe_rotor - c.zpe_harmonic;
   for (const double t : temps) {
     RotorVsHarmonic r;
     r.t = t;
     r.rotor = rotor_thermo(c.spectrum, rotor.sigma, t);
-    r.harmonic = harmonic_thermo(freq, t);
+    r.harmonic = harmonic ? harmonic_thermo(freq, t) : ModeThermo{1.0, 0.0, 0.0, 0.0};
     r.ds = r.rotor.s - r.harmonic.s;
     r.dcp = r.rotor.cp - r.harmonic.cp;
     r.dh = r.rotor.h - r.harmonic.h;

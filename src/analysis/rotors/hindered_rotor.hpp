@@ -64,7 +64,8 @@ struct RotorComparison {
 };
 
 // The rotor against the torsional mode `freq` (cm-1) kept as a vibration, at
-// each temperature (K).
+// each temperature (K). An imaginary mode (freq < 0) counts as no vibration:
+// the harmonic side is then zero (q 1).
 RotorComparison compare_rotor_with_harmonic(const HinderedRotor& rotor, double freq, const std::vector<double>& temps);
 
 }  // namespace x2q

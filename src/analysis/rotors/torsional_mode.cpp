@@ -47,6 +47,10 @@ Eigen::MatrixXd external_motions(const std::vector<Atom>& atoms, const std::vect
 }
 
 // Unit vector of the mass-weighted displacement with the external motion taken out; zero when nothing is left.
+bool candidate(const NormalMode& m, TorsionCandidates candidates) {
+  return !m.disp.empty() && (m.freq >= 0 || candidates == TorsionCandidates::RealAndImaginary);
+}
+
 Eigen::VectorXd internal_unit(Eigen::VectorXd v, const Eigen::MatrixXd& ext) {
   v -= ext * (ext.transpose() * v);
   const double norm = v.norm();
@@ -100,16 +104,17 @@ std::vector<double> torsion_overlaps(const std::vector<Atom>& atoms, const std::
   return overlaps;
 }
 
-TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes, const Rotor& rotor) {
-  return torsional_mode(atoms, masses_of(atoms), modes, rotor);
+TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes, const Rotor& rotor,
+                             TorsionCandidates candidates) {
+  return torsional_mode(atoms, masses_of(atoms), modes, rotor, candidates);
 }
 
 TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<double>& masses,
-                             const std::vector<NormalMode>& modes, const Rotor& rotor) {
+                             const std::vector<NormalMode>& modes, const Rotor& rotor, TorsionCandidates candidates) {
   const auto overlaps = torsion_overlaps(atoms, masses, modes, rotor);
   TorsionalMode best;
   for (std::size_t k = 0; k < modes.size(); ++k) {
-    if (modes[k].freq < 0 || modes[k].disp.empty()) continue;
+    if (!candidate(modes[k], candidates)) continue;
     const int number = static_cast<int>(k) + 1;
     if (best.mode == 0 || overlaps[k] > best.overlap) {
       best.next_mode = best.mode;
@@ -127,15 +132,15 @@ TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<d
 }
 
 std::vector<TorsionalMode> torsional_modes(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes,
-                                           const std::vector<Rotor>& rotors) {
+                                           const std::vector<Rotor>& rotors, TorsionCandidates candidates) {
   const std::vector<double> masses = masses_of(atoms);
   std::vector<std::vector<double>> overlaps;
   std::vector<TorsionalMode> alone;
   for (const Rotor& r : rotors) {
     overlaps.push_back(torsion_overlaps(atoms, masses, modes, r));
-    alone.push_back(torsional_mode(atoms, masses, modes, r));
+    alone.push_back(torsional_mode(atoms, masses, modes, r, candidates));
   }
-  const auto usable = [&](std::size_t k) { return modes[k].freq >= 0 && !modes[k].disp.empty(); };
+  const auto usable = [&](std::size_t k) { return candidate(modes[k], candidates); };
 
   std::vector<TorsionalMode> out(rotors.size());
   std::vector<char> rotor_done(rotors.size(), 0), mode_used(modes.size(), 0);

@@ -30,18 +30,26 @@ std::vector<double> torsion_overlaps(const std::vector<Atom>& atoms, const std::
 std::vector<double> torsion_overlaps(const std::vector<Atom>& atoms, const std::vector<double>& masses,
                                      const std::vector<NormalMode>& modes, const Rotor& rotor);
 
-// The real mode of largest overlap (an imaginary mode is a reaction coordinate,
-// not a vibration to exchange for a rotor). Not the lowest frequency: in a
-// ring compound the lowest mode is often the ring's.
-TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes, const Rotor& rotor);
+// Which modes may be a torsion: the real ones, and with `imaginary` also the
+// imaginary ones. A transition state's imaginary mode is its reaction
+// coordinate, never a torsion; a minimum's may be one (ethyl's CH2 torsion
+// comes out imaginary where its barrier is tiny).
+enum class TorsionCandidates { Real, RealAndImaginary };
+
+// The candidate mode of largest overlap. Not the lowest frequency: in a ring
+// compound the lowest mode is often the ring's.
+TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes, const Rotor& rotor,
+                             TorsionCandidates candidates = TorsionCandidates::Real);
 TorsionalMode torsional_mode(const std::vector<Atom>& atoms, const std::vector<double>& masses,
-                             const std::vector<NormalMode>& modes, const Rotor& rotor);
+                             const std::vector<NormalMode>& modes, const Rotor& rotor,
+                             TorsionCandidates candidates = TorsionCandidates::Real);
 
 // One mode for each rotor and no mode for two, as the rotors replace them in
 // the vibrations: the rotor-mode pairs of largest overlap are taken first, so
 // a rotor whose best mode went to another gets its best free one, marked shared
 // (and most often weak).
 std::vector<TorsionalMode> torsional_modes(const std::vector<Atom>& atoms, const std::vector<NormalMode>& modes,
-                                           const std::vector<Rotor>& rotors);
+                                           const std::vector<Rotor>& rotors,
+                                           TorsionCandidates candidates = TorsionCandidates::Real);
 
 }  // namespace x2q

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
+#include "analysis/symmetry/symmetry.hpp"
 #include "analysis/test_geometry.hpp"
 #include "support/test_dirs.hpp"
 
@@ -245,6 +247,90 @@ TEST(Rotors, EverySharedFrequencyLog) {
       EXPECT_EQ(rotors[k].sigma, want[k].sigma);
       EXPECT_EQ(rotors[k].partial_double, want[k].partial_double);
       EXPECT_EQ(rotors[k].partial_bond, want[k].partial_bond);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Equivalent minima of a rotor counted by brute force: the twists of the top
+// about the bond, in a 1-degree grid over a full turn, that give back the same
+// geometry up to a rigid motion (every element pair's sorted distances equal
+// within the rotor code's tolerance: a real methyl is threefold only so far),
+// each run of neighbouring twists counted once.
+int twists_giving_the_same_geometry(const std::vector<x2q::Atom>& atoms, const x2q::Rotor& r) {
+  const auto fingerprint = [](const std::vector<x2q::Atom>& g) {
+    std::map<std::pair<int, int>, std::vector<double>> d;
+    for (std::size_t i = 0; i < g.size(); ++i)
+      for (std::size_t j = i + 1; j < g.size(); ++j)
+        d[std::minmax(g[i].atnum, g[j].atnum)].push_back(std::hypot(g[i].x - g[j].x, g[i].y - g[j].y, g[i].z - g[j].z));
+    for (auto& [pair, list] : d) std::sort(list.begin(), list.end());
+    return d;
+  };
+  const auto same = [](const auto& a, const auto& b) {
+    for (const auto& [pair, list] : a)
+      for (std::size_t k = 0; k < list.size(); ++k)
+        if (std::fabs(list[k] - b.at(pair)[k]) > x2q::kRotorSymmetryTolerance) return false;
+    return true;
+  };
+  const auto reference = fingerprint(atoms);
+  const x2q::Atom& p = atoms[static_cast<std::size_t>(r.pivots[0] - 1)];
+  const x2q::Atom& q = atoms[static_cast<std::size_t>(r.pivots[1] - 1)];
+  double u[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
+  const double n = std::hypot(u[0], u[1], u[2]);
+  for (double& c : u) c /= n;
+  std::vector<bool> same_at(360);
+  for (int deg = 0; deg < 360; ++deg) {
+    const double t = deg * 3.14159265358979323846 / 180.0, c = std::cos(t), s = std::sin(t);
+    std::vector<x2q::Atom> g = atoms;
+    for (int k : r.top) {
+      x2q::Atom& a = g[static_cast<std::size_t>(k - 1)];
+      const double v[3] = {a.x - p.x, a.y - p.y, a.z - p.z};
+      const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+      const double cr[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      // Rodrigues' rotation of v about u by t.
+      a.x = p.x + v[0] * c + cr[0] * s + u[0] * dot * (1 - c);
+      a.y = p.y + v[1] * c + cr[1] * s + u[1] * dot * (1 - c);
+      a.z = p.z + v[2] * c + cr[2] * s + u[2] * dot * (1 - c);
+    }
+    same_at[static_cast<std::size_t>(deg)] = same(reference, fingerprint(g));
+  }
+  int runs = 0;
+  for (std::size_t deg = 0; deg < 360; ++deg) runs += same_at[deg] && !same_at[(deg + 359) % 360];
+  return runs;
+}
+
+// The rotor's symmetry number counts both ends: CH2 against CH3 and a methyl
+// against a phenyl are sixfold, two methyls threefold. Checked against the
+// brute count of equivalent twists, and, with the external symmetry number,
+// against the proper symmetry count of the molecule with the rotor free (ethane
+// 6 x 3 = 18 of its G36; ethyl and toluene 1 x 6).
+TEST(Rotors, SymmetryNumberCountsTopAndFrame) {
+  ZMatrix toluene = phenyl_with(6, 1.51);
+  for (double phi : {90.0, -30.0, -150.0}) toluene.add(1, 11, 1.09, 0, 111.0, 1, phi);
+  ZMatrix nitromethane;
+  nitromethane.first(6).second(7, 0, 1.49).third(8, 1, 1.22, 0, 117.0).add(8, 1, 1.22, 0, 117.0, 2, 180);
+  for (double phi : {90.0, -30.0, -150.0}) nitromethane.add(1, 0, 1.09, 1, 108.0, 2, phi);
+  struct Case {
+    const char* name;
+    std::vector<x2q::Atom> atoms;
+    int symmetry_number, free_rotor_count;  // the rotor's; external x rotor's (0: not checked)
+  };
+  std::vector<Case> cases = {{"ethane", ethane().atoms(), 3, 18},
+                             {"toluene", toluene.atoms(), 6, 6},
+                             {"nitromethane", nitromethane.atoms(), 6, 6}};
+  const auto realworld = x2qtest::realworld_dir();
+  if (!realworld.empty()) cases.push_back({"ethyl", x2qtest::last_orientation(realworld / "ethyl_cbsqb3.log"), 6, 6});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rotors = x2q::find_rotors(c.atoms);
+    ASSERT_EQ(rotors.size(), 1u);
+    EXPECT_EQ(rotors[0].symmetry_number, c.symmetry_number);
+    EXPECT_EQ(rotors[0].symmetry_number, twists_giving_the_same_geometry(c.atoms, rotors[0]));
+    if (c.free_rotor_count) {
+      EXPECT_EQ(x2q::find_symmetry(c.atoms).sigma * rotors[0].symmetry_number, c.free_rotor_count);
     }
   }
 }
