@@ -4,12 +4,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "chem/energy_unit.hpp"
 #include "chem/units.hpp"
 #include "config/read_cfg.hpp"
 #include "run/species_name.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/text_file.hpp"
+#include "writers/energy_diagram.hpp"
 
 namespace x2q {
 
@@ -21,18 +23,16 @@ constexpr const char* kCfg = "sorvantelic.cfg";
 // be read keeps the defaults (298.15 K, KCAL).
 void take_settings(const RunSettings& h, CheckSettings& s) {
   if (const auto unit = energy_unit(h.eunit)) s.eunit = std::string(trimmed(*unit));
-  std::istringstream in(h.templist);
-  std::vector<double> temps;
-  for (double t; static_cast<int>(temps.size()) < h.ntemp && in >> t;)
-    if (t > 0) temps.push_back(t);
-  if (!temps.empty()) s.temps = temps;
+  if (const std::vector<double> temps = header_temperatures(h); !temps.empty()) s.temps = temps;
 }
 
 }  // namespace
 
-int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
+int run_check(std::vector<CheckEntry> entries, bool json, bool composite, const std::vector<StatedChannel>& channels,
+              const std::string& diagram) {
   CheckSettings settings;
   settings.composite_energy = composite;
+  settings.channels = channels;
   std::error_code ec;
   const bool have_cfg = std::filesystem::is_regular_file(kCfg, ec);
   if (entries.empty() && !have_cfg) throw IoFailure(kCfg, std::string("cannot open '") + kCfg + "': no such file");
@@ -62,6 +62,10 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
   else
     write_check_text(report, std::cout);
   std::cout.flush();
+  if (!diagram.empty()) {
+    const auto unit = energy_unit_named(settings.eunit);
+    write_energy_diagram(diagram, report.network, report.network_members, unit ? *unit : EnergyUnit::KcalPerMol);
+  }
   return report.status();
 }
 

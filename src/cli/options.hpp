@@ -21,6 +21,8 @@ struct RunOptions {
   bool symmetry_from_geometry = false;       // --symmetry=geometry
   bool composite_energy = false;             // --energy=composite
   std::map<std::size_t, std::string> scans;  // --scan FILE after a file: index in `files` -> scan
+  std::vector<std::string> channels;         // --channel TS=A+B:C+D, each as given (repeatable)
+  std::string diagram;                       // --diagram FILE.svg: the network's energy diagram; empty: none
 };
 
 // A command line that cannot be taken: names the offending argument. Exit status 2.

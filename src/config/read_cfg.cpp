@@ -1,6 +1,7 @@
 #include "config/read_cfg.hpp"
 
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "textio/failure.hpp"
@@ -21,6 +22,14 @@ void read_value(TextFile& cfg, RunSettings& s, int line, const std::vector<Ref>&
 
 void RunSettings::need(int line) const {
   if (const std::exception_ptr& e = unreadable.at(static_cast<std::size_t>(line - 1))) std::rethrow_exception(e);
+}
+
+std::vector<double> header_temperatures(const RunSettings& s) {
+  std::istringstream in(s.templist);
+  std::vector<double> temps;
+  for (double t; static_cast<int>(temps.size()) < s.ntemp && in >> t;)
+    if (t > 0) temps.push_back(t);
+  return temps;
 }
 
 RunSettings read_cfg_header(TextFile& cfg) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
@@ -28,6 +29,10 @@ struct RunSettings {
   std::array<std::exception_ptr, 7> unreadable;
   void need(int line) const;
 };
+
+// The positive temperatures of line 3, at most as many as line 2 gives (K);
+// empty when none can be read.
+std::vector<double> header_temperatures(const RunSettings& s);
 
 // The header of the open configuration file, from its current line (its
 // first). Lines 1, 2, 4 and 5 are free-form reads, 3, 6 and 7 whole lines;

@@ -24,6 +24,7 @@ std::string hartree(double e) {
 }  // namespace
 
 void set_species_choices(const SpeciesChoices& choices) { g_choices = choices; }
+const SpeciesChoices& species_choices() { return g_choices; }
 
 void apply_species_choices(Species& sp, bool quiet) {
   const auto note = [quiet](const std::string& text) {

@@ -12,6 +12,7 @@ struct SpeciesChoices {
 };
 
 void set_species_choices(const SpeciesChoices& choices);
+const SpeciesChoices& species_choices();
 
 // Replaces what the choices say (with a note on standard error for each value
 // replaced). A program that printed no symmetry number gets the geometry's,

@@ -16,6 +16,7 @@
 #include "run/file_context.hpp"
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/network_summary.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
@@ -85,7 +86,8 @@ void batch() {
   for (int line : {1, 2, 4}) s.need(line);
 
   static const Layout progress("(A19,T21,A20)");
-  Origins origins;  // as met, for the note at the end
+  Origins origins;                 // as met, for the note at the end
+  std::vector<BatchSpecies> kept;  // for the network at the end
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
@@ -104,12 +106,16 @@ void batch() {
       run_species_pipeline(sp, s, eref);
       note_frequencies(sp, e.type);
       origins.add(sp.program, sp.level);
+      const bool composite = species_choices().composite_energy && !sp.composite.empty();
+      kept.push_back({std::string(trimmed(base_name(name))), std::string(trimmed(e.type)), sp, sp.ezpe,
+                      composite ? sp.composite.back().method + " (0 K)" : "E+ZPE"});
     });
   }
   cfg.close();
   note_mixed_origins(origins);
   writequindaroldat();
   closing_lines();
+  network_summary(kept, header_temperatures(s), std::string(trimmed(s.eunit)));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"
@@ -169,9 +170,11 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
         x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n", (cwd.path() / "tools").string());
     ASSERT_EQ(r.status, 0) << r.err;
     // The main batch's logs were computed at different levels of theory: the
-    // one note a batch of them gives; dvb alone gives none.
+    // one note a batch of them gives before the summary of its network (its
+    // TSs); dvb alone gives none.
     if (batch.size() > 1) {
-      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+      const std::string err = x2qtest::before_network(r.err);
+      EXPECT_EQ(err.substr(0, err.find('\n') + 1), err);
       EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
           << r.err;
     } else {

@@ -255,7 +255,8 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   EXPECT_EQ(line10("c2h4"), (std::vector<std::string>{"1", "1", "1"}));
   const auto energies = energies_file();
   for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
-  const auto notes = notes_of(r.err);
+  // (The summary of the network after it has notes of its own.)
+  const auto notes = notes_of(x2qtest::before_network(r.err));
   ASSERT_EQ(notes.size(), 1u) << r.err;
   EXPECT_NE(notes[0].find("different levels of theory"), std::string::npos);
 }

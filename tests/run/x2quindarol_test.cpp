@@ -131,8 +131,11 @@ TEST_F(Run, BatchOverTheRealLogs) {
   std::string want = kKeep;
   for (const auto& s : species) want += progress(s);
   EXPECT_EQ(r.out, want + kClosing);
-  // These logs were computed at different levels of theory: the one note the batch gives.
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+  // These logs were computed at different levels of theory: the one note the
+  // batch gives before the summary of its network (ts1's channels, on standard error).
+  const std::string err = x2qtest::before_network(r.err);
+  EXPECT_EQ(err.substr(0, err.find('\n') + 1), err);
+  EXPECT_NE(r.err.find("ch4 + nh2 <-> ch3 + nh3"), std::string::npos) << r.err;
   EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
       << r.err;
   EXPECT_EQ(r.status, 0);
