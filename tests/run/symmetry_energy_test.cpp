@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/printed_log.hpp"
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
@@ -20,38 +21,15 @@
 
 namespace fs = std::filesystem;
 using x2qtest::lines_of;
+using x2qtest::printed;
+using x2qtest::Printed;
 using x2qtest::read_file;
+using x2qtest::words;
 using x2qtest::write_file;
 
 namespace {
 
 constexpr double kHartreeKcal = 627.509474;  // CODATA 2018, kcal/mol per hartree
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
-
-// What a log prints: the E+ZPE line, the CBS-QB3 0 K energy, Gaussian's
-// rotational symmetry number (none for an atom).
-struct Printed {
-  double ezpe = 0;
-  std::optional<double> cbs0;
-  std::optional<int> symnum;
-};
-
-Printed printed(const fs::path& log) {
-  std::ifstream in(log);
-  Printed p;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(" Sum of electronic and zero-point Energies=", 0) == 0) p.ezpe = std::stod(words(l).at(6));
-    if (const auto at = l.find("CBS-QB3 (0 K)="); at != std::string::npos) p.cbs0 = std::stod(l.substr(at + 14));
-    if (l.rfind(" Rotational symmetry number", 0) == 0) p.symnum = std::stoi(words(l).at(3));
-  }
-  return p;
-}
 
 struct Entry {
   std::string base, type;

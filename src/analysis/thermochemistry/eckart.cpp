@@ -70,25 +70,28 @@ double eckart_factor(double imag_freq, double v_forward, double v_reverse, doubl
   const double rt = phys::gas_constant * t / 1000.0;  // kJ/mol
   const double v1 = std::min(v_forward, v_reverse);
   // x = E/RT from the higher side; the integrand exp(ln P - x + V1/RT) falls as
-  // e^-x beyond the barrier top, so 60 past the later of the top and the peak is
-  // enough to 1e-26.
+  // e^-x beyond the barrier top (where the peak lies at or below), so 60 past
+  // the top is enough to 1e-26.
   const double top = v1 / rt;
   auto f = [&](double x) {
     return x <= 0.0 ? 0.0 : std::exp(eckart_log_transmission(imag_freq, v_forward, v_reverse, x * rt) - x + top);
   };
-  const double upper = top + 60.0;
+  // P grows as sqrt(E) from the higher side: in s = sqrt(x) the integrand
+  // 2 s f(s^2) is smooth, and Simpson's rule converges at its usual rate.
+  auto g = [&](double s) { return 2.0 * s * f(s * s); };
+  const double upper = std::sqrt(top + 60.0);
   // Composite Simpson, halving the step until two estimates agree.
   int n = 256;
   double h = upper / n;
-  double ends = f(0.0) + f(upper), odd = 0.0, even = 0.0;
-  for (int i = 1; i < n; ++i) (i % 2 ? odd : even) += f(i * h);
+  double ends = g(0.0) + g(upper), odd = 0.0, even = 0.0;
+  for (int i = 1; i < n; ++i) (i % 2 ? odd : even) += g(i * h);
   double estimate = h / 3.0 * (ends + 4.0 * odd + 2.0 * even);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 16; ++round) {
     even += odd;
     odd = 0.0;
     n *= 2;
     h /= 2.0;
-    for (int i = 1; i < n; i += 2) odd += f(i * h);
+    for (int i = 1; i < n; i += 2) odd += g(i * h);
     const double next = h / 3.0 * (ends + 4.0 * odd + 2.0 * even);
     const bool converged = std::abs(next - estimate) <= 1e-10 * std::abs(next);
     estimate = next;
