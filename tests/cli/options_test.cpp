@@ -58,6 +58,10 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
       {{"--check", "a.log", "--scan"}, "option --scan needs a value (FILE)"},
+      {{"--channel=ts1=ch4"}, "option --channel: 'ts1=ch4' is not TS=A+B:C+D"},
+      {{"--channel", "ts1=a+:b"}, "option --channel: 'ts1=a+:b' names an empty species"},
+      {{"--diagram="}, "option --diagram needs a file name"},
+      {{"--diagram=d.svg", "a.log"}, "--channel and --diagram go with --check or with a batch run (no file named)"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.front());
@@ -85,11 +89,17 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(r.composite_energy);
   EXPECT_FALSE(r.check);
   EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+  // The network's options: --channel repeats, each kept as given.
+  const RunOptions n = parse({"--channel", "ts1=ch4+h:ch3+h2", "--channel=ts2=a:b", "--diagram", "net.svg"});
+  EXPECT_EQ(n.channels, (std::vector<std::string>{"ts1=ch4+h:ch3+h2", "ts2=a:b"}));
+  EXPECT_EQ(n.diagram, "net.svg");
+  EXPECT_TRUE(n.files.empty());
 }
 
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
-  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
-                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN"})
+  for (const char* o :
+       {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json", "--symmetry=WHERE",
+        "--energy=WHICH", "--channel=TS=A+B:C+D", "--diagram=FILE.svg", "--scan=SCAN"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }
