@@ -58,4 +58,29 @@ TEST(NetworkSummary, EndsTheBatchOnStandardErrorAndChangesNoFile) {
   EXPECT_EQ(rest, plain.files);
 }
 
+// The TS log has no composite line: with --energy=composite its E+ZPE lands
+// far below the well, and the run says so in a note after the table.
+TEST(NetworkSummary, MixedEnergyKindsAreANoteInARun) {
+  GAUSSIAN_OR_SKIP();
+  for (const char* p : {"pelvoran", "kortal", "vimbre"})
+    if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
+  const fs::path g = x2qtest::gaussian_dir(), well = g.parent_path() / "realworld" / "ethyl_cbsqb3.log";
+  if (!fs::exists(well)) GTEST_SKIP() << "no " << well;
+  x2qtest::TempCwd cwd;
+  fs::create_symlink(well, "ethyl.log");
+  for (const char* f : {"ts_h_c2h4.log", "c2h4.log", "h.log"}) fs::create_symlink(g / f, f);
+  x2qtest::write_file("sorvantelic.cfg",
+                      " KCAL\n 1\n 298.15\n ATM\n 1\n 1\n 10    400     900     50000\n"
+                      " 1 ethyl.log WELL\n 2 ts_h_c2h4.log TS\n 3 c2h4.log PROD\n 4 h.log PROD\n");
+  const auto r = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--energy=composite"}, "n\n",
+                                      x2qtest::bin_dir().string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string summary = r.err.substr(x2qtest::before_network(r.err).size());
+  EXPECT_NE(summary.find("ethyl <-> c2h4 + h  (mixed levels)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("x2quindarol: note: the barriers of ts_h_c2h4 compare energies of different kinds"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("-58.0773"), std::string::npos) << summary;  // the TS below its well, as said
+}
+
 }  // namespace
