@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <map>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
