@@ -23,6 +23,7 @@
 namespace {
 
 using Eigen::Vector3d;
+using symtest::alkane;
 using symtest::atom;
 using symtest::Geometry;
 
@@ -56,23 +57,6 @@ Geometry graphene_flake(double radius) {
       if ((p - q).norm() > 0.1 && (p - q).norm() < cc + 0.1) nb.push_back(q);
     if (nb.size() == 2) g.push_back(atom(1, p + 1.08 * (2 * p - nb[0] - nb[1]).normalized()));
   }
-  return g;
-}
-
-// All-trans n-alkane CnH2n+2, carbons in the xy plane; the end hydrogens are
-// placed roughly, so only that plane is left: Cs.
-Geometry alkane(int n) {
-  Geometry g;
-  const double dx = 1.26, dy = 0.44;
-  for (int i = 0; i < n; ++i) {
-    const double s = (i % 2 == 0) ? 1.0 : -1.0;
-    const Vector3d c(i * dx, s * dy, 0);
-    g.push_back(atom(6, c));
-    g.push_back(atom(1, c + Vector3d(0, s * 0.63, 0.89)));
-    g.push_back(atom(1, c + Vector3d(0, s * 0.63, -0.89)));
-  }
-  g.push_back(atom(1, Vector3d(-1.03, 0.44, 0) + Vector3d(0, 0.2, 0)));
-  g.push_back(atom(1, Vector3d(n * dx - 0.23, (n % 2 == 0 ? 1 : -1) * 0.64, 0)));
   return g;
 }
 

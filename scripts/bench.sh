@@ -17,7 +17,7 @@ bin=$build/bin
 gaussian=${X2Q_GAUSSIAN_DIR:-$src/../shared/gaussian}
 tmp=${TMPDIR:-/tmp}
 
-for p in bench_readers bench_program_readers bench_symmetry bench_batch bench_kortal x2q_batchrun x2quindarol pelvoran kortal vimbre; do
+for p in bench_readers bench_program_readers bench_symmetry bench_torsions bench_batch bench_kortal x2q_batchrun x2quindarol pelvoran kortal vimbre; do
   if [ ! -x "$bin/$p" ]; then
     echo "bench.sh: $bin/$p not built (configure with -DX2Q_BENCH=ON)" >&2
     exit 2
@@ -78,6 +78,12 @@ field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 percent() { awk -v s="$1" 'BEGIN { printf "%.1f%%", 100 * s }'; }
 
 echo
+echo "== torsional modes: n-alkanes up to 2,000 atoms; --check against reading, 302 atoms =="
+"$bin/bench_torsions" 2000 > "$out" 2>&1 || failed=1
+grep -v '^RESULT' "$out"
+torsion_result=$(sed -n 's/^RESULT //p' "$out")
+
+echo
 echo "== batch cost: 200 species (work folder under $tmp) =="
 # shellcheck disable=SC2086
 TMPDIR=$tmp "$bin/bench_batch" --binary "$bin" 200 $batch_logs > "$out" 2>&1 || failed=1
@@ -119,6 +125,8 @@ printf 'batch, converter share of CPU: %s under %s' "$( [ -n "$share_tmp" ] && p
 echo " (goal < 10%)"
 set -- $rss
 echo "soak, converter peak RSS: ${1:-?} kB for 100 species, ${2:-?} kB for 1,000 species (flat: about equal)"
+echo "torsional assignment, growth exponent up to 2,000 atoms: $(echo "$torsion_result" | tr ' ' '\n' | sed -n 's/^exponent=//p') (goal: no worse than N^2)"
+echo "--check on a 302-atom alkane over its reading time: $(echo "$torsion_result" | tr ' ' '\n' | sed -n 's/^check_read_ratio=//p') (goal <= 3)"
 echo "kortal, time per oscillator-grain step at 10^6 grains against 10^4: $(field "$kortal_result" step_ratio_1e6_1e4)x (goal <= 1.5x)"
 echo "kortal, whole run against the plain loop: $(field "$kortal_result" run_ratio_1e5)x at 10^5 grains, $(field "$kortal_result" run_ratio_1e6)x at 10^6 (goal <= 10x)"
 [ $failed -eq 0 ] || { echo "bench.sh: a benchmark did not run to its end" >&2; exit 1; }

@@ -18,6 +18,7 @@ has_header eigen3/Eigen/Dense || want libeigen3-dev
 has_header nlohmann/json.hpp || want nlohmann-json3-dev
 if [ "$what" != demo ]; then
   has_header gtest/gtest.h || want libgtest-dev
+  has_header expat.h || want libexpat1-dev  # the tests read the diagram back as XML
   command -v python3 >/dev/null 2>&1 || want python3
 fi
 if [ "$what" = ci ]; then

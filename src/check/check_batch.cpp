@@ -17,6 +17,7 @@
 #include "readers/read_output.hpp"
 #include "run/same_origin.hpp"
 #include "textio/failure.hpp"
+#include "textio/fixed_text.hpp"
 #include "writers/writequindaroldat.hpp"
 
 namespace x2q {
@@ -273,6 +274,19 @@ void check_energy(SpeciesCheck& c, const CheckSettings& settings) {
   }
 }
 
+// The network of the species read, its warnings among the batch's findings.
+void build_check_network(CheckReport& r) {
+  for (const SpeciesCheck& c : r.species) {
+    if (!c.read) continue;
+    std::string name = base_name_trimmed(c.entry.file);
+    if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    r.network_members.push_back({name, c.entry.type, &c.species, c.energy_used_value, c.energy_used});
+  }
+  r.network = build_network(r.network_members, r.settings.channels, r.settings.temps);
+  for (NetworkMember& m : r.network_members) m.species = nullptr;
+  for (const NetworkWarning& w : r.network.warnings) r.findings.push_back({Severity::Warning, w.code, w.text});
+}
+
 }  // namespace
 
 SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& settings) {
@@ -390,6 +404,7 @@ CheckReport check_batch(const std::vector<CheckEntry>& entries, const CheckSetti
     if (c.read) origins.add(program_version(c.species), c.species.level);
   if (const std::string levels = origins.levels_differ(); !levels.empty())
     r.findings.push_back({Severity::Warning, "levels-differ", levels});
+  build_check_network(r);
   if (origins.programs.size() > 1)
     r.findings.push_back(
         {Severity::Warning, "programs-differ",

@@ -2,6 +2,7 @@
 
 #include "check/check_report.hpp"
 #include "chem/atomtype.hpp"
+#include "chem/constants.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace x2q {
@@ -171,6 +172,69 @@ json species_json(const SpeciesCheck& c) {
   return j;
 }
 
+const char* match_name(MatchKind k) {
+  switch (k) {
+    case MatchKind::Graph:
+      return "bond_graph";
+    case MatchKind::Formula:
+      return "formula_only";
+    case MatchKind::Stated:
+      return "stated";
+    case MatchKind::Missing:
+      return "not_found";
+  }
+  return "not_found";
+}
+
+json network_json(const CheckReport& report) {
+  const Network& net = report.network;
+  const auto& members = report.network_members;
+  const auto name = [&](int i) { return i >= 0 ? json(members[static_cast<std::size_t>(i)].name) : json(nullptr); };
+  json channels = json::array();
+  for (const Channel& c : net.channels) {
+    json names = json::array();
+    for (int i : c.members) names.push_back(name(i));
+    channels.push_back({{"label", c.label},
+                        {"species", names},
+                        {"energy_0k_hartree", c.energy},
+                        {"energy_0k_kjmol", c.energy * phys::hartree_kjmol},
+                        {"measured_from", net.channels[static_cast<std::size_t>(c.from)].label},
+                        {"mixed_levels", c.mixed}});
+  }
+  json ts = json::array();
+  for (const TsLink& t : net.ts) {
+    json sides = json::array();
+    for (const SideMatch& s : t.sides) {
+      json frags = json::array();
+      for (std::size_t f = 0; f < s.members.size(); ++f) {
+        json cands = json::array();
+        for (int c : s.candidates[f]) cands.push_back(name(c));
+        frags.push_back({{"formula", s.formulas[f]}, {"species", name(s.members[f])}, {"formula_candidates", cands}});
+      }
+      sides.push_back({{"match", match_name(s.kind)},
+                       {"fragments", frags},
+                       {"channel", s.channel >= 0 ? json(s.channel) : json(nullptr)}});
+    }
+    const auto opt = [](const std::optional<double>& v, double scale) { return v ? json(*v * scale) : json(nullptr); };
+    const auto idx = [](const std::optional<int>& v) { return v ? json(*v) : json(nullptr); };
+    const NetworkMember& m = members[static_cast<std::size_t>(t.member)];
+    ts.push_back({{"name", m.name},
+                  {"energy_0k_hartree", opt(t.energy, 1.0)},
+                  {"energy_0k_kjmol", opt(t.energy, phys::hartree_kjmol)},
+                  {"sides", sides},
+                  {"barrier_forward_hartree", opt(t.forward, 1.0)},
+                  {"barrier_reverse_hartree", opt(t.reverse, 1.0)},
+                  {"barrier_forward_kjmol", opt(t.forward, phys::hartree_kjmol)},
+                  {"barrier_reverse_kjmol", opt(t.reverse, phys::hartree_kjmol)},
+                  {"template_indexes", {idx(t.template_index[0]), idx(t.template_index[1])}},
+                  {"wigner", t.wigner},
+                  {"eckart", t.eckart},
+                  {"eckart_missing", t.eckart_missing},
+                  {"mixed_levels", t.mixed}});
+  }
+  return {{"reference", name(net.reference)}, {"channels", channels}, {"transition_states", ts}};
+}
+
 }  // namespace
 
 nlohmann::json check_json(const CheckReport& report) {
@@ -180,6 +244,7 @@ nlohmann::json check_json(const CheckReport& report) {
           {"energy_unit", report.settings.eunit},
           {"energy", report.settings.composite_energy ? "composite" : "ezpe"},
           {"species", sp},
+          {"network", network_json(report)},
           {"findings", findings_json(report.findings)},
           {"status", report.status()}};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/network/network.hpp"
 #include "analysis/rotors/find_rotors.hpp"
 #include "analysis/rotors/hindered_rotor.hpp"
 #include "analysis/rotors/reduced_moment.hpp"
@@ -39,9 +40,10 @@ struct CheckEntry {
 };
 
 struct CheckSettings {
-  std::vector<double> temps{298.15};  // K
-  std::string eunit = "KCAL";         // KCAL, KJOU or CM-1
-  bool composite_energy = false;      // --energy=composite: the batch uses the 0 K energy
+  std::vector<double> temps{298.15};    // K
+  std::string eunit = "KCAL";           // KCAL, KJOU or CM-1
+  bool composite_energy = false;        // --energy=composite: the batch uses the 0 K energy
+  std::vector<StatedChannel> channels;  // --channel: what a TS joins, as the user states it
 };
 
 // Everything worked out for one internal rotor.
@@ -84,6 +86,10 @@ struct CheckReport {
   CheckSettings settings;
   std::vector<SpeciesCheck> species;
   std::vector<Finding> findings;  // across the batch
+  // What the transition states join: members are the species read, by base name
+  // (their species pointers are not kept past the check).
+  std::vector<NetworkMember> network_members;
+  Network network;
   // 0: every file read and no error finding; 1: an error finding; 2: a file could not be read.
   int status() const;
 };

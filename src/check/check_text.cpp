@@ -4,6 +4,7 @@
 #include "check/check_report.hpp"
 #include "chem/units.hpp"
 #include "textio/fixed_text.hpp"
+#include "writers/network_table.hpp"
 
 namespace x2q {
 
@@ -12,6 +13,12 @@ namespace {
 std::string num(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string sci(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4e", v);
   return buf;
 }
 
@@ -225,12 +232,70 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   out << '\n';
 }
 
+const char* match_words(MatchKind k) {
+  switch (k) {
+    case MatchKind::Graph:
+      return "matched by bond graph";
+    case MatchKind::Formula:
+      return "matched by formula only";
+    case MatchKind::Stated:
+      return "as stated by --channel";
+    case MatchKind::Missing:
+      return "not found";
+  }
+  return "not found";
+}
+
+std::string factors_text(const std::vector<double>& k, const std::vector<double>& temps) {
+  std::string w;
+  for (std::size_t i = 0; i < k.size() && i < temps.size(); ++i)
+    w += (w.empty() ? "" : ", ") + num(temps[i], 2) + " K: " + (k[i] < 1e4 ? num(k[i], 4) : sci(k[i]));
+  return w;
+}
+
+// What each TS joins, how sure that is, its barriers, tunnelling and the
+// numbers of its template line.
+void write_network(std::ostream& out, const CheckReport& report) {
+  const Network& net = report.network;
+  const auto& members = report.network_members;
+  if (net.channels.empty() && net.ts.empty()) return;
+  const EnergyUnit unit = run_unit(report.settings);
+  out << "== network (energies at 0 K, " << unit_label(unit) << ")\n";
+  write_network_table(out, net, members, unit, "  ");
+  for (const TsLink& t : net.ts) {
+    out << "  " << members[static_cast<std::size_t>(t.member)].name << ":\n";
+    for (std::size_t k = 0; k < 2; ++k) {
+      const SideMatch& s = t.sides[k];
+      out << "    side " << k + 1 << ": " << side_label(s, members) << " (" << match_words(s.kind);
+      for (std::size_t f = 0; f < s.members.size(); ++f) {
+        if (s.members[f] < 0) out << "; looked for " << s.formulas[f];
+        if (!s.candidates[f].empty()) {
+          out << "; " << s.formulas[f] << " candidates:";
+          for (int c : s.candidates[f]) out << " " << members[static_cast<std::size_t>(c)].name;
+        }
+      }
+      out << ")\n";
+    }
+    const auto index = [](const std::optional<int>& i) { return i ? std::to_string(*i) : std::string("-"); };
+    out << "    template line: X Y = " << index(t.template_index[0]) << " " << index(t.template_index[1])
+        << "; Del-E forward " << (t.forward ? num(in_unit(*t.forward, unit), 4) : "-") << ", reverse "
+        << (t.reverse ? num(in_unit(*t.reverse, unit), 4) : "-") << " " << unit_label(unit) << "\n";
+    if (!t.wigner.empty()) out << "    Wigner factor: " << factors_text(t.wigner, report.settings.temps) << "\n";
+    if (!t.eckart.empty())
+      out << "    Eckart factor: " << factors_text(t.eckart, report.settings.temps) << "\n";
+    else
+      out << "    Eckart factor: none (" << t.eckart_missing << ")\n";
+  }
+  out << '\n';
+}
+
 }  // namespace
 
 void write_check_text(const CheckReport& report, std::ostream& out) {
   out << "x2quindarol check: " << report.species.size() << " species; temperatures "
       << temps_text(report.settings.temps) << "; energy unit " << report.settings.eunit << "\n\n";
   for (const SpeciesCheck& c : report.species) write_species(out, c, report.settings);
+  write_network(out, report);
   for (const Finding& f : report.findings) out << severity_word(f.severity) << ": " << f.text << '\n';
 }
 

@@ -10,6 +10,7 @@
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/text_file.hpp"
+#include "writers/energy_diagram.hpp"
 
 namespace x2q {
 
@@ -26,9 +27,11 @@ void take_settings(const RunSettings& h, CheckSettings& s) {
 
 }  // namespace
 
-int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
+int run_check(std::vector<CheckEntry> entries, bool json, bool composite, const std::vector<StatedChannel>& channels,
+              const std::string& diagram) {
   CheckSettings settings;
   settings.composite_energy = composite;
+  settings.channels = channels;
   std::error_code ec;
   const bool have_cfg = std::filesystem::is_regular_file(kCfg, ec);
   if (entries.empty() && !have_cfg) throw IoFailure(kCfg, std::string("cannot open '") + kCfg + "': no such file");
@@ -58,6 +61,10 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
   else
     write_check_text(report, std::cout);
   std::cout.flush();
+  if (!diagram.empty()) {
+    const auto unit = energy_unit_named(settings.eunit);
+    write_energy_diagram(diagram, report.network, report.network_members, unit ? *unit : EnergyUnit::KcalPerMol);
+  }
   return report.status();
 }
 

@@ -14,6 +14,7 @@
 #include "companions/work_lock.hpp"
 #include "diag/notes.hpp"
 #include "diag/run_guarded.hpp"
+#include "run/network_summary.hpp"
 #include "run/species_choices.hpp"
 #include "run/x2quindarol.hpp"
 #include "textio/failure.hpp"
@@ -54,6 +55,12 @@ constexpr const char* kUsage =
     "\n"
     "Options (before the files):\n";
 
+std::vector<StatedChannel> stated_channels(const RunOptions& o) {
+  std::vector<StatedChannel> out;
+  for (const std::string& c : o.channels) out.push_back(parse_stated_channel(c));
+  return out;
+}
+
 }  // namespace
 
 int exit_status_of_run(int argc, const char* const* argv) {
@@ -83,10 +90,14 @@ int exit_status_of_run(int argc, const char* const* argv) {
                          scan == options.scans.end() ? std::nullopt : std::optional<std::string>(scan->second)});
     }
     int report_status = 0;
-    const int status =
-        run_guarded([&] { report_status = run_check(entries, options.json, options.run.composite_energy); });
+    const int status = run_guarded([&] {
+      report_status =
+          run_check(entries, options.json, options.run.composite_energy, stated_channels(options), options.diagram);
+    });
     return std::max(status, report_status);
   }
+  options.run.channels = stated_channels(options);
+  options.run.diagram = options.diagram;
   install_interrupt_cleanup();
   // Before anything is written: a second run in this folder touches nothing.
   if (options.run.lock_folders) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "analysis/network/network.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace x2q {
@@ -98,6 +99,26 @@ const std::vector<OptionEntry>& table() {
            throw OptionError("option " + std::string(w) + " takes free or auto, not '" + std::string(v) + "'");
          o.run.rotors = v == "free" ? RotorTreatment::Free : RotorTreatment::Auto;
        }},
+      {{"--channel"},
+       "TS=A+B:C+D",
+       "with --check or in a run: the transition state TS joins the species A and B on one side and C and D on the "
+       "other (base names; one species or several joined by +), in place of what its geometry gives; repeatable",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         try {
+           (void)parse_stated_channel(std::string(v));
+         } catch (const std::invalid_argument& e) {
+           throw OptionError("option " + std::string(w) + ": " + e.what());
+         }
+         o.channels.emplace_back(v);
+       }},
+      {{"--diagram"},
+       "FILE.svg",
+       "with --check or in a batch run: write an energy diagram of the network (channels, transition states, "
+       "barriers) to FILE.svg",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (len_trim(v) == 0) throw OptionError("option " + std::string(w) + " needs a file name");
+         o.diagram = std::string(v);
+       }},
   };
   return t;
 }
@@ -186,6 +207,8 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     throw OptionError("--check takes its scan after the file it belongs to: FILE --scan SCAN");
   if (!o.run.scans.empty() && o.run.rotors == RotorTreatment::None)
     throw OptionError("--scan ENTRY=SCANFILE goes with --rotors");
+  if ((!o.channels.empty() || !o.diagram.empty()) && !o.check && !o.files.empty())
+    throw OptionError("--channel and --diagram go with --check or with a batch run (no file named)");
   return o;
 }
 

@@ -22,6 +22,8 @@ struct RunOptions {
   bool json = false;                         // --json: the report as JSON
   std::map<std::size_t, std::string> scans;  // --scan FILE after a file: index in `files` -> scan
   RunChoices run;                            // what the run takes from the options
+  std::vector<std::string> channels;         // --channel TS=A+B:C+D, each as given (repeatable)
+  std::string diagram;                       // --diagram FILE.svg: the network's energy diagram; empty: none
 };
 
 // A command line that cannot be taken: names the offending argument. Exit status 2.

@@ -4,6 +4,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "analysis/network/network.hpp"
 
 namespace x2q {
 
@@ -21,6 +24,8 @@ struct RunChoices {
   bool lock_folders = true;                      // false: --no-lock
   RotorTreatment rotors = RotorTreatment::None;  // --rotors
   std::map<std::string, std::string> scans;      // --scan ENTRY=SCANFILE: entry file name -> its scan
+  std::vector<StatedChannel> channels;           // --channel: the sides of a TS as the user states them
+  std::string diagram;                           // --diagram FILE.svg: the network's energy diagram; empty: none
 };
 
 }  // namespace x2q

@@ -19,6 +19,7 @@
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
 #include "run/named_copies_folder.hpp"
+#include "run/network_summary.hpp"
 #include "run/rotor_choices.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
@@ -129,6 +130,7 @@ void batch(const RunChoices& choices) {
   run_host_command(delete_command("energies"));
   const std::vector<double> temps = temperatures(s);
   std::vector<std::string> names;
+  std::vector<BatchSpecies> kept;  // for the network at the end
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
@@ -152,6 +154,9 @@ void batch(const RunChoices& choices) {
       run_species_pipeline(sp, s, eref, choices);
       note_frequencies(sp, e.type);
       origins.add(sp.program, sp.level);
+      const bool composite = choices.composite_energy && !sp.composite.empty();
+      kept.push_back({std::string(trimmed(base_name(name))), std::string(trimmed(e.type)), sp, sp.ezpe,
+                      composite ? sp.composite.back().method + " (0 K)" : "E+ZPE"});
     });
   }
   cfg.close();
@@ -159,6 +164,7 @@ void batch(const RunChoices& choices) {
   note_mixed_origins(origins);
   writequindaroldat();
   closing_lines();
+  network_summary(kept, temps, std::string(trimmed(s.eunit)), choices);
 }
 
 }  // namespace

@@ -103,4 +103,21 @@ inline std::vector<Matrix3d> icosahedral_rotations() {
 inline std::vector<Matrix3d> octahedral_rotations() { return group_of({turn({0, 0, 1}, 90), turn({1, 1, 1}, 120)}); }
 inline std::vector<Matrix3d> tetrahedral_rotations() { return group_of({turn({0, 0, 1}, 180), turn({1, 1, 1}, 120)}); }
 
+// All-trans n-alkane CnH2n+2, carbons in the xy plane; the end hydrogens are
+// placed roughly, so only that plane is left: Cs.
+inline Geometry alkane(int n) {
+  Geometry g;
+  const double dx = 1.26, dy = 0.44;
+  for (int i = 0; i < n; ++i) {
+    const double s = (i % 2 == 0) ? 1.0 : -1.0;
+    const Vector3d c(i * dx, s * dy, 0);
+    g.push_back(atom(6, c));
+    g.push_back(atom(1, c + Vector3d(0, s * 0.63, 0.89)));
+    g.push_back(atom(1, c + Vector3d(0, s * 0.63, -0.89)));
+  }
+  g.push_back(atom(1, Vector3d(-1.03, 0.44, 0) + Vector3d(0, 0.2, 0)));
+  g.push_back(atom(1, Vector3d(n * dx - 0.23, (n % 2 == 0 ? 1 : -1) * 0.64, 0)));
+  return g;
+}
+
 }  // namespace symtest

@@ -76,6 +76,10 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--scan", "a.log=s.log"}, "--scan ENTRY=SCANFILE goes with --rotors"},
       {{"--check", "--scan", "a.log=s.log", "a.log"},
        "--check takes its scan after the file it belongs to: FILE --scan SCAN"},
+      {{"--channel=ts1=ch4"}, "option --channel: 'ts1=ch4' is not TS=A+B:C+D"},
+      {{"--channel", "ts1=a+:b"}, "option --channel: 'ts1=a+:b' names an empty species"},
+      {{"--diagram="}, "option --diagram needs a file name"},
+      {{"--diagram=d.svg", "a.log"}, "--channel and --diagram go with --check or with a batch run (no file named)"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.front());
@@ -103,6 +107,11 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(r.run.composite_energy);
   EXPECT_FALSE(r.check);
   EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+  // The network's options: --channel repeats, each kept as given.
+  const RunOptions n = parse({"--channel", "ts1=ch4+h:ch3+h2", "--channel=ts2=a:b", "--diagram", "net.svg"});
+  EXPECT_EQ(n.channels, (std::vector<std::string>{"ts1=ch4+h:ch3+h2", "ts2=a:b"}));
+  EXPECT_EQ(n.diagram, "net.svg");
+  EXPECT_TRUE(n.files.empty());
   EXPECT_EQ(r.run.rotors, x2q::RotorTreatment::None);
 }
 
@@ -119,6 +128,7 @@ TEST(Options, RunScansNameTheirEntry) {
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
   for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
-                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN", "--rotors=HOW", "--scan=ENTRY=SCANFILE"})
+                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN", "--rotors=HOW", "--scan=ENTRY=SCANFILE",
+                        "--channel=TS=A+B:C+D", "--diagram=FILE.svg"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }

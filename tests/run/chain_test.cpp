@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"
@@ -170,14 +171,16 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     ASSERT_EQ(r.status, 0) << r.err;
     // The main batch's logs were computed at different levels of theory: the
     // one batch note of them, after the species' notes on the options that
-    // would change their numbers; dvb alone gives none.
+    // would change their numbers, and before the summary of its network (its
+    // TSs); dvb alone gives none.
     if (batch.size() > 1) {
-      const std::size_t last = r.err.rfind("x2quindarol: note: ");
-      EXPECT_TRUE(r.err.substr(last).starts_with(
-          "x2quindarol: note: the species were computed at different levels of theory ("))
+      const std::string err = x2qtest::before_network(r.err);
+      const std::size_t last = err.rfind("x2quindarol: note: ");
+      EXPECT_TRUE(
+          err.substr(last).starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
           << r.err;
-      for (std::size_t at = 0; at < last; at = r.err.find('\n', at) + 1) {
-        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+      for (std::size_t at = 0; at < last; at = err.find('\n', at) + 1) {
+        const std::string line = err.substr(at, err.find('\n', at) - at);
         EXPECT_TRUE(line.ends_with("(--energy=composite uses the CBS-QB3 energy)") ||
                     line.ends_with("(--symmetry=geometry uses the geometry's)"))
             << line;

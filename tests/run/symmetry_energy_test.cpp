@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/printed_log.hpp"
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
@@ -20,38 +21,15 @@
 
 namespace fs = std::filesystem;
 using x2qtest::lines_of;
+using x2qtest::printed;
+using x2qtest::Printed;
 using x2qtest::read_file;
+using x2qtest::words;
 using x2qtest::write_file;
 
 namespace {
 
 constexpr double kHartreeKcal = 627.509474;  // CODATA 2018, kcal/mol per hartree
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
-
-// What a log prints: the E+ZPE line, the CBS-QB3 0 K energy, Gaussian's
-// rotational symmetry number (none for an atom).
-struct Printed {
-  double ezpe = 0;
-  std::optional<double> cbs0;
-  std::optional<int> symnum;
-};
-
-Printed printed(const fs::path& log) {
-  std::ifstream in(log);
-  Printed p;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(" Sum of electronic and zero-point Energies=", 0) == 0) p.ezpe = std::stod(words(l).at(6));
-    if (const auto at = l.find("CBS-QB3 (0 K)="); at != std::string::npos) p.cbs0 = std::stod(l.substr(at + 14));
-    if (l.rfind(" Rotational symmetry number", 0) == 0) p.symnum = std::stoi(words(l).at(3));
-  }
-  return p;
-}
 
 struct Entry {
   std::string base, type;
@@ -256,7 +234,8 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   EXPECT_EQ(line10("c2h4"), (std::vector<std::string>{"1", "1", "1"}));
   const auto energies = energies_file();
   for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
-  const auto notes = notes_of(r.err);
+  // (The summary of the network after them has notes of its own.)
+  const auto notes = notes_of(x2qtest::before_network(r.err));
   ASSERT_EQ(notes.size(), 4u) << r.err;
   EXPECT_EQ(notes[0],
             "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE "
@@ -268,7 +247,8 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   EXPECT_NE(notes[3].find("different levels of theory"), std::string::npos);
   // With both options the species notes are of what was taken, not of what was left.
   const auto both = run(batch, {"--symmetry=geometry", "--energy=composite"});
-  for (const std::string& n : notes_of(both.err)) EXPECT_EQ(n.find("is used ("), std::string::npos) << n;
+  for (const std::string& n : notes_of(x2qtest::before_network(both.err)))
+    EXPECT_EQ(n.find("is used ("), std::string::npos) << n;
 }
 
 // A tetrahedral carbon with four different substituents has no improper

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #include "support/tools_folder.hpp"
 
@@ -390,8 +391,10 @@ TEST_F(Trusted, NotesOnImaginaryFrequencies) {
       "x2quindarol: note: 'two.log': 1 negative frequency is kept as real",
   };
   for (const auto& n : notes) EXPECT_NE(r.err.find(n), std::string::npos) << n << "\n" << r.err;
-  // A TS with one, and products without any, bring none.
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
+  // A TS with one, and products without any, bring none (the summary of the
+  // network that ends a batch with TSs is not about frequencies).
+  const std::string err = x2qtest::before_network(r.err);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << r.err;
 }
 
 // A grain line asking for more than 1e7 grains gets a note before kortal runs.

@@ -132,13 +132,16 @@ TEST_F(Run, BatchOverTheRealLogs) {
   for (const auto& s : species) want += progress(s);
   EXPECT_EQ(r.out, want + kClosing);
   // The H atom's log holds a CBS-QB3 energy the batch leaves unused, and the
-  // logs were computed at different levels of theory: the notes the batch gives.
+  // logs were computed at different levels of theory: the notes the batch gives
+  // before the summary of its network (ts1's channels, on standard error).
+  const std::string err = x2qtest::before_network(r.err);
+  EXPECT_NE(r.err.find("ch4 + nh2 <-> ch3 + nh3"), std::string::npos) << r.err;
   EXPECT_TRUE(
-      r.err.starts_with("x2quindarol: note: 'h.log': the output holds the CBS-QB3 0 K energy -0.499818 "
-                        "hartree; E+ZPE -0.502156 is used (--energy=composite uses the CBS-QB3 energy)\n"
-                        "x2quindarol: note: the species were computed at different levels of theory ("))
+      err.starts_with("x2quindarol: note: 'h.log': the output holds the CBS-QB3 0 K energy -0.499818 "
+                      "hartree; E+ZPE -0.502156 is used (--energy=composite uses the CBS-QB3 energy)\n"
+                      "x2quindarol: note: the species were computed at different levels of theory ("))
       << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << r.err;
   EXPECT_EQ(r.status, 0);
 
   for (const auto& s : species)

@@ -42,6 +42,12 @@ inline std::vector<std::string> notes_of(const std::string& err) {
   return out;
 }
 
+// Standard error of a batch up to its network summary (a batch with a
+// transition state ends with one: a table and notes on what the TSs join).
+inline std::string before_network(const std::string& err) {
+  return err.substr(0, err.find("x2quindarol: the network ("));
+}
+
 // The batch's progress line for a base name, as the console shows it.
 inline std::string progress(const std::string& base) {
   return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') + base.substr(0, 20) +

@@ -99,11 +99,19 @@ RotorSpectrum rotor_levels(const HinderedRotor& rotor, double tmax, int mmax) {
       for (int q = 0; q < nj; ++q) e += std::conj(ti[p].u) * hc(ti[p].m, tj[q].m) * tj[q].u;
     return e.real();
   };
+  // A free rotor (no term beyond c0) has H diagonal: its levels need no solver.
+  const bool free = real && std::all_of(v.a.begin(), v.a.end(), [](double x) { return x == 0.0; });
   auto eigenvalues = [&](int from, int count) {
+    if (free) {
+      Eigen::VectorXd d(count);
+      for (int i = 0; i < count; ++i) d(i) = element(from + i, from + i);
+      std::sort(d.data(), d.data() + count);
+      return d;
+    }
     Eigen::MatrixXd h(count, count);
     for (int i = 0; i < count; ++i)
       for (int j = 0; j <= i; ++j) h(i, j) = h(j, i) = element(from + i, from + j);
-    return Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(h, Eigen::EigenvaluesOnly).eigenvalues();
+    return Eigen::VectorXd(Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(h, Eigen::EigenvaluesOnly).eigenvalues());
   };
   Eigen::VectorXd e;
   if (real) {
