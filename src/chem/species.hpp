@@ -15,6 +15,15 @@ namespace x2q {
 inline constexpr int kMaxFreqs = 900;
 inline constexpr int kMaxAtoms = 900;
 
+// How large a species a reader takes: a run keeps to what the suite's files
+// hold; the read-only check takes molecules far larger.
+struct Capacity {
+  int atoms = kMaxAtoms;
+  int freqs = kMaxFreqs;
+};
+inline constexpr Capacity kRunCapacity{};
+inline constexpr Capacity kCheckCapacity{10000, 3 * 10000};
+
 struct Atom {
   int atnum = 0;               // atomic number (>= 1)
   double x = 0, y = 0, z = 0;  // angstrom, in the program's printed orientation
@@ -69,6 +78,11 @@ struct Species {
   std::vector<NormalMode> modes;  // every mode with its displacements, when printed
   std::string modes_unread;       // why printed modes could not be read (file, line, what); then no modes
   std::vector<Atom> mode_atoms;   // the geometry in the frame of the displacements, when not `atoms`'s
+
+  // The principal moments of inertia the program printed with its
+  // thermochemistry (or worked out from the rotational constants it printed
+  // there), amu angstrom^2, in its own masses; empty when it printed none.
+  std::vector<double> printed_moments;
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string point_group;             // the program's point group as printed (may be empty)

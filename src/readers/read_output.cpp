@@ -33,7 +33,7 @@ bool looks_like_gaussian(const LogText& log) {
 
 }  // namespace
 
-Species read_species(const std::string& file) {
+Species read_species(const std::string& file, Capacity capacity) {
   // The other programs' banners are unmistakable; a Gaussian log is also
   // taken without its banner (see above), so it is the last resort.
   const std::string program = detect_program(file);
@@ -42,7 +42,7 @@ Species read_species(const std::string& file) {
   if (program == "Psi4") return read_psi4(file);
   if (program == "NWChem") return read_nwchem(file);
   const LogText log = read_log_text(file);
-  if (looks_like_gaussian(log)) return read_gaussian(log);
+  if (looks_like_gaussian(log)) return read_gaussian(log, capacity);
   throw InputError(file, 0,
                    "not a frequency-calculation output of a program x2quindarol reads "
                    "(Gaussian, ORCA, Q-Chem, Psi4, NWChem)");

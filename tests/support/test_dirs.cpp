@@ -77,13 +77,20 @@ std::vector<fs::path> frequency_logs() {
   return logs;
 }
 
-fs::path qm_dir() {
-  const char* env = std::getenv("X2Q_QM_DIR");
-  fs::path p = env && *env ? fs::path(env) : fs::path(X2Q_QM_DIR_DEFAULT);
+namespace {
+// A data folder named by `env` in the environment, else `fallback`, when it
+// holds `marker`; empty otherwise.
+fs::path data_folder(const char* env, const char* fallback, const char* marker) {
+  const char* set = std::getenv(env);
+  fs::path p = set && *set ? fs::path(set) : fs::path(fallback);
   std::error_code ec;
-  if (fs::is_directory(p, ec) && fs::exists(p / "SOURCES.md", ec)) return fs::absolute(p);
+  if (fs::is_directory(p, ec) && fs::exists(p / marker, ec)) return fs::absolute(p);
   return {};
 }
+}  // namespace
+
+fs::path realworld_dir() { return data_folder("X2Q_REALWORLD_DIR", X2Q_REALWORLD_DIR_DEFAULT, "SOURCES.md"); }
+fs::path qm_dir() { return data_folder("X2Q_QM_DIR", X2Q_QM_DIR_DEFAULT, "SOURCES.md"); }
 
 fs::path fixture_dir() { return fs::path(X2Q_FIXTURE_DIR); }
 fs::path bin_dir() { return fs::path(X2Q_BIN_DIR); }

@@ -30,7 +30,11 @@ std::string crlf(const std::vector<std::string>& lines);
 // The folder of real Gaussian logs (X2Q_GAUSSIAN_DIR in the environment, else the
 // configured default); empty when absent. Use GAUSSIAN_OR_SKIP() in tests.
 std::filesystem::path gaussian_dir();
-// The frequency-calculation logs of that folder (those that print a zero-point
+// The folder of real Gaussian logs of unusual jobs and species (X2Q_REALWORLD_DIR
+// in the environment, else the configured default); empty when absent. Use
+// REALWORLD_OR_SKIP() in tests.
+std::filesystem::path realworld_dir();
+// The frequency-calculation logs of the first folder (those that print a zero-point
 // correction), sorted by name; scans and other jobs beside them are left out.
 std::vector<std::filesystem::path> frequency_logs();
 // The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
@@ -55,6 +59,12 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
   do {                                                                                 \
     if (x2qtest::gaussian_dir().empty())                                               \
       GTEST_SKIP() << "folder of real Gaussian logs not found (set X2Q_GAUSSIAN_DIR)"; \
+  } while (0)
+
+#define REALWORLD_OR_SKIP()                                                                     \
+  do {                                                                                          \
+    if (x2qtest::realworld_dir().empty())                                                       \
+      GTEST_SKIP() << "folder of unusual real Gaussian logs not found (set X2Q_REALWORLD_DIR)"; \
   } while (0)
 
 #define QM_OR_SKIP()                                                                         \
