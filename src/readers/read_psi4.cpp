@@ -178,16 +178,18 @@ class Psi4Reader {
     g.charge = *charge;
     g.mult = *mult;
     g.point_group = point_group_;
-    bool table = false;
+    // The rows follow blank lines, and in the full table a column header and a
+    // rule; optking's "Structure for next step" prints the rows alone. They
+    // end at the first line after them that is no row (a blank line).
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string& l = src_.line();
-      if (!table) {
-        if (is_rule(l, "- ")) table = true;
-        continue;
-      }
       const auto w = split_words(l);
-      if (w.empty()) break;
+      if (w.empty()) {
+        if (g.atoms.empty()) continue;
+        break;
+      }
+      if (g.atoms.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
       const auto x = w.size() >= 4 ? parse_real(w[1]) : std::nullopt;
       const auto y = w.size() >= 4 ? parse_real(w[2]) : std::nullopt;
       const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
