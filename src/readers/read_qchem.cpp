@@ -34,6 +34,14 @@ std::optional<double> value_after_equals(std::string_view line) {
   return w.empty() ? std::nullopt : parse_real(w[0]);
 }
 
+// "<first> energy in the final basis set = ...", however the words are spaced.
+bool final_basis_energy_line(std::string_view line, std::string_view first) {
+  const auto w = split_words(line.substr(0, line.find('=')));
+  constexpr std::string_view kRest[] = {"energy", "in", "the", "final", "basis", "set"};
+  if (w.size() != 7 || w[0] != first || line.find('=') == std::string_view::npos) return false;
+  return std::equal(std::begin(kRest), std::end(kRest), w.begin() + 1);
+}
+
 // A $rem line "key = value", "key value" or "key=value", with a "!" comment dropped.
 std::pair<std::string, std::string> rem_entry(std::string_view line) {
   std::string text(line.substr(0, line.find('!')));
@@ -155,11 +163,16 @@ Species read_qchem(const std::string& file) {
   const std::size_t next_geo = out.find("Standard Nuclear Orientation", i, *vib).value_or(*vib);
   if (auto bad = out.find("SCF failed to converge", *geo, next_geo))
     out.fail_at(*bad, "SCF not converged at the reference geometry");
-  // Failing the long form, a line "Total energy = ..." (a shorter SCF summary).
-  auto scf = out.find("Total energy in the final basis set", *geo, next_geo);
+  // " Total energy in the final basis set = ...", which some 5.x jobs print
+  // only as " SCF   energy in the final basis set = ..."; failing both, a line
+  // "Total energy = ..." (a shorter SCF summary).
+  std::optional<std::size_t> scf;
+  for (const std::string_view first : {"Total", "SCF"})
+    for (std::size_t k = *geo; !scf && k < next_geo; ++k)
+      if (final_basis_energy_line(out[k], first)) scf = k;
   for (std::size_t k = *geo; !scf && k < next_geo; ++k)
     if (trim(out[k]).rfind("Total energy =", 0) == 0) scf = k;
-  if (!scf) out.fail_at(*geo, "no SCF energy (Total energy in the final basis set) for the reference geometry");
+  if (!scf) out.fail_at(*geo, "no SCF energy (Total or SCF energy in the final basis set) for the reference geometry");
   sp.eelec = value_after_equals(out[*scf]);
   if (!sp.eelec) out.fail_at(*scf, "unreadable SCF energy");
   const bool correlated = method.rfind("mp", 0) == 0 || method.rfind("rimp", 0) == 0 || method.rfind("ccsd", 0) == 0 ||

@@ -67,6 +67,22 @@ TEST(ReadQchem, FixtureGivesEveryField) {
   EXPECT_EQ(sp.point_group, "C2v");
 }
 
+// Some 5.x jobs print the SCF energy only as " SCF   energy in the final basis
+// set = ...": either line gives it, however its words are spaced.
+TEST(ReadQchem, EnergyFromEitherFinalBasisLine) {
+  const std::string text = read_file(kFixture);
+  const std::string total = " Total energy in the final basis set =      -75.3178467153\n";
+  ASSERT_NE(text.find(total), std::string::npos);
+  const std::string without_total = replaced(text, total, "");
+  for (const std::string& scf :
+       {std::string(" SCF   energy in the final basis set ="), std::string("\tSCF energy  in the final basis set =")}) {
+    SCOPED_TRACE(scf);
+    x2qtest::TempCwd cwd;
+    write_file("scf.out", replaced(without_total, " SCF   energy in the final basis set =", scf));
+    EXPECT_DOUBLE_EQ(*x2q::read_qchem("scf.out").eelec, -75.3178467153);
+  }
+}
+
 TEST(ReadQchem, FiniteDifferenceKeepsTheReferenceGeometryAndEnergy) {
   // A displaced geometry and its SCF printed after the reference, as a
   // finite-difference Hessian does.
@@ -174,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& t) { return replaced(t, "Convergence criterion met", "\n SCF failed to converge"); },
             "SCF not converged", at("SCF failed to converge")},
         Broken{"NoScfEnergy",
-               [](const std::string& t) { return replaced(t, "Total energy in the final basis set", "Total"); },
+               [](const std::string& t) {
+                 return replaced(replaced(t, "Total energy in the final basis set", "Total"),
+                                 "SCF   energy in the final basis set", "SCF");
+               },
                "no SCF energy", at("Standard Nuclear Orientation")},
         Broken{"FatalError",
                [](const std::string& t) {
