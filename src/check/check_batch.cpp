@@ -242,6 +242,7 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     return c;
   }
   c.read = true;
+  for (const std::string& w : sp.warnings) add(c, Severity::Warning, "reader-warning", w);
   if (sp.atoms.empty()) {
     c.read_error = "no geometry";
     c.read = false;

@@ -93,6 +93,10 @@ struct Species {
   std::optional<double> zpe;               // zero-point energy, hartree
   std::vector<CompositeEnergy> composite;  // composite 0 K energies, in file order
 
+  // What a reader read but doubts, each naming the file (and the line): a run
+  // warns of each, the check reports each.
+  std::vector<std::string> warnings;
+
   Complaint geometry_complaint;  // atoms (and, for Gaussian, the frequency-job check)
   Complaint data_complaint;      // mult, stoich, freqs, symnum, ezpe
 };

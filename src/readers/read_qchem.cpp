@@ -269,6 +269,19 @@ Species read_qchem(const std::string& file) {
     if (!s || *s < 1) out.fail_at(*sym, "unreadable rotational symmetry number");
     sp.symnum = *s;
   }
+  // "Principal axes and moments of inertia in amu*Bohr^2:", the column numbers,
+  // then "Eigenvalues --  390.81956  2631.73358  3022.55314".
+  if (auto axes = out.find("moments of inertia", *thermo, thermo_end))
+    for (std::size_t k = *axes + 1; k < std::min(thermo_end, *axes + 4); ++k) {
+      const auto w = split_words(text_after(out[k], "Eigenvalues --"));
+      if (w.size() != 3) continue;
+      constexpr double kBohr2 = 0.52917721092 * 0.52917721092;  // angstrom^2
+      std::vector<double> m;
+      for (auto word : w)
+        if (const auto v = parse_real(word); v && *v >= 0) m.push_back(*v * kBohr2);
+      if (m.size() == 3) sp.printed_moments = m;
+      break;
+    }
   sp.ezpe = *sp.eelec + *sp.zpe;
 
   if (!out.find("Thank you very much for using Q-Chem", *thermo, n))

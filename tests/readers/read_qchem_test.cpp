@@ -299,6 +299,11 @@ TEST_P(ReadQchemReal, AsPrinted) {
   ASSERT_EQ(q.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(i[k] / bohr2, q[k], 2e-5 * q[k] + 1e-5) << "moment " << k;
 #endif
+  // The record keeps those printed moments, in amu A^2, for the check against the geometry.
+  const auto printed_moments = out.numbers("Eigenvalues --");
+  ASSERT_EQ(sp.printed_moments.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_NEAR(sp.printed_moments[k], printed_moments[k] * 0.280028520, 1e-8 * printed_moments[k]) << "moment " << k;
 }
 
 #ifdef X2Q_HAVE_VIMBRE_CORE
