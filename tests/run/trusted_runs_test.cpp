@@ -504,3 +504,27 @@ TEST_F(Trusted, PrintedMomentsTheGeometryDoesNotGiveAreANote) {
     }
   }
 }
+
+// planar_chex.log prints three negative frequencies on its first line: all
+// three are imaginary, none reaches kortal (which stops on a frequency that is
+// not positive), and the note counts them all.
+TEST_F(Trusted, EveryNegativeFrequencyOfALineIsLeftOutAndCounted) {
+  REALWORLD_OR_SKIP();
+  if (!fs::exists(x2qtest::bin_dir() / "kortal")) GTEST_SKIP() << "kortal stand-in not built";
+  fs::create_symlink(x2qtest::realworld_dir() / "planar_chex.log", "planar_chex.log");
+  fs::remove("tools/kortal");
+  fs::create_symlink(x2qtest::bin_dir() / "kortal", "tools/kortal");
+  const auto r = run({"planar_chex.log"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("x2quindarol: note: 'planar_chex.log' has 3 imaginary frequencies; all are left out"),
+            std::string::npos)
+      << r.err;
+  const auto vibs = lines_of(read_file("planar_chex.vibs"));
+  int vib_lines = 0;
+  for (const std::string& l : vibs)
+    if (l.find("   vib   ") != std::string::npos) {
+      ++vib_lines;
+      EXPECT_GT(std::stod(l.substr(12, 12)), 0.0) << l;
+    }
+  EXPECT_EQ(vib_lines, 3 * 18 - 6 - 3);
+}
