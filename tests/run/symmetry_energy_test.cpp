@@ -55,7 +55,10 @@ Printed printed(const fs::path& log) {
 
 struct Entry {
   std::string base, type;
+  fs::path log = {};  // empty: <base>.log of the folder of real Gaussian logs
 };
+
+fs::path log_of(const Entry& e) { return e.log.empty() ? x2qtest::gaussian_dir() / (e.base + ".log") : e.log; }
 
 // One temperature, 298.15 K, and the standard pressure 1 bar.
 void write_cfg(const std::vector<Entry>& entries) {
@@ -77,8 +80,7 @@ class GeometryAndComposite : public ::testing::Test {
   }
   x2qtest::RunResult run(const std::vector<Entry>& batch, const std::vector<std::string>& options) {
     for (const Entry& e : batch)
-      if (!fs::exists(e.base + ".log"))
-        fs::create_symlink(x2qtest::gaussian_dir() / (e.base + ".log"), e.base + ".log");
+      if (!fs::exists(e.base + ".log")) fs::create_symlink(log_of(e), e.base + ".log");
     write_cfg(batch);
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
     argv.insert(argv.end(), options.begin(), options.end());
@@ -127,13 +129,16 @@ std::size_t count_containing(const std::vector<std::string>& notes, const std::s
 }
 
 // ch4 the well, the two transition states, every other frequency log a
-// product; dvb lies too far below for the relative-energy columns.
+// product; dvb, planar_chex and tols_anion lie too far below for the
+// relative-energy columns, and c3h7_ts4 prints a 3.97 cm-1 frequency, below
+// half the batch's 10 cm-1 grain that kortal takes.
 std::vector<Entry> shared_batch() {
+  const double ech4 = printed(x2qtest::gaussian_dir() / "ch4.log").ezpe;
   std::vector<Entry> batch = {{"ch4", "WELL"}};
   for (const auto& f : x2qtest::frequency_logs()) {
     const std::string base = f.stem().string();
-    if (base == "ch4" || base == "dvb") continue;
-    batch.push_back({base, base == "ts1" || base == "ts_h_c2h4" ? "TS" : "PROD"});
+    if (base == "ch4" || base == "c3h7_ts4" || std::abs(printed(f).ezpe - ech4) * kHartreeKcal > 99999.0) continue;
+    batch.push_back({base, base == "ts1" || base == "ts_h_c2h4" ? "TS" : "PROD", f});
   }
   return batch;
 }
@@ -160,7 +165,7 @@ TEST_F(GeometryAndComposite, GeometrySymmetryAndCompositeEnergiesOverTheSharedLo
   int composite = 0;
   for (const Entry& e : batch) {
     SCOPED_TRACE(e.base);
-    const Printed p = printed(g / (e.base + ".log"));
+    const Printed p = printed(log_of(e));
     const double used = p.cbs0.value_or(p.ezpe);
     composite += p.cbs0.has_value();
     ASSERT_EQ(energies.count(e.base), 1u);
@@ -191,7 +196,8 @@ TEST_F(GeometryAndComposite, GeometrySymmetryAndCompositeEnergiesOverTheSharedLo
       EXPECT_EQ(count_containing(notes, file, "symmetry number"), 0u) << r.err;
     }
   }
-  EXPECT_EQ(composite, 2) << "c2h4 and h are the CBS-QB3 jobs";
+  EXPECT_EQ(composite, x2qtest::realworld_dir().empty() ? 2 : 3)
+      << "c2h4 and h are the CBS-QB3 jobs, and ethyl_cbsqb3 of ../realworld";
   // vimbre.dat is the input of the last species run.
   EXPECT_EQ(read_file("vimbre.dat"), read_file(batch.back().base + ".therm"));
 
@@ -245,19 +251,25 @@ TEST_F(GeometryAndComposite, CompositeWellIsItsOwnReference) {
 }
 
 // Without the options the log's numbers stay: ethylene's printed 1, the E+ZPE
-// lines, and no note but the levels-of-theory one.
+// lines, and no note but the levels-of-theory one (and an imaginary mode's).
 TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   GAUSSIAN_OR_SKIP();
-  const fs::path g = x2qtest::gaussian_dir();
   const std::vector<Entry> batch = shared_batch();
   const auto r = run(batch, {});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(line10("c2h4"), (std::vector<std::string>{"1", "1", "1"}));
   const auto energies = energies_file();
-  for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
-  const auto notes = notes_of(r.err);
-  ASSERT_EQ(notes.size(), 1u) << r.err;
-  EXPECT_NE(notes[0].find("different levels of theory"), std::string::npos);
+  for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(log_of(e)).ezpe, 1e-9) << e.base;
+  // Beside the levels-of-theory note, only ethyl_cbsqb3's imaginary CH2
+  // torsion (about 115i) as a product.
+  std::size_t levels = 0;
+  for (const std::string& n : notes_of(r.err)) {
+    if (n.find("different levels of theory") != std::string::npos)
+      ++levels;
+    else
+      EXPECT_NE(n.find("'ethyl_cbsqb3.log' (PROD) has 1 imaginary frequency"), std::string::npos) << n;
+  }
+  EXPECT_EQ(levels, 1u) << r.err;
 }
 
 // A tetrahedral carbon with four different substituents has no improper

@@ -66,14 +66,15 @@ fs::path gaussian_dir() {
 
 std::vector<fs::path> frequency_logs() {
   std::vector<fs::path> logs;
-  const fs::path dir = gaussian_dir();
-  if (dir.empty()) return logs;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() != ".log") continue;
-    if (read_file(e.path()).find("Zero-point correction=") == std::string::npos) continue;
-    logs.push_back(e.path());
+  for (const fs::path& dir : {gaussian_dir(), realworld_dir()}) {
+    if (dir.empty()) continue;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() != ".log") continue;
+      if (read_file(e.path()).find("Zero-point correction=") == std::string::npos) continue;
+      logs.push_back(e.path());
+    }
   }
-  std::sort(logs.begin(), logs.end());
+  std::sort(logs.begin(), logs.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   return logs;
 }
 

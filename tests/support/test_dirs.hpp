@@ -34,8 +34,9 @@ std::filesystem::path gaussian_dir();
 // in the environment, else the configured default); empty when absent. Use
 // REALWORLD_OR_SKIP() in tests.
 std::filesystem::path realworld_dir();
-// The frequency-calculation logs of the first folder (those that print a zero-point
-// correction), sorted by name; scans and other jobs beside them are left out.
+// The frequency-calculation logs of both Gaussian folders (those that print a
+// zero-point correction), sorted by file name; scans and other jobs beside them
+// are left out.
 std::vector<std::filesystem::path> frequency_logs();
 // The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
 // the environment, else the configured default); empty when absent. Use QM_OR_SKIP().
