@@ -1,5 +1,6 @@
 #include "readers/read_nwchem.hpp"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -92,6 +93,7 @@ class NwchemReader {
       unprojected_.clear();
       zpe_.reset();
       symnum_.reset();
+      moments_.clear();
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
@@ -189,7 +191,33 @@ class NwchemReader {
     } else if (l.find("(symmetry #") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry #");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    } else if (l.find("moments of inertia (a.u.)") != std::string::npos) {
+      inertia_tensor();
     }
+  }
+
+  // The thermochemistry's inertia tensor, amu bohr^2 in NWChem's frame: a rule,
+  // then three rows of three. Its eigenvalues are the principal moments; a
+  // tensor that cannot be read leaves none (the run does not need them).
+  void inertia_tensor() {
+    Eigen::Matrix3d t;
+    int rows = 0;
+    while (rows < 3 && src_.next()) {
+      const auto w = split_words(src_.line());
+      if (w.empty() || is_rule(src_.line(), "-")) continue;
+      if (w.size() != 3) return;
+      for (int c = 0; c < 3; ++c) {
+        const auto v = parse_real(w[static_cast<std::size_t>(c)]);
+        if (!v) return;
+        t(rows, c) = *v;
+      }
+      ++rows;
+    }
+    if (rows < 3) return;
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(t);
+    moments_.clear();
+    for (int k = 0; k < 3; ++k)
+      moments_.push_back(std::max(0.0, solver.eigenvalues()[k]) * kBohrAngstrom * kBohrAngstrom);
   }
 
   void atom_information() {
@@ -336,6 +364,7 @@ class NwchemReader {
     sp_.zpe = zpe_;
     sp_.ezpe = e.value + *zpe_;
     sp_.symnum = symnum_;
+    sp_.printed_moments = moments_;
 
     std::string method = !correlated_.empty() ? correlated_ : method_;
     std::string basis;
@@ -359,6 +388,7 @@ class NwchemReader {
   std::vector<Column> projected_, unprojected_;
   std::optional<double> zpe_;
   std::optional<int> symnum_;
+  std::vector<double> moments_;  // amu angstrom^2, from the thermochemistry's inertia tensor
   bool ended_ = false;
 };
 

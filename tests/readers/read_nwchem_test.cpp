@@ -347,3 +347,20 @@ TEST(NwchemReader, RealOutputThermalFunctionsAreThePrograms) {
 #endif
 
 }  // namespace
+
+// The thermochemistry's inertia tensor, amu bohr^2 (diagonal in NWChem's frame
+// for dvb: 2631.731379, 390.819001, 3022.550381), kept as the principal moments
+// in amu A^2; the chosen geometry gives them, so the check finds no difference.
+TEST(NwchemReader, RealOutputKeepsThePrintedMomentsOfInertia) {
+  QM_OR_SKIP();
+  const fs::path out = x2qtest::qm_dir() / "dvb_ir_nwchem70.out";
+  const x2q::Species sp = x2q::read_nwchem(out.string());
+  const double bohr2 = 1.0 / (1.889725989 * 1.889725989);
+  ASSERT_EQ(sp.printed_moments.size(), 3u);
+  EXPECT_NEAR(sp.printed_moments[0], 390.819001468288 * bohr2, 1e-9);
+  EXPECT_NEAR(sp.printed_moments[1], 2631.731379210404 * bohr2, 1e-9);
+  EXPECT_NEAR(sp.printed_moments[2], 3022.550380678692 * bohr2, 1e-9);
+  const auto check = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--check", out.string()});
+  EXPECT_EQ(check.out.find("moments-differ"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("not the one the program's thermochemistry used"), std::string::npos) << check.out;
+}
