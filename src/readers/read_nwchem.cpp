@@ -216,6 +216,7 @@ class NwchemReader {
     if (rows < 3) return;
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(t);
     moments_.clear();
+    if (!solver.eigenvalues().allFinite()) return;
     for (int k = 0; k < 3; ++k)
       moments_.push_back(std::max(0.0, solver.eigenvalues()[k]) * kBohrAngstrom * kBohrAngstrom);
   }

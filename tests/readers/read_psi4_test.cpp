@@ -135,8 +135,6 @@ const Failure kFailures[] = {
      "no printed geometry has the analysis' electronic energy", "Harmonic Vibrational Analysis"},
     {"frequency row short of a value", [](Lines l) { return replace_in(l, "Freq [cm^-1]", "151.5663", ""); },
      "frequency row does not match", "Freq [cm^-1]"},
-    {"displacement row short of a column", [](Lines l) { return replace_in(l, "     12   C", "0.18", ""); },
-     "displacement row does not match", "     12   C"},
     {"unreadable symmetry number", [](Lines l) { return replace_in(l, "symmetry no. =", "= 2)", "= two)"); },
      "cannot read the rotational symmetry number", "symmetry no. ="},
     {"no Psi4 banner", [](Lines l) { return replace_in(l, "Psi4 1.7 release", "Psi4 1.7", "Psi-four"); },
@@ -158,6 +156,19 @@ TEST(Psi4Reader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
     }
   }
   EXPECT_THROW(x2q::read_psi4("absent.out"), x2q::InputError);
+}
+
+// Displacements that cannot be read stop nothing: the frequencies stand, no
+// modes, and why.
+TEST(Psi4Reader, UnreadableDisplacementsLeaveNoModesAndSayWhy) {
+  const Lines edited = replace_in(qmcheck::read_lines(fixture()), "     12   C", "0.18", "");
+  x2qtest::TempCwd tmp;
+  x2qtest::write_file("modes.out", qmcheck::join_lf(edited));
+  const x2q::Species sp = x2q::read_psi4("modes.out");
+  EXPECT_EQ(sp.freqs, (std::vector<double>{46.6838, 79.5765, 151.5663}));
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(qmcheck::line_of(edited, "     12   C")) +
+                                 ": displacement row does not match its vibrations");
 }
 
 // The real output: every field against what Psi4 prints elsewhere in it.
