@@ -6,6 +6,7 @@
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
 #include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/word_number.hpp"
@@ -226,19 +227,24 @@ Species read_qchem(const std::string& file) {
       const auto hw = split_words(out[h]);
       if (!hw.empty() && hw.size() == 3 * block.size() && hw[0] == "X" && hw[1] == "Y" && hw[2] == "Z") break;
     }
+    // The run never needs the displacements: rows that cannot be read leave
+    // no modes, and the check says why.
+    const auto unread = [&](std::size_t line, const char* what) {
+      if (sp.modes_unread.empty()) sp.modes_unread = InputError(file, static_cast<long>(line) + 1, what).what();
+    };
     if (h < *thermo && h < k + 12) {
-      if (h + natom >= *thermo) out.fail_at(h, "normal-mode table cut short");
-      for (std::size_t r = 0; r < natom; ++r) {
+      if (h + natom >= *thermo) unread(h, "normal-mode table cut short");
+      for (std::size_t r = 0; r < natom && sp.modes_unread.empty(); ++r) {
         const auto rw = split_words(out[h + 1 + r]);
-        if (rw.size() != 1 + 3 * block.size() || atomic_number(rw[0]) != sp.atoms[r].atnum)
-          out.fail_at(h + 1 + r, "unreadable normal-mode row");
-        for (std::size_t c = 0; c < 3 * block.size(); ++c) {
+        bool ok = rw.size() == 1 + 3 * block.size() && atomic_number(rw[0]) == sp.atoms[r].atnum;
+        for (std::size_t c = 0; ok && c < 3 * block.size(); ++c) {
           const auto v = parse_real(rw[1 + c]);
-          if (!v) out.fail_at(h + 1 + r, "unreadable normal-mode row");
-          modes[c / 3].disp.push_back(*v);
+          if (v) modes[c / 3].disp.push_back(*v);
+          ok = v.has_value();
         }
+        if (!ok) unread(h + 1 + r, "unreadable normal-mode row");
       }
-      k = h + natom;
+      if (sp.modes_unread.empty()) k = h + natom;
     }
     for (auto& m : modes) sp.modes.push_back(std::move(m));
   }
@@ -246,8 +252,9 @@ Species read_qchem(const std::string& file) {
   if (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom)
     out.fail_at(*thermo, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
                              " atoms: the vibrational analysis is incomplete");
-  if (std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
-    sp.modes.clear();  // a build that prints no displacements
+  if (!sp.modes_unread.empty() ||
+      std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
+    sp.modes.clear();  // displacements that cannot be read, or a build that prints none
 
   const std::size_t thermo_end = std::min(n, *thermo + 200);
   if (auto im = out.find("Imaginary Frequencies", *thermo, thermo_end)) {

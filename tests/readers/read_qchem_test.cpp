@@ -215,14 +215,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  "-0.4766374983\n ----------------------------------------------------------------\n",
                                  "-0.4766374983\n");
                },
-               "unreadable atom line", at("Molecular Point Group")},
-        Broken{"ModeRowCutShort",
-               [](const std::string& t) {
-                 return replaced(t, " H          0.430 -0.000  0.559   -0.583  0.000  0.398    0.563 -0.000 -0.424",
-                                 " H          0.430 -0.000  0.559   -0.583  0.000  0.398");
-               },
-               "unreadable normal-mode row", at(" H          0.430 -0.000  0.559")}),
+               "unreadable atom line", at("Molecular Point Group")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Normal-mode rows that cannot be read stop nothing: the frequencies stand, no
+// modes, and why.
+TEST(ReadQchem, UnreadableModeRowsLeaveNoModesAndSayWhy) {
+  const std::string row = " H          0.430 -0.000  0.559   -0.583  0.000  0.398    0.563 -0.000 -0.424";
+  const std::string text = replaced(fixture(), row, " H          0.430 -0.000  0.559   -0.583  0.000  0.398");
+  x2qtest::TempCwd cwd;
+  write_file("modes.out", text);
+  const auto sp = x2q::read_qchem("modes.out");
+  EXPECT_EQ(sp.freqs, (std::vector<double>{1860.10, 3939.13, 4272.66}));
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(line_of(text, " H          0.430 -0.000  0.559")) +
+                                 ": unreadable normal-mode row");
+}
 
 // ---- the real outputs ------------------------------------------------------
 
