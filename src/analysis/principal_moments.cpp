@@ -44,9 +44,12 @@ std::string moments_disagreement(const std::array<double, 3>& ours, const std::v
     if (std::abs(ours[k] - theirs[k]) > kMomentAgreement * scale) differ = true;
   }
   if (!differ) return {};
-  char text[200];
-  std::snprintf(text, sizeof text, "%.4f %.4f %.4f amu A^2 from the geometry, %.4f %.4f %.4f printed by the program",
-                ours[0], ours[1], ours[2], theirs[0], theirs[1], theirs[2]);
+  char text[400];
+  std::snprintf(
+      text, sizeof text,
+      "principal moments %.4f %.4f %.4f amu A^2 from the geometry, %.4f %.4f %.4f printed by the program with "
+      "its thermochemistry: not the geometry (or not the masses) it used",
+      ours[0], ours[1], ours[2], theirs[0], theirs[1], theirs[2]);
   return text;
 }
 

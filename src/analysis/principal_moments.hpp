@@ -18,8 +18,9 @@ std::array<double, 3> principal_moments(const std::vector<Atom>& atoms);
 inline constexpr double kMomentAgreement = 1e-3;
 
 // When the geometry's moments and the printed ones (Species::printed_moments)
-// differ past kMomentAgreement, the two sets as "a b c amu A^2 from the geometry,
-// a b c printed by the program"; empty when they agree or none were printed.
+// differ past kMomentAgreement, a sentence naming both sets ("principal moments
+// a b c amu A^2 from the geometry, a b c printed by the program ..."); empty
+// when they agree or none were printed.
 std::string moments_disagreement(const std::array<double, 3>& ours, const std::vector<double>& printed);
 
 }  // namespace x2q

@@ -260,8 +260,7 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     c.moments = principal_moments(sp.atoms);
     c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
     if (const std::string differ = moments_disagreement(c.moments, sp.printed_moments); !differ.empty())
-      add(c, Severity::Error, "moments-differ",
-          "the geometry is not the one the program's thermochemistry used: principal moments " + differ);
+      add(c, Severity::Error, "moments-differ", differ);
     try {
       check_symmetry(c);
     } catch (const std::exception& e) {

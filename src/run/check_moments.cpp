@@ -32,8 +32,7 @@ void check_moments(const Species& sp) {
     }
   }
   if (const std::string differ = moments_disagreement(m, sp.printed_moments); !differ.empty())
-    note("'" + sp.file + "': the geometry is not the one the program's thermochemistry used: principal moments " +
-         differ);
+    note("'" + sp.file + "': " + differ);
 }
 
 }  // namespace x2q

@@ -288,8 +288,10 @@ TEST(Check, GeometryAgainstThePrintedMomentsOfInertia) {
     if (f.at("code") == "moments-differ") {
       EXPECT_EQ(f.at("severity"), "error");
       // Gaussian's thermochemistry: 13.21535 5.10979 4.22896 GHz, I = 505379.0 / B(MHz) amu A^2.
-      EXPECT_NE(f.at("text").get<std::string>().find("38.2418 98.9041 119.5044 printed by the program"),
-                std::string::npos)
+      EXPECT_NE(
+          f.at("text").get<std::string>().find(
+              "25.5131 84.1885 91.5054 amu A^2 from the geometry, 38.2418 98.9041 119.5044 printed by the program"),
+          std::string::npos)
           << f.at("text");
     }
   EXPECT_EQ(r.status, 1);

@@ -376,5 +376,5 @@ TEST(NwchemReader, RealOutputKeepsThePrintedMomentsOfInertia) {
   EXPECT_NEAR(sp.printed_moments[2], 3022.550380678692 * bohr2, 1e-9);
   const auto check = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--check", out.string()});
   EXPECT_EQ(check.out.find("moments-differ"), std::string::npos) << check.out;
-  EXPECT_EQ(check.out.find("not the one the program's thermochemistry used"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("printed by the program with its thermochemistry"), std::string::npos) << check.out;
 }

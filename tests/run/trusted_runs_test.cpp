@@ -496,9 +496,9 @@ TEST_F(Trusted, PrintedMomentsTheGeometryDoesNotGiveAreANote) {
     if (std::string(printed) == "2.76836") {
       EXPECT_EQ(r.err.find("note"), std::string::npos) << r.err;
     } else {
-      EXPECT_NE(r.err.find("x2quindarol: note: 'hf.log': the geometry is not the one the program's thermochemistry "
-                           "used: principal moments 0.0000 0.7752 0.7752 amu A^2 from the geometry, 0.0000 0.8121 "
-                           "0.8121 printed by the program"),
+      EXPECT_NE(r.err.find("x2quindarol: note: 'hf.log': principal moments 0.0000 0.7752 0.7752 amu A^2 from the "
+                           "geometry, 0.0000 0.8121 0.8121 printed by the program with its thermochemistry: not the "
+                           "geometry (or not the masses) it used"),
                 std::string::npos)
           << r.err;
     }
