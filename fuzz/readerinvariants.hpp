@@ -37,6 +37,9 @@ void check_species_reader(const std::uint8_t* data, std::size_t size, Reader&& r
       for (const x2q::NormalMode& m : sp.modes)
         if (m.disp.size() != 3 * sp.atoms.size()) broken("a mode without 3 components per atom");
       if (sp.symnum && *sp.symnum < 1) broken("symmetry number below 1");
+      if (!sp.printed_moments.empty() && sp.printed_moments.size() != 3) broken("printed moments not three");
+      for (double m : sp.printed_moments)
+        if (!std::isfinite(m) || m < 0) broken("a printed moment not finite and non-negative");
     } catch (const x2q::InputError& e) {
       if (e.file() != "fz.out" || e.line() < 0) broken("an error that does not name the file");
       report_end("input error", e.what());

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "analysis/bonds.hpp"
+#include "analysis/principal_moments.hpp"
 #include "analysis/symmetry/conformational_chirality.hpp"
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
@@ -15,6 +16,7 @@
 #include "config/structure_type.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
+#include "run/frequency_notes.hpp"
 #include "run/same_origin.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
@@ -27,28 +29,6 @@ namespace {
 // Below this a principal moment counts as zero (amu angstrom^2): a linear
 // molecule's smallest moment comes out at rounding level of the coordinates.
 constexpr double kZeroMoment = 1e-3;
-
-std::array<double, 3> principal_moments(const std::vector<Atom>& atoms) {
-  std::array<double, 3> out{};
-  if (atoms.empty()) return out;
-  double mass = 0;
-  Eigen::Vector3d com = Eigen::Vector3d::Zero();
-  for (const Atom& a : atoms) {
-    const double m = isotope_mass(a.atnum);
-    mass += m;
-    com += m * Eigen::Vector3d(a.x, a.y, a.z);
-  }
-  com /= mass;
-  Eigen::Matrix3d inertia = Eigen::Matrix3d::Zero();
-  for (const Atom& a : atoms) {
-    const double m = isotope_mass(a.atnum);
-    const Eigen::Vector3d r = Eigen::Vector3d(a.x, a.y, a.z) - com;
-    inertia += m * (r.squaredNorm() * Eigen::Matrix3d::Identity() - r * r.transpose());
-  }
-  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(inertia);
-  for (int k = 0; k < 3; ++k) out[k] = std::max(0.0, solver.eigenvalues()[k]);
-  return out;
-}
 
 std::string fmt(double v, int decimals) {
   std::ostringstream s;
@@ -212,33 +192,21 @@ void check_symmetry(SpeciesCheck& c) {
 }
 
 void check_frequencies(SpeciesCheck& c, const CheckSettings& settings) {
-  Species& sp = c.species;
+  const Species& sp = c.species;
   const std::string& type = c.entry.type;
   const StructureType kind = structure_type(type);
   // The batch takes the types as written: anything else stops its template.
   if (!type.empty() && kind == StructureType::Unknown)
     add(c, Severity::Error, "unknown-type",
         "structure type '" + type + "' is not WELL, TS or PROD (in upper case): the batch's template stops on it");
-  // A negative value the Gaussian reader keeps among the real frequencies (the
-  // second or third of a line) is an imaginary mode too.
-  std::size_t kept = 0;
-  for (double f : sp.freqs)
-    if (f < 0) {
-      sp.imag.push_back(-f);
-      ++kept;
-    }
-  if (kept > 0)
-    add(c, Severity::Warning, "negative-frequency-kept",
-        std::to_string(kept) + " negative frequenc" + (kept == 1 ? "y is" : "ies are") +
-            " kept among the real ones by the batch (only the first value of a frequency line is dropped)");
-  if ((kind == StructureType::Well || kind == StructureType::Prod) && !sp.imag.empty())
+  const int imaginary = count_imaginary(sp);
+  if ((kind == StructureType::Well || kind == StructureType::Prod) && imaginary > 0)
     add(c, Severity::Error, "imaginary-in-minimum",
-        "a " + type + " with " + std::to_string(sp.imag.size()) + " imaginary frequenc" +
-            (sp.imag.size() == 1 ? "y" : "ies") + " (" + fmt(sp.imag.front(), 1) +
-            "i cm-1): not a minimum; the batch leaves it out");
-  if (kind == StructureType::TS && sp.imag.size() != 1)
+        "a " + type + " with " + std::to_string(imaginary) + " imaginary frequenc" + (imaginary == 1 ? "y" : "ies") +
+            " (" + fmt(sp.imag.front(), 1) + "i cm-1): not a minimum; the batch leaves it out");
+  if (kind == StructureType::TS && imaginary != 1)
     add(c, Severity::Error, "ts-imaginary-count",
-        "a TS with " + std::to_string(sp.imag.size()) + " imaginary frequencies, not one");
+        "a TS with " + std::to_string(imaginary) + " imaginary frequencies, not one");
   if (!sp.imag.empty() && (kind == StructureType::TS || type.empty()))
     c.wigner = wigner_factors(sp.imag.front(), settings.temps);
 
@@ -293,7 +261,7 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   SpeciesCheck c;
   c.entry = entry;
   try {
-    c.species = read_species(entry.file);
+    c.species = read_species(entry.file, kCheckCapacity);
   } catch (const InputError& e) {
     c.read_error = e.what();
     return c;
@@ -325,6 +293,7 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     return c;
   }
   c.read = true;
+  for (const std::string& w : sp.warnings) add(c, Severity::Warning, "reader-warning", w);
   if (sp.atoms.empty()) {
     c.read_error = "no geometry";
     c.read = false;
@@ -341,6 +310,8 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
   } else {
     c.moments = principal_moments(sp.atoms);
     c.linear_by_moments = sp.atoms.size() > 1 && c.moments[0] < kZeroMoment;
+    if (const std::string differ = moments_disagreement(c.moments, sp.printed_moments); !differ.empty())
+      add(c, Severity::Error, "moments-differ", differ);
     try {
       check_symmetry(c);
     } catch (const std::exception& e) {

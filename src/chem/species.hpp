@@ -15,6 +15,15 @@ namespace x2q {
 inline constexpr int kMaxFreqs = 900;
 inline constexpr int kMaxAtoms = 900;
 
+// How large a species a reader takes: a run keeps to what the suite's files
+// hold; the read-only check takes molecules far larger.
+struct Capacity {
+  int atoms = kMaxAtoms;
+  int freqs = kMaxFreqs;
+};
+inline constexpr Capacity kRunCapacity{};
+inline constexpr Capacity kCheckCapacity{10000, 3 * 10000};
+
 struct Atom {
   int atnum = 0;               // atomic number (>= 1)
   double x = 0, y = 0, z = 0;  // angstrom, in the program's printed orientation
@@ -79,6 +88,10 @@ struct Species {
 
   // Free rotors written after the frequencies, in place of torsions taken out of them (none unless --rotors).
   std::vector<InternalRotor> internal_rotors;
+  // The principal moments of inertia the program printed with its
+  // thermochemistry (or worked out from the rotational constants it printed
+  // there), amu angstrom^2, in its own masses; empty when it printed none.
+  std::vector<double> printed_moments;
 
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string symnum_not_taken;        // why a printed one is not taken (not the molecule's); then no symnum
@@ -89,6 +102,10 @@ struct Species {
   std::optional<double> eelec;             // electronic energy of that geometry, hartree
   std::optional<double> zpe;               // zero-point energy, hartree
   std::vector<CompositeEnergy> composite;  // composite 0 K energies, in file order
+
+  // What a reader read but doubts, each naming the file (and the line): a run
+  // warns of each, the check reports each.
+  std::vector<std::string> warnings;
 
   Complaint geometry_complaint;  // atoms (and, for Gaussian, the frequency-job check)
   Complaint data_complaint;      // mult, stoich, freqs, symnum, ezpe

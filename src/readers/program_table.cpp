@@ -34,9 +34,9 @@ bool looks_like_gaussian(const LogText& log) {
   return false;
 }
 
-Species read_gaussian_output(const std::string& file) {
+Species read_gaussian_output(const std::string& file, Capacity capacity) {
   const LogText log = read_log_text(file);
-  Species sp = read_gaussian(log);
+  Species sp = read_gaussian(log, capacity);
   if (looks_like_gaussian(log)) return sp;
   // What no program wrote meets the Gaussian reader's own messages on standard
   // output, where the batch has always given them; the words on standard error
@@ -59,6 +59,12 @@ Species read_gaussian_output(const std::string& file) {
   return sp;
 }
 
+// A reader whose molecules are as large as its output holds.
+template <Species (*Read)(const std::string&)>
+Species any_size(const std::string& file, Capacity) {
+  return Read(file);
+}
+
 }  // namespace
 
 const std::vector<ProgramReader>& program_table() {
@@ -67,12 +73,12 @@ const std::vector<ProgramReader>& program_table() {
   // lines, Molpro's boxed name (after the echo of its input), TeraChem's boxed
   // motto, Gaussian's first line and copyright.
   static const std::vector<ProgramReader> table = {
-      {"ORCA", {"* O   R   C   A *"}, read_orca},
-      {"Q-Chem", {"Welcome to Q-Chem", "Q-Chem, Inc."}, read_qchem},
-      {"Psi4", {"Psi4: An Open-Source Ab Initio Electronic Structure Package"}, read_psi4},
-      {"NWChem", {"Northwest Computational Chemistry Package"}, read_nwchem},
-      {"Molpro", {"***  PROGRAM SYSTEM MOLPRO  ***"}, read_molpro},
-      {"TeraChem", {"Chemistry at the Speed of Graphics!"}, read_terachem},
+      {"ORCA", {"* O   R   C   A *"}, any_size<read_orca>},
+      {"Q-Chem", {"Welcome to Q-Chem", "Q-Chem, Inc."}, any_size<read_qchem>},
+      {"Psi4", {"Psi4: An Open-Source Ab Initio Electronic Structure Package"}, any_size<read_psi4>},
+      {"NWChem", {"Northwest Computational Chemistry Package"}, any_size<read_nwchem>},
+      {"Molpro", {"***  PROGRAM SYSTEM MOLPRO  ***"}, any_size<read_molpro>},
+      {"TeraChem", {"Chemistry at the Speed of Graphics!"}, any_size<read_terachem>},
       {"Gaussian",
        {"Entering Gaussian System", "This is part of the Gaussian(R)", "Gaussian, Inc."},
        read_gaussian_output,

@@ -15,8 +15,9 @@ struct ProgramReader {
   // Texts found anywhere in a line near the top of every output of the
   // program's versions we read (see detect_program.hpp).
   std::vector<std::string_view> banners;
-  // The reader: a species, or an InputError (IoFailure for Gaussian) naming the file.
-  Species (*read)(const std::string& file);
+  // The reader: a species, or an InputError (IoFailure for Gaussian) naming the
+  // file; a molecule beyond `capacity` is refused where the reader has a limit.
+  Species (*read)(const std::string& file, Capacity capacity);
   // A missing rotational symmetry number means 1, as it always has for this
   // program (Gaussian), rather than the geometry's.
   bool no_symnum_means_one = false;

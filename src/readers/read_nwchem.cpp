@@ -1,5 +1,6 @@
 #include "readers/read_nwchem.hpp"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -91,6 +92,8 @@ class NwchemReader {
       unprojected_.clear();
       zpe_.reset();
       symnum_.reset();
+      moments_.clear();
+      modes_unread_.clear();
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
@@ -188,7 +191,34 @@ class NwchemReader {
     } else if (l.find("(symmetry #") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry #");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
+    } else if (l.find("moments of inertia (a.u.)") != std::string::npos) {
+      inertia_tensor();
     }
+  }
+
+  // The thermochemistry's inertia tensor, amu bohr^2 in NWChem's frame: a rule,
+  // then three rows of three. Its eigenvalues are the principal moments; a
+  // tensor that cannot be read leaves none (the run does not need them).
+  void inertia_tensor() {
+    Eigen::Matrix3d t;
+    int rows = 0;
+    while (rows < 3 && src_.next()) {
+      const auto w = split_words(src_.line());
+      if (w.empty() || is_rule(src_.line(), "-")) continue;
+      if (w.size() != 3) return;
+      for (int c = 0; c < 3; ++c) {
+        const auto v = parse_real(w[static_cast<std::size_t>(c)]);
+        if (!v) return;
+        t(rows, c) = *v;
+      }
+      ++rows;
+    }
+    if (rows < 3) return;
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(t);
+    moments_.clear();
+    if (!solver.eigenvalues().allFinite()) return;
+    for (int k = 0; k < 3; ++k)
+      moments_.push_back(std::max(0.0, solver.eigenvalues()[k]) * kBohrAngstrom * kBohrAngstrom);
   }
 
   void atom_information() {
@@ -238,11 +268,19 @@ class NwchemReader {
         continue;
       }
       rows = true;
-      if (r.size() != k + 1 || !parse_int(r[0])) fail(src_.number(), "normal-mode row does not match its modes");
-      for (std::size_t c = 0; c < k; ++c) {
+      // The run never needs the components: rows that cannot be read leave no
+      // modes, and the check says why.
+      if (!modes_unread_.empty()) continue;
+      if (r.size() != k + 1 || !parse_int(r[0])) {
+        modes_unread_ = InputError(src_.file(), src_.number(), "normal-mode row does not match its modes").what();
+        continue;
+      }
+      for (std::size_t c = 0; c < k && modes_unread_.empty(); ++c) {
         const auto d = parse_real(r[c + 1]);
-        if (!d) fail(src_.number(), "cannot read a normal-mode component");
-        cols[first + c].disp.push_back(*d);
+        if (!d)
+          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a normal-mode component").what();
+        else
+          cols[first + c].disp.push_back(*d);
       }
     }
   }
@@ -312,7 +350,8 @@ class NwchemReader {
     if (cols.size() > n3 || cols.size() < ntr)
       fail(freq_line_, "normal modes do not fit the geometry's " + std::to_string(sp_.atoms.size()) + " atoms");
     for (const Column& c : cols)
-      if (c.disp.size() != n3) fail(freq_line_, "normal modes do not have 3 components per atom");
+      if (modes_unread_.empty() && c.disp.size() != n3)
+        modes_unread_ = InputError(src_.file(), freq_line_, "normal modes do not have 3 components per atom").what();
     std::vector<std::size_t> order(cols.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&cols](std::size_t a, std::size_t b) {
@@ -322,7 +361,7 @@ class NwchemReader {
     for (std::size_t i = 0; i < ntr && i < order.size(); ++i) rigid[order[i]] = true;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (rigid[i]) continue;
-      sp_.modes.push_back({cols[i].freq, cols[i].disp});
+      if (modes_unread_.empty()) sp_.modes.push_back({cols[i].freq, cols[i].disp});
       if (cols[i].freq < 0)
         sp_.imag.push_back(-cols[i].freq);
       else
@@ -335,6 +374,8 @@ class NwchemReader {
     sp_.zpe = zpe_;
     sp_.ezpe = e.value + *zpe_;
     sp_.symnum = symnum_;
+    sp_.printed_moments = moments_;
+    sp_.modes_unread = modes_unread_;
 
     std::string method = !correlated_.empty() ? correlated_ : method_;
     std::string basis;
@@ -358,6 +399,9 @@ class NwchemReader {
   std::vector<Column> projected_, unprojected_;
   std::optional<double> zpe_;
   std::optional<int> symnum_;
+  std::vector<double> moments_;
+  std::string modes_unread_;  // why the normal modes of this analysis cannot be read  // amu angstrom^2, from the
+                              // thermochemistry's inertia tensor
   bool ended_ = false;
 };
 

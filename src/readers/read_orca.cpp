@@ -97,7 +97,18 @@ Species read_orca(const std::string& file) {
   // Geometry: "CARTESIAN COORDINATES (ANGSTROEM)", a dashed line, rows of
   // symbol x y z up to a blank line.
   const auto geo = out.rfind("CARTESIAN COORDINATES (ANGSTROEM)", 0, limit);
-  if (!geo) out.fail_at(*vib, "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies");
+  if (!geo) {
+    // "The coordinates will be read from file: water.xyz": the geometry stayed
+    // in that file, and this output alone does not give it.
+    if (auto from = out.find("The coordinates will be read from file:", 0, limit)) {
+      const std::string name(text_after(out[*from], "The coordinates will be read from file:"));
+      out.fail_at(*from,
+                  "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies: the job read its "
+                  "coordinates from the file '" +
+                      name + "', and ORCA printed none, so the geometry is not in this output");
+    }
+    out.fail_at(*vib, "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies");
+  }
   for (std::size_t i = *geo + 2; i < limit; ++i) {
     const auto w = split_words(out[i]);
     if (w.empty()) break;
@@ -224,6 +235,10 @@ Species read_orca(const std::string& file) {
         }
         continue;
       }
+      // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
+      if (row == 0 && w.size() == width &&
+          std::none_of(w.begin(), w.end(), [](std::string_view t) { return parse_real(t).has_value(); }))
+        continue;
       if (w.size() != width + 1 || parse_int(w[0]) != static_cast<int>(row)) {
         ok = false;
         break;
@@ -241,8 +256,12 @@ Species read_orca(const std::string& file) {
         row = 0;
       }
     }
-    if (!ok || have != ncoord) out.fail_at(j - 1, "the NORMAL MODES table is incomplete");
-    for (std::size_t k : vibs) sp.modes.push_back({all[k], std::move(cols[k])});
+    // The run never needs the modes: a table that cannot be read leaves none,
+    // and the check says why.
+    if (!ok || have != ncoord)
+      sp.modes_unread = InputError(file, static_cast<long>(j), "the NORMAL MODES table is incomplete").what();
+    else
+      for (std::size_t k : vibs) sp.modes.push_back({all[k], std::move(cols[k])});
   }
 
   // The first thermochemistry block after the frequencies.
@@ -271,8 +290,18 @@ Species read_orca(const std::string& file) {
   }
   sp.ezpe = *sp.eelec + *sp.zpe;
 
-  if (!out.find("ORCA TERMINATED NORMALLY", *thermo, n))
-    out.fail("no ORCA TERMINATED NORMALLY (the run failed or the file is truncated)");
+  // An output may end without ORCA's closing line after complete frequencies
+  // and thermochemistry (a later step of the job failed, or the file was cut
+  // after them): read, with a warning; a thermochemistry cut short is refused.
+  if (!out.find("ORCA TERMINATED NORMALLY", *thermo, n)) {
+    if (!out.find("Final Gibbs free", *thermo, thermo_end))
+      out.fail("no ORCA TERMINATED NORMALLY (the run failed or the file is truncated)");
+    std::size_t last = n;
+    while (last > 0 && trim(out[last - 1]).empty()) --last;
+    sp.warnings.push_back("'" + file + "' ends without ORCA TERMINATED NORMALLY, after complete frequencies and " +
+                          "thermochemistry; its last line (" + std::to_string(last) + ") is '" +
+                          std::string(trim(out[last - 1])) + "'");
+  }
   return sp;
 }
 

@@ -103,6 +103,7 @@ class Psi4Reader {
       previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();
       modes_.clear();
+      modes_unread_.clear();
       e0_.reset();
       zpe_.reset();
       ezpe_.reset();
@@ -169,16 +170,18 @@ class Psi4Reader {
     g.charge = *charge;
     g.mult = *mult;
     g.point_group = point_group_;
-    bool table = false;
+    // The rows follow blank lines, and in the full table a column header and a
+    // rule; optking's "Structure for next step" prints the rows alone. They
+    // end at the first line after them that is no row (a blank line).
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string_view l = src_.line();
-      if (!table) {
-        if (is_rule(l, "- ")) table = true;
-        continue;
-      }
       const auto w = split_words(l);
-      if (w.empty()) break;
+      if (w.empty()) {
+        if (g.atoms.empty()) continue;
+        break;
+      }
+      if (g.atoms.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
       const auto x = w.size() >= 4 ? parse_real(w[1]) : std::nullopt;
       const auto y = w.size() >= 4 ? parse_real(w[2]) : std::nullopt;
       const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
@@ -257,15 +260,23 @@ class Psi4Reader {
       have_freq = true;
     }
     if (!have_freq) fail(header, "vibration table without its frequency row");
+    // The run never needs the displacements: rows that cannot be read leave
+    // no modes, and the check says why.
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
       const auto w = split_words(src_.line());
       if (w.empty()) break;
-      if (w.size() != 2 + 3 * n) fail(src_.number(), "displacement row does not match its vibrations");
-      for (std::size_t k = 0; k < 3 * n; ++k) {
+      if (!modes_unread_.empty()) continue;
+      if (w.size() != 2 + 3 * n) {
+        modes_unread_ = InputError(src_.file(), src_.number(), "displacement row does not match its vibrations").what();
+        continue;
+      }
+      for (std::size_t k = 0; k < 3 * n && modes_unread_.empty(); ++k) {
         const auto d = parse_real(w[2 + k]);
-        if (!d) fail(src_.number(), "cannot read a displacement");
-        modes_[first + k / 3].disp.push_back(*d);
+        if (!d)
+          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a displacement").what();
+        else
+          modes_[first + k / 3].disp.push_back(*d);
       }
     }
   }
@@ -298,15 +309,20 @@ class Psi4Reader {
     sp_.mult = ref->mult;
     sp_.point_group = ref->point_group;
     sp_.stoich = hill_formula(sp_.atoms);
+    for (const NormalMode& m : modes_)
+      if (modes_unread_.empty() && m.disp.size() != 3 * sp_.atoms.size())
+        modes_unread_ =
+            InputError(src_.file(), analysis_line_, "normal modes do not have one row per atom of the geometry").what();
     for (const NormalMode& m : modes_) {
-      if (m.disp.size() != 3 * sp_.atoms.size())
-        fail(analysis_line_, "normal modes do not have one row per atom of the geometry");
       if (m.freq < 0)
         sp_.imag.push_back(-m.freq);
       else
         sp_.freqs.push_back(m.freq);
     }
-    sp_.modes = modes_;
+    if (modes_unread_.empty())
+      sp_.modes = modes_;
+    else
+      sp_.modes_unread = modes_unread_;
     sp_.symnum = symnum_;
     sp_.zpe = zpe_;
     sp_.ezpe = *ezpe_;
@@ -336,6 +352,7 @@ class Psi4Reader {
   std::size_t analysis_geoms_ = 0;  // geometries printed before the analysis
   std::size_t previous_geoms_ = 0;  // and before the analysis before it
   std::vector<NormalMode> modes_;
+  std::string modes_unread_;  // why the displacements of this analysis cannot be read
   std::optional<double> e0_, zpe_, ezpe_;
   std::optional<int> symnum_;
   bool exited_ = false;

@@ -33,6 +33,14 @@ std::optional<double> value_after_equals(std::string_view line) {
   return w.empty() ? std::nullopt : parse_real(w[0]);
 }
 
+// "<first> energy in the final basis set = ...", however the words are spaced.
+bool final_basis_energy_line(std::string_view line, std::string_view first) {
+  const auto w = split_words(line.substr(0, line.find('=')));
+  constexpr std::string_view kRest[] = {"energy", "in", "the", "final", "basis", "set"};
+  if (w.size() != 7 || w[0] != first || line.find('=') == std::string_view::npos) return false;
+  return std::equal(std::begin(kRest), std::end(kRest), w.begin() + 1);
+}
+
 // A $rem line "key = value", "key value" or "key=value", with a "!" comment dropped.
 std::pair<std::string, std::string> rem_entry(std::string_view line) {
   std::string text(line.substr(0, line.find('!')));
@@ -154,11 +162,16 @@ Species read_qchem(const std::string& file) {
   const std::size_t next_geo = out.find("Standard Nuclear Orientation", i, *vib).value_or(*vib);
   if (auto bad = out.find("SCF failed to converge", *geo, next_geo))
     out.fail_at(*bad, "SCF not converged at the reference geometry");
-  // Failing the long form, a line "Total energy = ..." (a shorter SCF summary).
-  auto scf = out.find("Total energy in the final basis set", *geo, next_geo);
+  // " Total energy in the final basis set = ...", which some 5.x jobs print
+  // only as " SCF   energy in the final basis set = ..."; failing both, a line
+  // "Total energy = ..." (a shorter SCF summary).
+  std::optional<std::size_t> scf;
+  for (const std::string_view first : {"Total", "SCF"})
+    for (std::size_t k = *geo; !scf && k < next_geo; ++k)
+      if (final_basis_energy_line(out[k], first)) scf = k;
   for (std::size_t k = *geo; !scf && k < next_geo; ++k)
     if (trim(out[k]).rfind("Total energy =", 0) == 0) scf = k;
-  if (!scf) out.fail_at(*geo, "no SCF energy (Total energy in the final basis set) for the reference geometry");
+  if (!scf) out.fail_at(*geo, "no SCF energy (Total or SCF energy in the final basis set) for the reference geometry");
   sp.eelec = value_after_equals(out[*scf]);
   if (!sp.eelec) out.fail_at(*scf, "unreadable SCF energy");
   const bool correlated = method.rfind("mp", 0) == 0 || method.rfind("rimp", 0) == 0 || method.rfind("ccsd", 0) == 0 ||
@@ -212,19 +225,24 @@ Species read_qchem(const std::string& file) {
       const auto hw = split_words(out[h]);
       if (!hw.empty() && hw.size() == 3 * block.size() && hw[0] == "X" && hw[1] == "Y" && hw[2] == "Z") break;
     }
+    // The run never needs the displacements: rows that cannot be read leave
+    // no modes, and the check says why.
+    const auto unread = [&](std::size_t line, const char* what) {
+      if (sp.modes_unread.empty()) sp.modes_unread = InputError(file, static_cast<long>(line) + 1, what).what();
+    };
     if (h < *thermo && h < k + 12) {
-      if (h + natom >= *thermo) out.fail_at(h, "normal-mode table cut short");
-      for (std::size_t r = 0; r < natom; ++r) {
+      if (h + natom >= *thermo) unread(h, "normal-mode table cut short");
+      for (std::size_t r = 0; r < natom && sp.modes_unread.empty(); ++r) {
         const auto rw = split_words(out[h + 1 + r]);
-        if (rw.size() != 1 + 3 * block.size() || atomic_number(rw[0]) != sp.atoms[r].atnum)
-          out.fail_at(h + 1 + r, "unreadable normal-mode row");
-        for (std::size_t c = 0; c < 3 * block.size(); ++c) {
+        bool ok = rw.size() == 1 + 3 * block.size() && atomic_number(rw[0]) == sp.atoms[r].atnum;
+        for (std::size_t c = 0; ok && c < 3 * block.size(); ++c) {
           const auto v = parse_real(rw[1 + c]);
-          if (!v) out.fail_at(h + 1 + r, "unreadable normal-mode row");
-          modes[c / 3].disp.push_back(*v);
+          if (v) modes[c / 3].disp.push_back(*v);
+          ok = v.has_value();
         }
+        if (!ok) unread(h + 1 + r, "unreadable normal-mode row");
       }
-      k = h + natom;
+      if (sp.modes_unread.empty()) k = h + natom;
     }
     for (auto& m : modes) sp.modes.push_back(std::move(m));
   }
@@ -232,8 +250,9 @@ Species read_qchem(const std::string& file) {
   if (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom)
     out.fail_at(*thermo, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
                              " atoms: the vibrational analysis is incomplete");
-  if (std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
-    sp.modes.clear();  // a build that prints no displacements
+  if (!sp.modes_unread.empty() ||
+      std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
+    sp.modes.clear();  // displacements that cannot be read, or a build that prints none
 
   const std::size_t thermo_end = std::min(n, *thermo + 200);
   if (auto im = out.find("Imaginary Frequencies", *thermo, thermo_end)) {
@@ -255,6 +274,19 @@ Species read_qchem(const std::string& file) {
     if (!s || *s < 1) out.fail_at(*sym, "unreadable rotational symmetry number");
     sp.symnum = *s;
   }
+  // "Principal axes and moments of inertia in amu*Bohr^2:", the column numbers,
+  // then "Eigenvalues --  390.81956  2631.73358  3022.55314".
+  if (auto axes = out.find("moments of inertia", *thermo, thermo_end))
+    for (std::size_t k = *axes + 1; k < std::min(thermo_end, *axes + 4); ++k) {
+      const auto w = split_words(text_after(out[k], "Eigenvalues --"));
+      if (w.size() != 3) continue;
+      constexpr double kBohr2 = 0.52917721092 * 0.52917721092;  // angstrom^2
+      std::vector<double> m;
+      for (auto word : w)
+        if (const auto v = parse_real(word); v && *v >= 0) m.push_back(*v * kBohr2);
+      if (m.size() == 3) sp.printed_moments = m;
+      break;
+    }
   sp.ezpe = *sp.eelec + *sp.zpe;
 
   if (!out.find("Thank you very much for using Q-Chem", *thermo, n))

@@ -5,22 +5,13 @@
 
 namespace x2q {
 
-// What the frequency lines of a log hold that the reader does not say: the
-// negative (imaginary) values it drops (the first of a line) and those it keeps
-// (the second or third).
-struct ImaginaryCount {
-  int dropped = 0;
-  int kept = 0;
-  int total() const { return dropped + kept; }
-};
-// The count in the frequencies the reader took: its imaginary ones, and the
-// negative values it kept among the real ones.
-ImaginaryCount count_imaginary(const Species& sp);
+// The number of imaginary frequencies of a species: the one count the run's
+// notes and the check's findings both judge a species by.
+int count_imaginary(const Species& sp);
 
 // Notes on standard error for a species of structure type `type` ("" in
 // single-file mode): an imaginary frequency in a WELL or PROD (or any species
-// in single-file mode), a TS without exactly one, and a negative value kept as
-// a frequency.
+// in single-file mode), and a TS without exactly one.
 void note_frequencies(const Species& sp, std::string_view type);
 
 }  // namespace x2q

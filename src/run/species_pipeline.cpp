@@ -1,5 +1,7 @@
 #include "run/species_pipeline.hpp"
 
+#include "diag/notes.hpp"
+#include "run/check_moments.hpp"
 #include "run/grain_note.hpp"
 #include "run/named_copies.hpp"
 #include "run/named_copies_check.hpp"
@@ -11,6 +13,8 @@ namespace x2q {
 
 void run_species_pipeline(const Species& sp, const RunSettings& settings, double eref, const RunChoices& choices) {
   const SpeciesCopies copies = species_copies(sp.file);
+  for (const std::string& w : sp.warnings) warn(w);
+  check_moments(sp);
   writepelvoran(sp);
   run_host_command(companion_step("pelvoran", choices));
   run_host_command(copies.coords);

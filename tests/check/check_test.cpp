@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -391,4 +392,60 @@ TEST(Check, AFullTurnRotorMakesOneOpticalIsomer) {
     said = said || (f.at("code") == "optical-isomers-with-rotor" &&
                     f.at("text").get<std::string>().find("optical-isomer count is 1, not 2") != std::string::npos);
   EXPECT_TRUE(said) << sp.at("findings").dump(1);
+}
+
+// The chosen geometry against the moments Gaussian printed with its
+// thermochemistry. c3h7_ts4's optimisation ends "Optimization completed on the
+// basis of negligible forces.": with that line the optimised geometry is the
+// one the thermochemistry used; without it the input geometry is left, 5-7 %
+// off, and the check says so naming both.
+TEST(Check, GeometryAgainstThePrintedMomentsOfInertia) {
+  REALWORLD_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const std::string log = x2qtest::read_file(x2qtest::realworld_dir() / "c3h7_ts4.log");
+  x2qtest::write_file("ts4.log", log);
+  std::string cut = log;
+  const std::string done = "Optimization completed on the basis of negligible forces.";
+  for (std::size_t at; (at = cut.find(done)) != std::string::npos;) cut.replace(at, done.size(), "Optimization ended.");
+  x2qtest::write_file("ts4_cut.log", cut);
+  const auto r = run_check({"--check", "--json", "ts4.log", "ts4_cut.log"});
+  const json j = json::parse(r.out);
+  const json& good = j["species"][0];
+  const json& bad = j["species"][1];
+  EXPECT_FALSE(has_finding(good, "moments-differ")) << good.at("findings").dump(1);
+  ASSERT_TRUE(has_finding(bad, "moments-differ")) << bad.at("findings").dump(1);
+  for (const json& f : bad.at("findings"))
+    if (f.at("code") == "moments-differ") {
+      EXPECT_EQ(f.at("severity"), "error");
+      // Gaussian's thermochemistry: 13.21535 5.10979 4.22896 GHz, I = 505379.0 / B(MHz) amu A^2.
+      EXPECT_NE(
+          f.at("text").get<std::string>().find(
+              "25.5131 84.1885 91.5054 amu A^2 from the geometry, 38.2418 98.9041 119.5044 printed by the program"),
+          std::string::npos)
+          << f.at("text");
+    }
+  EXPECT_EQ(r.status, 1);
+}
+
+// The check reads molecules past the run's 900 atoms and frequencies.
+TEST(Check, ReadsAMoleculeLargerThanTheSuiteTakes) {
+  x2qtest::TempCwd cwd;
+  std::ostringstream table;
+  table << "                         Standard orientation:\n ----\n head\n head\n ----\n";
+  const int n = 1200;
+  for (int i = 0; i < n; ++i)
+    table << "    " << i + 1 << "          1             0        " << (i % 10) * 1.5 << "    " << (i / 10 % 10) * 1.5
+          << "    " << (i / 100) * 1.5 << "\n";
+  table << " ---------------------------------------------------------------------\n";
+  std::ostringstream log;
+  log << " Charge =  0 Multiplicity = 1\n" << table.str() << " Stoichiometry    H1200\n";
+  for (int i = 0; i < 3 * n - 6; i += 3)
+    log << " Frequencies --   " << 100 + i << ".0000   " << 101 + i << ".0000   " << 102 + i << ".0000\n";
+  log << " - Thermochemistry -\n Temperature   298.150 Kelvin.\n Zero-point correction=   0.1\n"
+      << " Sum of electronic and zero-point Energies=           -600.000000\n";
+  x2qtest::write_file("big.log", log.str());
+  const auto r = run_check({"--check", "--json", "big.log"});
+  const json j = json::parse(r.out);
+  ASSERT_TRUE(j["species"][0]["read"].get<bool>()) << j["species"][0].dump(1);
+  EXPECT_EQ(j["species"][0]["frequencies"]["real"], 3 * n - 6);
 }

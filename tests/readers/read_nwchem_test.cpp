@@ -209,8 +209,6 @@ const Failure kFailures[] = {
        return l;
      },
      "did not converge: Calculation failed to converge", "failed to converge"},
-    {"normal-mode row short of a column", [](Lines l) { return replace_in(l, "          17  ", "0.04180", ""); },
-     "normal-mode row does not match its modes", "          17  "},
     {"no NWChem banner", [](Lines l) { return replace_in(l, "(NWChem) 7.0.2", "(NWChem)", "(NW)"); },
      "no NWChem banner", nullptr},
 };
@@ -228,6 +226,22 @@ TEST(NwchemReader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
       EXPECT_EQ(e->line(), f.at ? qmcheck::line_of(edited, f.at) : 0) << e->what();
     }
   }
+}
+
+// Normal-mode rows that cannot be read stop nothing: the frequencies stand, no
+// modes, and why.
+TEST(NwchemReader, UnreadableModeRowsLeaveNoModesAndSayWhy) {
+  const Lines lines = qmcheck::read_lines(fixture());
+  const Lines edited = replace_in(lines, "          17  ", "0.04180", "");
+  x2qtest::TempCwd tmp;
+  x2qtest::write_file("plain.out", qmcheck::join_lf(lines));
+  x2qtest::write_file("modes.out", qmcheck::join_lf(edited));
+  const x2q::Species want = x2q::read_nwchem("plain.out");
+  const x2q::Species sp = x2q::read_nwchem("modes.out");
+  EXPECT_EQ(sp.freqs, want.freqs);
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(qmcheck::line_of(edited, "          17  ")) +
+                                 ": normal-mode row does not match its modes");
 }
 
 // The real output: every field against what NWChem prints elsewhere in it.
@@ -347,3 +361,20 @@ TEST(NwchemReader, RealOutputThermalFunctionsAreThePrograms) {
 #endif
 
 }  // namespace
+
+// The thermochemistry's inertia tensor, amu bohr^2 (diagonal in NWChem's frame
+// for dvb: 2631.731379, 390.819001, 3022.550381), kept as the principal moments
+// in amu A^2; the chosen geometry gives them, so the check finds no difference.
+TEST(NwchemReader, RealOutputKeepsThePrintedMomentsOfInertia) {
+  QM_OR_SKIP();
+  const fs::path out = x2qtest::qm_dir() / "dvb_ir_nwchem70.out";
+  const x2q::Species sp = x2q::read_nwchem(out.string());
+  const double bohr2 = 1.0 / (1.889725989 * 1.889725989);
+  ASSERT_EQ(sp.printed_moments.size(), 3u);
+  EXPECT_NEAR(sp.printed_moments[0], 390.819001468288 * bohr2, 1e-9);
+  EXPECT_NEAR(sp.printed_moments[1], 2631.731379210404 * bohr2, 1e-9);
+  EXPECT_NEAR(sp.printed_moments[2], 3022.550380678692 * bohr2, 1e-9);
+  const auto check = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--check", out.string()});
+  EXPECT_EQ(check.out.find("moments-differ"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("printed by the program with its thermochemistry"), std::string::npos) << check.out;
+}

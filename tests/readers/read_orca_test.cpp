@@ -78,6 +78,83 @@ TEST(ReadOrca, ImaginaryModeIsAMagnitudeInImag) {
   EXPECT_DOUBLE_EQ(sp.modes[0].freq, -1860.10);
 }
 
+// With UseSym each frequency line ends with its irrep and a row of irreps
+// stands under the column numbers of the NORMAL MODES table: read as without.
+TEST(ReadOrca, SymmetryLabelsInFrequenciesAndModes) {
+  x2qtest::TempCwd cwd;
+  std::string t = fixture();
+  t = replaced(t, "   6:      1860.10 cm**-1", "   6:      1860.10 cm**-1    1-A1");
+  t = replaced(t, "   7:      3939.13 cm**-1", "   7:      3939.13 cm**-1    2-A1");
+  t = replaced(t, "   8:      4272.66 cm**-1", "   8:      4272.66 cm**-1    1-B2");
+  t = replaced(t, "          5          \n",
+               "          5          \n               1-A1  1-A2  1-B1  1-B2  2-A1  2-B1\n");
+  t = replaced(t, "          8          \n", "          8          \n\t\t3-A1  2-A1  1-B2\n");
+  write_file("sym.out", t);
+  const auto want = x2q::read_orca((x2qtest::fixture_dir() / "orca" / "water_optfreq.out").string());
+  const auto got = x2q::read_orca("sym.out");
+  EXPECT_EQ(got.freqs, want.freqs);
+  ASSERT_EQ(got.modes.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got.modes[k].disp, want.modes[k].disp);
+  EXPECT_TRUE(got.modes_unread.empty()) << got.modes_unread;
+}
+
+// Modes the reader cannot take stop nothing: no modes, and why.
+TEST(ReadOrca, UnreadableModesLeaveNoneAndSayWhy) {
+  x2qtest::TempCwd cwd;
+  const std::string t = replaced(fixture(), "      3      -0.430000   0.583000", "      3      -0.43OOOO   0.583000");
+  write_file("modes.out", t);
+  const auto sp = x2q::read_orca("modes.out");
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.freqs, (std::vector<double>{1860.10, 3939.13, 4272.66}));
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(line_of(t, "      3      -0.43OOOO")) +
+                                 ": the NORMAL MODES table is incomplete");
+  const auto check = x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--check", "modes.out"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+// An output that ends without ORCA's closing line after complete frequencies
+// and thermochemistry is read with a warning naming its last line; without a
+// complete thermochemistry it is refused as before (EndsBeforeNormalTermination).
+TEST(ReadOrca, EndingWithoutNormalTerminationAfterCompleteSections) {
+  x2qtest::TempCwd cwd;
+  std::string t = cut_before(fixture(), "                             ****ORCA TERMINATED NORMALLY");
+  t = replaced(t, "Rotational constants in cm-1:",
+               "Final Gibbs free energy         ...    -75.31000000 Eh\nRotational constants in cm-1:");
+  t += "\n  Symmetry module: the molecule is linear\t\n\n";
+  write_file("cut.out", t);
+  const auto sp = x2q::read_orca("cut.out");
+  EXPECT_DOUBLE_EQ(sp.ezpe, -75.317846715300 + 0.02294467);
+  ASSERT_EQ(sp.warnings.size(), 1u);
+  EXPECT_NE(sp.warnings[0].find("'cut.out' ends without ORCA TERMINATED NORMALLY"), std::string::npos);
+  EXPECT_NE(sp.warnings[0].find("its last line (" + std::to_string(line_of(t, "Symmetry module")) +
+                                ") is 'Symmetry module: the molecule is linear'"),
+            std::string::npos)
+      << sp.warnings[0];
+  const auto check =
+      x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string(), "--check", "--json", "cut.out"});
+  EXPECT_NE(check.out.find("\"reader-warning\""), std::string::npos) << check.out;
+}
+
+// A job that read its coordinates from a file and printed none is refused, and
+// the message says which file holds them.
+TEST(ReadOrca, CoordinatesKeptInAFileAreNamed) {
+  x2qtest::TempCwd cwd;
+  std::string t = fixture();
+  for (int k = 0; k < 2; ++k)
+    t = replaced(t,
+                 "---------------------------------\nCARTESIAN COORDINATES (ANGSTROEM)\n"
+                 "---------------------------------\n",
+                 "---------------------------------\nCARTESIAN COORDINATES (A.U.)\n"
+                 "---------------------------------\n");
+  t = replaced(t, "|  3> * xyz 0 1", "|  3> * xyzfile 0 1 water.xyz");
+  t = replaced(t, " Total Charge ", "         The coordinates will be read from file: water.xyz\n Total Charge ");
+  write_file("file.out", t);
+  const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_orca("file.out"); });
+  ASSERT_TRUE(e);
+  EXPECT_NE(e->reason().find("read its coordinates from the file 'water.xyz'"), std::string::npos) << e->what();
+  EXPECT_EQ(e->line(), line_of(t, "The coordinates will be read from file"));
+}
+
 TEST(ReadOrca, LevelFromTheKeywordsWhereOrcaNamesNoBasis) {
   // ORCA 4 prints no "utilizes the basis" line: the keyword after the method.
   x2qtest::TempCwd cwd;
@@ -108,9 +185,6 @@ LineOf no_line() {
 }
 LineOf at(std::string key, long offset = 0) {
   return [key, offset](const std::string& t) { return line_of(t, key) + offset; };
-}
-LineOf last_line() {
-  return [](const std::string& t) { return static_cast<long>(std::count(t.begin(), t.end(), '\n')); };
 }
 
 struct Broken {
@@ -144,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"EndsInFrequencyList", [](const std::string& t) { return cut_before(t, "   7:"); },
                "frequency list ends after 7 of 9", at("   6:")},
         Broken{"EndsInNormalModes", [](const std::string& t) { return cut_before(t, "      5       0.559000"); },
-               "NORMAL MODES table is incomplete", last_line()},
+               "no THERMOCHEMISTRY", at("VIBRATIONAL FREQUENCIES")},
         Broken{"EndsBeforeThermochemistry", [](const std::string& t) { return cut_before(t, "THERMOCHEMISTRY AT"); },
                "no THERMOCHEMISTRY", at("VIBRATIONAL FREQUENCIES")},
         Broken{"EndsBeforeNormalTermination",

@@ -135,8 +135,6 @@ const Failure kFailures[] = {
      "no printed geometry has the analysis' electronic energy", "Harmonic Vibrational Analysis"},
     {"frequency row short of a value", [](Lines l) { return replace_in(l, "Freq [cm^-1]", "151.5663", ""); },
      "frequency row does not match", "Freq [cm^-1]"},
-    {"displacement row short of a column", [](Lines l) { return replace_in(l, "     12   C", "0.18", ""); },
-     "displacement row does not match", "     12   C"},
     {"unreadable symmetry number", [](Lines l) { return replace_in(l, "symmetry no. =", "= 2)", "= two)"); },
      "cannot read the rotational symmetry number", "symmetry no. ="},
     {"no Psi4 banner", [](Lines l) { return replace_in(l, "Psi4 1.7 release", "Psi4 1.7", "Psi-four"); },
@@ -158,6 +156,19 @@ TEST(Psi4Reader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
     }
   }
   EXPECT_THROW(x2q::read_psi4("absent.out"), x2q::InputError);
+}
+
+// Displacements that cannot be read stop nothing: the frequencies stand, no
+// modes, and why.
+TEST(Psi4Reader, UnreadableDisplacementsLeaveNoModesAndSayWhy) {
+  const Lines edited = replace_in(qmcheck::read_lines(fixture()), "     12   C", "0.18", "");
+  x2qtest::TempCwd tmp;
+  x2qtest::write_file("modes.out", qmcheck::join_lf(edited));
+  const x2q::Species sp = x2q::read_psi4("modes.out");
+  EXPECT_EQ(sp.freqs, (std::vector<double>{46.6838, 79.5765, 151.5663}));
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(qmcheck::line_of(edited, "     12   C")) +
+                                 ": displacement row does not match its vibrations");
 }
 
 // The real output: every field against what Psi4 prints elsewhere in it.
@@ -268,3 +279,52 @@ TEST(Psi4Reader, RealOutputThermalFunctionsAreThePrograms) {
 #endif
 
 }  // namespace
+
+// An optimisation then frequencies: optking prints each "Structure for next
+// step" as a geometry header followed by the atom rows alone (and as tab-
+// indented Cartesian blocks of its own). The reference of the analysis is the
+// "Final optimized geometry", whose energy is the analysis' E0.
+TEST(Psi4Reader, OptimisationThenFrequenciesTakesTheFinalOptimizedGeometry) {
+  QM_OR_SKIP();
+  const fs::path out = x2qtest::qm_dir() / "water_opt_freq_psi4_132.out";
+  const x2q::Species sp = x2q::read_psi4(out.string());
+  const Lines lines = qmcheck::read_lines(out);
+  const long final_at = qmcheck::line_of(lines, "Final optimized geometry and variables:");
+  ASSERT_GT(final_at, 0);
+  ASSERT_EQ(sp.atoms.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    // The header, a blank line, then the rows.
+    const std::vector<double> xyz = numbers_in(lines[static_cast<std::size_t>(final_at) + 5 + i].substr(6));
+    ASSERT_EQ(xyz.size(), 3u);
+    EXPECT_DOUBLE_EQ(sp.atoms[i].x, xyz[0]);
+    EXPECT_DOUBLE_EQ(sp.atoms[i].y, xyz[1]);
+    EXPECT_DOUBLE_EQ(sp.atoms[i].z, xyz[2]);
+  }
+  EXPECT_EQ(sp.stoich, "H2O");
+  EXPECT_EQ(sp.freqs.size(), 3u);
+  EXPECT_NEAR(*sp.eelec, -76.02358056, 6e-9);  // "Total E0, Electronic energy at well bottom"
+  EXPECT_EQ(sp.ezpe, -76.00039669);            // "Total ZPE, Electronic energy at 0 [K]"
+}
+
+// The same layouts in the fixture's geometries: rows straight after the
+// header, indented with tabs.
+TEST(Psi4Reader, GeometryRowsWithoutColumnHeaderOrWithTabs) {
+  const x2q::Species want = x2q::read_psi4(fixture().string());
+  Lines lines = qmcheck::read_lines(fixture());
+  Lines edited;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.find("Center              X") != std::string::npos) continue;                      // no column header
+    if (i > 0 && lines[i - 1].find("Center              X") != std::string::npos) continue;  // nor its rule
+    if (l.rfind("         C  ", 0) == 0 || l.rfind("         H  ", 0) == 0)
+      edited.push_back("\t" + l.substr(9));
+    else
+      edited.push_back(l);
+  }
+  x2qtest::TempCwd cwd;
+  x2qtest::write_file("edited.out", qmcheck::join_lf(edited));
+  const x2q::Species got = x2q::read_psi4("edited.out");
+  ASSERT_EQ(got.atoms.size(), want.atoms.size());
+  for (std::size_t i = 0; i < got.atoms.size(); ++i) EXPECT_EQ(got.atoms[i].y, want.atoms[i].y);
+  EXPECT_EQ(got.eelec, want.eelec);
+}

@@ -67,6 +67,22 @@ TEST(ReadQchem, FixtureGivesEveryField) {
   EXPECT_EQ(sp.point_group, "C2v");
 }
 
+// Some 5.x jobs print the SCF energy only as " SCF   energy in the final basis
+// set = ...": either line gives it, however its words are spaced.
+TEST(ReadQchem, EnergyFromEitherFinalBasisLine) {
+  const std::string text = read_file(kFixture);
+  const std::string total = " Total energy in the final basis set =      -75.3178467153\n";
+  ASSERT_NE(text.find(total), std::string::npos);
+  const std::string without_total = replaced(text, total, "");
+  for (const std::string& scf :
+       {std::string(" SCF   energy in the final basis set ="), std::string("\tSCF energy  in the final basis set =")}) {
+    SCOPED_TRACE(scf);
+    x2qtest::TempCwd cwd;
+    write_file("scf.out", replaced(without_total, " SCF   energy in the final basis set =", scf));
+    EXPECT_DOUBLE_EQ(*x2q::read_qchem("scf.out").eelec, -75.3178467153);
+  }
+}
+
 TEST(ReadQchem, FiniteDifferenceKeepsTheReferenceGeometryAndEnergy) {
   // A displaced geometry and its SCF printed after the reference, as a
   // finite-difference Hessian does.
@@ -174,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& t) { return replaced(t, "Convergence criterion met", "\n SCF failed to converge"); },
             "SCF not converged", at("SCF failed to converge")},
         Broken{"NoScfEnergy",
-               [](const std::string& t) { return replaced(t, "Total energy in the final basis set", "Total"); },
+               [](const std::string& t) {
+                 return replaced(replaced(t, "Total energy in the final basis set", "Total"),
+                                 "SCF   energy in the final basis set", "SCF");
+               },
                "no SCF energy", at("Standard Nuclear Orientation")},
         Broken{"FatalError",
                [](const std::string& t) {
@@ -196,14 +215,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  "-0.4766374983\n ----------------------------------------------------------------\n",
                                  "-0.4766374983\n");
                },
-               "unreadable atom line", at("Molecular Point Group")},
-        Broken{"ModeRowCutShort",
-               [](const std::string& t) {
-                 return replaced(t, " H          0.430 -0.000  0.559   -0.583  0.000  0.398    0.563 -0.000 -0.424",
-                                 " H          0.430 -0.000  0.559   -0.583  0.000  0.398");
-               },
-               "unreadable normal-mode row", at(" H          0.430 -0.000  0.559")}),
+               "unreadable atom line", at("Molecular Point Group")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Normal-mode rows that cannot be read stop nothing: the frequencies stand, no
+// modes, and why.
+TEST(ReadQchem, UnreadableModeRowsLeaveNoModesAndSayWhy) {
+  const std::string row = " H          0.430 -0.000  0.559   -0.583  0.000  0.398    0.563 -0.000 -0.424";
+  const std::string text = replaced(fixture(), row, " H          0.430 -0.000  0.559   -0.583  0.000  0.398");
+  x2qtest::TempCwd cwd;
+  write_file("modes.out", text);
+  const auto sp = x2q::read_qchem("modes.out");
+  EXPECT_EQ(sp.freqs, (std::vector<double>{1860.10, 3939.13, 4272.66}));
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "modes.out line " + std::to_string(line_of(text, " H          0.430 -0.000  0.559")) +
+                                 ": unreadable normal-mode row");
+}
 
 // ---- the real outputs ------------------------------------------------------
 
@@ -280,6 +307,11 @@ TEST_P(ReadQchemReal, AsPrinted) {
   ASSERT_EQ(q.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(i[k] / bohr2, q[k], 2e-5 * q[k] + 1e-5) << "moment " << k;
 #endif
+  // The record keeps those printed moments, in amu A^2, for the check against the geometry.
+  const auto printed_moments = out.numbers("Eigenvalues --");
+  ASSERT_EQ(sp.printed_moments.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_NEAR(sp.printed_moments[k], printed_moments[k] * 0.280028520, 1e-8 * printed_moments[k]) << "moment " << k;
 }
 
 #ifdef X2Q_HAVE_VIMBRE_CORE

@@ -42,12 +42,32 @@ const Stated kLogs[] = {
     {"ts_h_c2h4.log", 2, "C2H5", 14, 416.9201, 3234.2090, 1, -79.064202},
 };
 
+// ../realworld: a loose saddle point, an imaginary torsion, a scan's trailing
+// frequency job, three imaginary modes on one line, an anion (C7H7S(1-)).
+const Stated kRealworld[] = {
+    {"c3h7_ts4.log", 2, "C3H7", 23, 3.9747, 3206.9880, 1, -118.366882},
+    {"ethyl_cbsqb3.log", 2, "C2H5", 14, 466.8124, 3241.9470, 1, -79.124812},
+    {"ethyl_scan_72.log", 2, "C2H5", 15, 103.2058, 3259.2292, 1, -79.110841},
+    {"planar_chex.log", 1, "C6H12", 45, 480.4020, 3109.7927, 1, -235.667763},
+    {"tols_anion.log", 1, "C7H7S", 39, 33.3374, 3186.3223, 1, -669.155509},
+};
+
+// Each stated log with its folder; none from a folder that is absent.
+std::vector<std::pair<fs::path, Stated>> stated_logs() {
+  std::vector<std::pair<fs::path, Stated>> out;
+  if (!x2qtest::gaussian_dir().empty())
+    for (const Stated& s : kLogs) out.emplace_back(x2qtest::gaussian_dir() / s.log, s);
+  if (!x2qtest::realworld_dir().empty())
+    for (const Stated& s : kRealworld) out.emplace_back(x2qtest::realworld_dir() / s.log, s);
+  return out;
+}
+
 TEST(GaussianLogs, SpeciesRecordsAreWhatTheLogsPrint) {
   GAUSSIAN_OR_SKIP();
   x2qtest::TempCwd tmp;
-  for (const auto& s : kLogs) {
+  for (const auto& [path, s] : stated_logs()) {
     SCOPED_TRACE(s.log);
-    fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
+    fs::copy_file(path, s.log);
     const x2q::Species rec = x2q::read_species(s.log);
     EXPECT_FALSE(rec.data_complaint);
     EXPECT_FALSE(rec.geometry_complaint);
@@ -130,20 +150,20 @@ TEST(GaussianLogs, DetailsAgreeWithTheLogsOwnPrints) {
 // Gaussian prints them (to the rounding of its two decimals).
 TEST(GaussianLogs, NormalModesAreTheVibrationsWithUnitDisplacements) {
   GAUSSIAN_OR_SKIP();
-  for (const auto& s : kLogs) {
+  for (const auto& [path, s] : stated_logs()) {
     SCOPED_TRACE(s.log);
-    const x2q::Species sp = x2q::read_species((x2qtest::gaussian_dir() / s.log).string());
+    const x2q::Species sp = x2q::read_species(path.string());
     const std::size_t n = sp.atoms.size();
     // The only linear species among these logs are diatomic.
     const std::size_t expected = n == 1 ? 0 : n == 2 ? 3 * n - 5 : 3 * n - 6;
     ASSERT_EQ(sp.modes.size(), expected);
     ASSERT_EQ(sp.modes.size(), sp.freqs.size() + sp.imag.size());
-    std::size_t real = 0;
+    std::size_t real = 0, imaginary = 0;
     for (const x2q::NormalMode& m : sp.modes) {
       if (m.freq > 0) {
         EXPECT_DOUBLE_EQ(m.freq, sp.freqs.at(real++));
       } else {
-        EXPECT_DOUBLE_EQ(-m.freq, sp.imag.front());
+        EXPECT_DOUBLE_EQ(-m.freq, sp.imag.at(imaginary++));
       }
       ASSERT_EQ(m.disp.size(), 3 * n);
       double norm = 0, sum_abs = 0;
@@ -190,10 +210,10 @@ TEST(GaussianLogs, ChosenGeometryGivesTheLogsMomentsOfInertia) {
   const fs::path pelvoran = x2qtest::bin_dir() / "pelvoran";
   if (!fs::exists(pelvoran)) GTEST_SKIP() << "the pelvoran stand-in is not built";
   const double bohr2 = 0.529177210903 * 0.529177210903;
-  for (const auto& s : kLogs) {
+  for (const auto& [path, s] : stated_logs()) {
     SCOPED_TRACE(s.log);
     x2qtest::TempCwd tmp;
-    fs::copy_file(x2qtest::gaussian_dir() / s.log, s.log);
+    fs::copy_file(path, s.log);
     x2q::writepelvoran(x2q::read_species(s.log));
 
     std::map<std::string, int> elements;

@@ -146,11 +146,12 @@ TEST_F(BadInput, SingleFileCatalogue) {
        false},
       {"cut inside the frequency block", log(cut_at(good, " Red. masses")), {"w.log"}, "", eof_freq, 2, false},
       // Another program's reader says what it lacks once, on standard error.
+      // Modes that cannot be read stop nothing; what the run needs after them does.
       {"an ORCA output cut inside its normal modes",
        log(read_file(x2qtest::fixture_dir() / "orca" / "water_optfreq.out").substr(0, 3000)),
        {"w.log"},
        "",
-       "x2quindarol: w.log line 82: the NORMAL MODES table is incomplete\n",
+       "x2quindarol: w.log line 55: no THERMOCHEMISTRY after the frequencies (truncated)\n",
        1,
        false},
       {"cut before the energy line",

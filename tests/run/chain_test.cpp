@@ -3,6 +3,7 @@
 // each log itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,10 +100,40 @@ Rotor2d rotor_2d_of(const std::string& therm) {
 
 struct Entry {
   std::string base, type;
+  fs::path log;
 };
 
-void write_cfg(const std::vector<Entry>& entries) {
-  std::string s = " KCAL\r\n 1\r\n 298.15\r\n ATM\r\n 1\r\n 1\r\n 10    400     900     50000\r\n";
+// The smallest real frequency the log prints (cm-1).
+double lowest_real(const fs::path& log) {
+  std::ifstream in(log);
+  double low = 1e9;
+  for (std::string line; std::getline(in, line);)
+    if (starts(line, " Frequencies --"))
+      for (const std::string& w : words(line.substr(15)))
+        if (std::stod(w) > 0) low = std::min(low, std::stod(w));
+  return low;
+}
+
+// Imaginary frequencies as the log prints them: negative values on the
+// frequency lines of its first frequency block.
+int imaginary_count(const fs::path& log) {
+  std::ifstream in(log);
+  int n = 0;
+  bool seen = false;
+  for (std::string line; std::getline(in, line);) {
+    if (starts(line, " Frequencies --")) {
+      seen = true;
+      for (const std::string& w : words(line.substr(15))) n += std::stod(w) < 0;
+    } else if (seen && starts(line, " - Thermochemistry -")) {
+      break;
+    }
+  }
+  return n;
+}
+
+void write_cfg(const std::vector<Entry>& entries, int egrain) {
+  std::string s = " KCAL\r\n 1\r\n 298.15\r\n ATM\r\n 1\r\n 1\r\n " + std::to_string(egrain) +
+                  (egrain < 10 ? " " : "") + "    400     900     50000\r\n";
   int i = 1;
   for (const Entry& e : entries)
     s.append(" ").append(std::to_string(i++)).append(" " + e.base + ".log " + e.type + "\r\n");
@@ -139,61 +170,76 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
   const fs::path gdir = x2qtest::gaussian_dir();
 
-  // Every log: ch4 the well, the two transition states, the rest products.
-  // dvb lies some 214,000 kcal/mol below ch4, beyond the 13 columns of the
-  // relative energy in the thermal-functions input, so it runs in a batch of
-  // its own as the well.
-  std::vector<Entry> main_batch = {{"ch4", "WELL"}};
-  std::vector<Entry> own_batch;
+  // Every log: ch4 the well, the transition states TS, the rest products. A
+  // species whose E+ZPE lies more than 99,999 kcal/mol from ch4's (dvb, and
+  // the larger ones of ../realworld) overflows the 13 columns of the relative
+  // energy in the thermal-functions input: it runs in a batch of its own as
+  // the well.
+  const double ech4 = read_gaussian(gdir / "ch4.log").ezpe;
+  std::vector<Entry> main_batch = {{"ch4", "WELL", gdir / "ch4.log"}};
+  std::vector<std::vector<Entry> > batches;
   for (const auto& f : x2qtest::frequency_logs()) {
     const std::string base = f.stem().string();
     if (base == "ch4") continue;
-    if (base == "dvb") {
-      own_batch.push_back({base, "WELL"});
+    // kortal takes no frequency below half a grain of 10 cm-1: c3h7_ts4's
+    // loose saddle point prints 3.97 cm-1, and runs alone with 1 cm-1 grains.
+    if (std::abs(read_gaussian(f).ezpe - ech4) * kConverterHartree > 99999.0 || lowest_real(f) < 5.0) {
+      batches.push_back({{base, "WELL", f}});
     } else {
-      main_batch.push_back({base, base == "ts1" || base == "ts_h_c2h4" ? "TS" : "PROD"});
+      const bool ts = base == "ts1" || base == "ts_h_c2h4" || base == "c3h7_ts4";
+      main_batch.push_back({base, ts ? "TS" : "PROD", f});
     }
   }
   ASSERT_GE(main_batch.size(), 9u);
+  batches.insert(batches.begin(), main_batch);
 
-  for (const auto& batch : {main_batch, own_batch}) {
-    if (batch.empty()) continue;
+  for (const auto& batch : batches) {
     const std::string ref = batch.front().base;
     SCOPED_TRACE("batch with the well " + ref);
     x2qtest::TempCwd cwd;
     fs::create_directory("tools");
     for (const char* p : {"pelvoran", "kortal", "vimbre"})
       fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
-    for (const Entry& e : batch) fs::create_symlink(gdir / (e.base + ".log"), e.base + ".log");
-    write_cfg(batch);
+    for (const Entry& e : batch) fs::create_symlink(e.log, e.base + ".log");
+    write_cfg(batch, lowest_real(batch.front().log) < 5.0 ? 1 : 10);
     const auto r =
         x2qtest::run_program({(x2qtest::bin_dir() / "x2quindarol").string()}, "n\n", (cwd.path() / "tools").string());
     ASSERT_EQ(r.status, 0) << r.err;
-    // The main batch's logs were computed at different levels of theory: the
-    // one batch note of them, after the species' notes on the options that
-    // would change their numbers, and before the summary of its network (its
-    // TSs); dvb alone gives none.
+    // Before the summary of its network (its TSs): a note for each minimum the
+    // log gives imaginary frequencies (ethyl_cbsqb3's torsion, planar
+    // cyclohexane's three) and each TS without exactly one, the notes on the
+    // options that would change a species' numbers, and for the main batch,
+    // whose logs were computed at different levels of theory, that note last.
+    // dvb alone gives none.
+    const std::string err = x2qtest::before_network(r.err);
+    std::size_t expected = 0;
+    for (const Entry& e : batch) {
+      const int n = imaginary_count(e.log);
+      if (e.type == "TS" ? n == 1 : n == 0) continue;
+      ++expected;
+      const std::string said = e.type == "TS" ? "' is a TS with " : "' (" + e.type + ") has ";
+      EXPECT_NE(err.find("x2quindarol: note: '" + e.base + ".log" + said), std::string::npos) << r.err;
+    }
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+      const std::string line = err.substr(at, err.find('\n', at) - at);
+      if (line.ends_with("(--energy=composite uses the CBS-QB3 energy)") ||
+          line.ends_with("(--symmetry=geometry uses the geometry's)"))
+        ++expected;
+    }
     if (batch.size() > 1) {
-      const std::string err = x2qtest::before_network(r.err);
+      ++expected;
       const std::size_t last = err.rfind("x2quindarol: note: ");
       EXPECT_TRUE(
           err.substr(last).starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
           << r.err;
-      for (std::size_t at = 0; at < last; at = err.find('\n', at) + 1) {
-        const std::string line = err.substr(at, err.find('\n', at) - at);
-        EXPECT_TRUE(line.ends_with("(--energy=composite uses the CBS-QB3 energy)") ||
-                    line.ends_with("(--symmetry=geometry uses the geometry's)"))
-            << line;
-      }
-    } else {
-      EXPECT_EQ(r.err, "");
     }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), expected) << r.err;
 
-    const double eref = read_gaussian(gdir / (ref + ".log")).ezpe;
+    const double eref = read_gaussian(batch.front().log).ezpe;
     const auto tpl = template_energies(read_file("quindarol.dat"));
     for (const Entry& e : batch) {
       SCOPED_TRACE(e.base);
-      const GaussianThermo g = read_gaussian(gdir / (e.base + ".log"));
+      const GaussianThermo g = read_gaussian(e.log);
       const auto tables = vimbre::readthermtable(read_file(e.base + ".therm.out"));
       ASSERT_EQ(tables.size(), 1u);
       ASSERT_EQ(tables[0].rows.size(), 1u);

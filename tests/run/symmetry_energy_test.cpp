@@ -33,7 +33,10 @@ constexpr double kHartreeKcal = 627.509474;  // CODATA 2018, kcal/mol per hartre
 
 struct Entry {
   std::string base, type;
+  fs::path log = {};  // empty: <base>.log of the folder of real Gaussian logs
 };
+
+fs::path log_of(const Entry& e) { return e.log.empty() ? x2qtest::gaussian_dir() / (e.base + ".log") : e.log; }
 
 // One temperature, 298.15 K, and the standard pressure 1 bar.
 void write_cfg(const std::vector<Entry>& entries) {
@@ -55,8 +58,7 @@ class GeometryAndComposite : public ::testing::Test {
   }
   x2qtest::RunResult run(const std::vector<Entry>& batch, const std::vector<std::string>& options) {
     for (const Entry& e : batch)
-      if (!fs::exists(e.base + ".log"))
-        fs::create_symlink(x2qtest::gaussian_dir() / (e.base + ".log"), e.base + ".log");
+      if (!fs::exists(e.base + ".log")) fs::create_symlink(log_of(e), e.base + ".log");
     write_cfg(batch);
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};
     argv.insert(argv.end(), options.begin(), options.end());
@@ -105,13 +107,16 @@ std::size_t count_containing(const std::vector<std::string>& notes, const std::s
 }
 
 // ch4 the well, the two transition states, every other frequency log a
-// product; dvb lies too far below for the relative-energy columns.
+// product; dvb, planar_chex and tols_anion lie too far below for the
+// relative-energy columns, and c3h7_ts4 prints a 3.97 cm-1 frequency, below
+// half the batch's 10 cm-1 grain that kortal takes.
 std::vector<Entry> shared_batch() {
+  const double ech4 = printed(x2qtest::gaussian_dir() / "ch4.log").ezpe;
   std::vector<Entry> batch = {{"ch4", "WELL"}};
   for (const auto& f : x2qtest::frequency_logs()) {
     const std::string base = f.stem().string();
-    if (base == "ch4" || base == "dvb") continue;
-    batch.push_back({base, base == "ts1" || base == "ts_h_c2h4" ? "TS" : "PROD"});
+    if (base == "ch4" || base == "c3h7_ts4" || std::abs(printed(f).ezpe - ech4) * kHartreeKcal > 99999.0) continue;
+    batch.push_back({base, base == "ts1" || base == "ts_h_c2h4" ? "TS" : "PROD", f});
   }
   return batch;
 }
@@ -138,7 +143,7 @@ TEST_F(GeometryAndComposite, GeometrySymmetryAndCompositeEnergiesOverTheSharedLo
   int composite = 0;
   for (const Entry& e : batch) {
     SCOPED_TRACE(e.base);
-    const Printed p = printed(g / (e.base + ".log"));
+    const Printed p = printed(log_of(e));
     const double used = p.cbs0.value_or(p.ezpe);
     composite += p.cbs0.has_value();
     ASSERT_EQ(energies.count(e.base), 1u);
@@ -169,7 +174,8 @@ TEST_F(GeometryAndComposite, GeometrySymmetryAndCompositeEnergiesOverTheSharedLo
       EXPECT_EQ(count_containing(notes, file, "symmetry number"), 0u) << r.err;
     }
   }
-  EXPECT_EQ(composite, 2) << "c2h4 and h are the CBS-QB3 jobs";
+  EXPECT_EQ(composite, x2qtest::realworld_dir().empty() ? 2 : 3)
+      << "c2h4 and h are the CBS-QB3 jobs, and ethyl_cbsqb3 of ../realworld";
   // vimbre.dat is the input of the last species run.
   EXPECT_EQ(read_file("vimbre.dat"), read_file(batch.back().base + ".therm"));
 
@@ -224,27 +230,36 @@ TEST_F(GeometryAndComposite, CompositeWellIsItsOwnReference) {
 
 // Without the options the log's numbers stay: ethylene's printed 1 and the
 // E+ZPE lines; each species where they differ from what the options would take
-// says so, naming the option, and the batch notes the levels of theory.
+// says so, naming the option, and the batch notes the levels of theory (and an
+// imaginary mode's).
 TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   GAUSSIAN_OR_SKIP();
-  const fs::path g = x2qtest::gaussian_dir();
   const std::vector<Entry> batch = shared_batch();
   const auto r = run(batch, {});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(line10("c2h4"), (std::vector<std::string>{"1", "1", "1"}));
   const auto energies = energies_file();
-  for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
+  for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(log_of(e)).ezpe, 1e-9) << e.base;
   // (The summary of the network after them has notes of its own.)
   const auto notes = notes_of(x2qtest::before_network(r.err));
-  ASSERT_EQ(notes.size(), 4u) << r.err;
-  EXPECT_EQ(notes[0],
-            "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE "
-            "-78.563169 is used (--energy=composite uses the CBS-QB3 energy)");
-  EXPECT_EQ(notes[1],
-            "x2quindarol: note: 'c2h4.log': the output gives rotational symmetry number 1, the geometry has 4 (D2h); "
-            "the output's is used (--symmetry=geometry uses the geometry's)");
-  EXPECT_NE(notes[2].find("'h.log': the output holds the CBS-QB3 0 K energy"), std::string::npos) << notes[2];
-  EXPECT_NE(notes[3].find("different levels of theory"), std::string::npos);
+  const std::vector<std::string> ethylene = {
+      "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE "
+      "-78.563169 is used (--energy=composite uses the CBS-QB3 energy)",
+      "x2quindarol: note: 'c2h4.log': the output gives rotational symmetry number 1, the geometry has 4 (D2h); "
+      "the output's is used (--symmetry=geometry uses the geometry's)"};
+  for (const std::string& n : ethylene) EXPECT_NE(std::find(notes.begin(), notes.end(), n), notes.end()) << r.err;
+  // Beside them: the other species' notes on what the options would take,
+  // ethyl_cbsqb3's imaginary CH2 torsion (about 115i) as a product, and the
+  // levels of theory, last.
+  ASSERT_FALSE(notes.empty()) << r.err;
+  EXPECT_NE(notes.back().find("different levels of theory"), std::string::npos) << r.err;
+  for (std::size_t k = 0; k + 1 < notes.size(); ++k) {
+    const std::string& n = notes[k];
+    EXPECT_TRUE(n.ends_with("(--energy=composite uses the CBS-QB3 energy)") ||
+                n.ends_with("(--symmetry=geometry uses the geometry's)") ||
+                n.find("'ethyl_cbsqb3.log' (PROD) has 1 imaginary frequency") != std::string::npos)
+        << n;
+  }
   // With both options the species notes are of what was taken, not of what was left.
   const auto both = run(batch, {"--symmetry=geometry", "--energy=composite"});
   for (const std::string& n : notes_of(x2qtest::before_network(both.err)))

@@ -388,13 +388,12 @@ TEST_F(Trusted, NotesOnImaginaryFrequencies) {
       "x2quindarol: note: 'h2o.log' (WELL) has 1 imaginary frequency",
       "x2quindarol: note: 'hf.log' is a TS with no imaginary frequencies; a transition state has exactly one",
       "x2quindarol: note: 'two.log' is a TS with 2 imaginary frequencies",
-      "x2quindarol: note: 'two.log': 1 negative frequency is kept as real",
   };
   for (const auto& n : notes) EXPECT_NE(r.err.find(n), std::string::npos) << n << "\n" << r.err;
   // A TS with one, and products without any, bring none (the summary of the
   // network that ends a batch with TSs is not about frequencies).
   const std::string err = x2qtest::before_network(r.err);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << r.err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << r.err;
 }
 
 // A grain line asking for more than 1e7 grains gets a note before kortal runs.
@@ -462,4 +461,73 @@ TEST_F(Trusted, CommandLineOptions) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("cannot open '--version' for reading"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists("hf.therm"));
+}
+
+// A rotor's moment past the ten columns of the suite's files stops the run
+// naming the species and the limit before any companion runs: H-F stretched to
+// 500.9 A has I = 0.957 amu x 500.9^2 A^2, some 240,000 amu A^2.
+TEST_F(Trusted, AMomentPastTheSuiteFieldStopsBeforeAnyCompanion) {
+  std::string log = read_file(x2qtest::fixture_dir() / "driver" / "hf.log");
+  log.replace(log.find("0.100000"), 8, "500.1000");
+  write_file("long.log", log);
+  script("pelvoran", "echo pelvoran ran >&2");
+  const auto r = run({"long.log"}, "");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("'long.log': a rotor's moment of inertia of 2401"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(at most 99999.9999 amu A^2)"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("pelvoran ran"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("pelvoran.dat"));
+}
+
+// Moments the program printed with its thermochemistry that the chosen
+// geometry does not give are a note naming both; H-F at 0.9 A has
+// I = 0.95706 amu x 0.81 A^2 = 2.76836 amu bohr^2.
+TEST_F(Trusted, PrintedMomentsTheGeometryDoesNotGiveAreANote) {
+  const std::string hf = read_file(x2qtest::fixture_dir() / "driver" / "hf.log");
+  const std::string thermo = " - Thermochemistry -\n";
+  for (const char* printed : {"2.76836", "2.90000"}) {
+    SCOPED_TRACE(printed);
+    std::string log = hf;
+    log.insert(log.find(thermo) + thermo.size(),
+               " Principal axes and moments of inertia in atomic units:\n"
+               "                           1         2         3\n"
+               "     Eigenvalues --     0.00000   " +
+                   std::string(printed) + "   " + printed + "\n");
+    write_file("hf.log", log);
+    const auto r = run({"hf.log"}, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (std::string(printed) == "2.76836") {
+      EXPECT_EQ(r.err.find("note"), std::string::npos) << r.err;
+    } else {
+      EXPECT_NE(r.err.find("x2quindarol: note: 'hf.log': principal moments 0.0000 0.7752 0.7752 amu A^2 from the "
+                           "geometry, 0.0000 0.8121 0.8121 printed by the program with its thermochemistry: not the "
+                           "geometry (or not the masses) it used"),
+                std::string::npos)
+          << r.err;
+    }
+  }
+}
+
+// planar_chex.log prints three negative frequencies on its first line: all
+// three are imaginary, none reaches kortal (which stops on a frequency that is
+// not positive), and the note counts them all.
+TEST_F(Trusted, EveryNegativeFrequencyOfALineIsLeftOutAndCounted) {
+  REALWORLD_OR_SKIP();
+  if (!fs::exists(x2qtest::bin_dir() / "kortal")) GTEST_SKIP() << "kortal stand-in not built";
+  fs::create_symlink(x2qtest::realworld_dir() / "planar_chex.log", "planar_chex.log");
+  fs::remove("tools/kortal");
+  fs::create_symlink(x2qtest::bin_dir() / "kortal", "tools/kortal");
+  const auto r = run({"planar_chex.log"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("x2quindarol: note: 'planar_chex.log' has 3 imaginary frequencies; all are left out"),
+            std::string::npos)
+      << r.err;
+  const auto vibs = lines_of(read_file("planar_chex.vibs"));
+  int vib_lines = 0;
+  for (const std::string& l : vibs)
+    if (l.find("   vib   ") != std::string::npos) {
+      ++vib_lines;
+      EXPECT_GT(std::stod(l.substr(12, 12)), 0.0) << l;
+    }
+  EXPECT_EQ(vib_lines, 3 * 18 - 6 - 3);
 }

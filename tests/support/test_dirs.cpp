@@ -66,35 +66,34 @@ fs::path gaussian_dir() {
 
 std::vector<fs::path> frequency_logs() {
   std::vector<fs::path> logs;
-  const fs::path dir = gaussian_dir();
-  if (dir.empty()) return logs;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() != ".log") continue;
-    if (read_file(e.path()).find("Zero-point correction=") == std::string::npos) continue;
-    logs.push_back(e.path());
+  for (const fs::path& dir : {gaussian_dir(), realworld_dir()}) {
+    if (dir.empty()) continue;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() != ".log") continue;
+      if (read_file(e.path()).find("Zero-point correction=") == std::string::npos) continue;
+      logs.push_back(e.path());
+    }
   }
-  std::sort(logs.begin(), logs.end());
+  std::sort(logs.begin(), logs.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   return logs;
 }
 
-fs::path qm_dir() {
-  const char* env = std::getenv("X2Q_QM_DIR");
-  fs::path p = env && *env ? fs::path(env) : fs::path(X2Q_QM_DIR_DEFAULT);
+namespace {
+// A data folder named by `env` in the environment, else `fallback`, when it
+// holds `marker`; empty otherwise.
+fs::path data_folder(const char* env, const char* fallback, const char* marker) {
+  const char* set = std::getenv(env);
+  fs::path p = set && *set ? fs::path(set) : fs::path(fallback);
   std::error_code ec;
-  if (fs::is_directory(p, ec) && fs::exists(p / "SOURCES.md", ec)) return fs::absolute(p);
+  if (fs::is_directory(p, ec) && fs::exists(p / marker, ec)) return fs::absolute(p);
   return {};
 }
+}  // namespace
+
+fs::path realworld_dir() { return data_folder("X2Q_REALWORLD_DIR", X2Q_REALWORLD_DIR_DEFAULT, "SOURCES.md"); }
+fs::path qm_dir() { return data_folder("X2Q_QM_DIR", X2Q_QM_DIR_DEFAULT, "SOURCES.md"); }
 
 bool data_required() { return X2Q_REQUIRE_DATA_ON != 0; }
-fs::path realworld_dir() {
-  const char* env = std::getenv("X2Q_REALWORLD_DIR");
-  const fs::path g = gaussian_dir();
-  fs::path p = env && *env ? fs::path(env) : g.empty() ? fs::path() : g.parent_path() / "realworld";
-  std::error_code ec;
-  if (!p.empty() && fs::is_directory(p, ec) && fs::exists(p / "SOURCES.md", ec)) return fs::absolute(p);
-  return {};
-}
-
 fs::path fixture_dir() { return fs::path(X2Q_FIXTURE_DIR); }
 fs::path bin_dir() { return fs::path(X2Q_BIN_DIR); }
 

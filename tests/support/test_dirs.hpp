@@ -30,8 +30,13 @@ std::string crlf(const std::vector<std::string>& lines);
 // The folder of real Gaussian logs (X2Q_GAUSSIAN_DIR in the environment, else the
 // configured default); empty when absent. Use GAUSSIAN_OR_SKIP() in tests.
 std::filesystem::path gaussian_dir();
-// The frequency-calculation logs of that folder (those that print a zero-point
-// correction), sorted by name; scans and other jobs beside them are left out.
+// The folder of real Gaussian logs of unusual jobs and species (X2Q_REALWORLD_DIR
+// in the environment, else the configured default); empty when absent. Use
+// REALWORLD_OR_SKIP() in tests.
+std::filesystem::path realworld_dir();
+// The frequency-calculation logs of both Gaussian folders (those that print a
+// zero-point correction), sorted by file name; scans and other jobs beside them
+// are left out.
 std::vector<std::filesystem::path> frequency_logs();
 // The folder of real outputs of other quantum-chemistry programs (X2Q_QM_DIR in
 // the environment, else the configured default); empty when absent. Use QM_OR_SKIP().

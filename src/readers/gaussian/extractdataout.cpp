@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "readers/output_lines.hpp"
+#include "readers/output_text.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
@@ -17,9 +19,9 @@ namespace {
 constexpr const char* kNoChargeOrStoich = "Impossible to find CHARGE and MULTIPLICITY or         Stoichiometry";
 constexpr const char* kNoEnergy = "Impossible to find MASS, ESN and ZPE";
 
-void add_frequency(Species& sp, double f, const std::string& file) {
-  if (sp.freqs.size() >= static_cast<std::size_t>(kMaxFreqs))
-    stop_with_message("More than " + std::to_string(kMaxFreqs) + " real frequencies in file " + file);
+void add_frequency(Species& sp, double f, const std::string& file, int max_freqs) {
+  if (sp.freqs.size() >= static_cast<std::size_t>(max_freqs))
+    stop_with_message("More than " + std::to_string(max_freqs) + " real frequencies in file " + file);
   sp.freqs.push_back(f);
 }
 
@@ -42,26 +44,39 @@ void read_multiplicity(LogCursor& cur, Species& sp) {
   }
 }
 
+// The formula without the charge-and-spin group Gaussian appends: "C2H5(2)",
+// "C7H7S(1-)", "Al2(1+,2)" all lose the whole trailing parenthesised group.
+std::string without_charge_group(std::string_view stoich) {
+  if (!stoich.empty() && stoich.back() == ')') {
+    const std::size_t open = stoich.rfind('(');
+    if (open != std::string_view::npos) stoich = stoich.substr(0, open);
+  }
+  return std::string(stoich);
+}
+
 void read_stoichiometry(LogCursor& cur, Species& sp) {
   for (;;) {
     if (!cur.next()) stop_with_message(kNoChargeOrStoich);
     if (line_has_key(cur.line(), " Stoichiometry")) break;
   }
-  std::string word = blanks(14);
-  std::string stoich = blanks(50);
-  if (cur.read_free_here({word, stoich}) != Outcome::Done) cur.fail("cannot read the stoichiometry");
-  stoich = adjustl(stoich);
-  // Drop a charge-state suffix such as (2): always its last three characters.
-  const std::size_t n = len_trim(stoich);
-  if (n > 0 && stoich[n - 1] == ')')
-    for (std::size_t k = n >= 3 ? n - 3 : 0; k < n; ++k) stoich[k] = ' ';
-  sp.stoich = std::string(trimmed(stoich));
+  // The formula is the line's second word; a comma in a charge group such as
+  // "(1+,2)" would end a free-form read there.
+  std::string stoich;
+  if (const auto words = split_words(cur.line()); words.size() >= 2) {
+    stoich = std::string(words[1].substr(0, 50));
+  } else {
+    std::string word = blanks(14);
+    stoich = blanks(50);
+    if (cur.read_free_here({word, stoich}) != Outcome::Done) cur.fail("cannot read the stoichiometry");
+    stoich = std::string(trimmed(adjustl(stoich)));
+  }
+  sp.stoich = without_charge_group(stoich);
 }
 
-// Frequency lines up to the thermochemistry's Temperature line. The first value
-// of a line is dropped when negative (an imaginary mode); the second and third
-// count only when not zero.
-void read_frequencies(LogCursor& cur, Species& sp) {
+// Frequency lines up to the thermochemistry's Temperature line. Every negative
+// value is an imaginary mode, whichever column it stands in; a value left zero
+// is one the line did not hold.
+void read_frequencies(LogCursor& cur, Species& sp, int max_freqs) {
   sp.freqs.clear();
   sp.imag.clear();
   const std::string& file = cur.file();
@@ -73,11 +88,15 @@ void read_frequencies(LogCursor& cur, Species& sp) {
       const Outcome got = read_free_text(cur.line(), {word, dashes, f1, f2, f3});
       if (got == Outcome::BadValue || std::isnan(f1)) cur.fail("cannot read the frequencies");
       if (!(f1 < 0.0))
-        add_frequency(sp, f1, file);
+        add_frequency(sp, f1, file, max_freqs);
       else
         sp.imag.push_back(-f1);
-      if (f2 != 0.0) add_frequency(sp, f2, file);
-      if (f3 != 0.0) add_frequency(sp, f3, file);
+      for (double f : {f2, f3}) {
+        if (f < 0.0)
+          sp.imag.push_back(-f);
+        else if (f != 0.0)
+          add_frequency(sp, f, file, max_freqs);
+      }
     } else if (line_has_key(cur.line(), " Temperature  ")) {
       return;
     }
@@ -114,12 +133,12 @@ void read_energy(LogCursor& cur, Species& sp) {
 
 }  // namespace
 
-void extractdataout(const LogText& log, Species& sp) {
+void extractdataout(const LogText& log, Species& sp, int max_freqs) {
   LogCursor cur(log);
   sp.symnum.reset();  // none printed: the writers take 1
   read_multiplicity(cur, sp);
   read_stoichiometry(cur, sp);
-  read_frequencies(cur, sp);
+  read_frequencies(cur, sp, max_freqs);
   read_symmetry_number(cur, sp);
   read_energy(cur, sp);
 }

@@ -1,6 +1,8 @@
 #include "readers/gaussian/gaussian_details.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,10 +75,46 @@ void read_modes_frame(const LogText& log, Species& sp) {
   try {
     LogCursor cur(log, table);
     std::vector<Atom> atoms;
-    readxyzforpelvoran(cur, atoms);
+    readxyzforpelvoran(cur, atoms, kCheckCapacity.atoms);
     if (atoms.size() == sp.atoms.size() || sp.atoms.empty()) sp.mode_atoms = std::move(atoms);
   } catch (...) {
     // A table that cannot be read leaves the modes in the batch's frame.
+  }
+}
+
+// The principal moments printed in the frequency job's thermochemistry, the
+// "Eigenvalues --" line under "Principal axes and moments of inertia in atomic
+// units" before the zero-point correction line: amu bohr^2 in fields of ten
+// columns that run together once a moment reaches 1000 (and are stars past
+// 99999.99999, which leaves none).
+void read_printed_moments(const std::vector<std::string_view>& lines, std::size_t zpe_at, Species& sp) {
+  constexpr double kBohr2 = 0.529177210903 * 0.529177210903;  // angstrom^2
+  std::size_t at = zpe_at;
+  for (std::size_t i = zpe_at; i-- > 0;) {
+    if (lines[i].find("- Thermochemistry -") != std::string_view::npos) break;
+    if (lines[i].find("Principal axes and moments of inertia") != std::string_view::npos) {
+      at = i;
+      break;
+    }
+  }
+  for (std::size_t i = at + 1; i < zpe_at && i <= at + 3; ++i) {
+    const std::string_view line = lines[i];
+    const std::size_t dash = line.find("--");
+    if (dash == std::string_view::npos || lower_case(line.substr(0, dash)).find("eigenvalues") == std::string::npos)
+      continue;
+    std::string_view rest = line.substr(dash + 2);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    std::vector<std::string_view> fields = split_words(rest);
+    if (fields.size() != 3 && rest.size() >= 30) {
+      fields.clear();
+      for (std::size_t k = rest.size() - 30; k < rest.size(); k += 10) fields.push_back(trim(rest.substr(k, 10)));
+    }
+    std::vector<double> moments;
+    for (std::string_view f : fields)
+      if (const std::optional<double> v = parse_real(f); v && std::isfinite(*v) && *v >= 0)
+        moments.push_back(*v * kBohr2);
+    if (moments.size() == 3) sp.printed_moments = moments;
+    return;
   }
 }
 
@@ -95,6 +133,8 @@ void read_gaussian_details(const LogText& log, Species& sp) {
       sp.zpe = number_after(lines[i], "=");
       break;
     }
+
+  if (zpe_at < n) read_printed_moments(lines, zpe_at, sp);
 
   std::optional<double> scf, post_scf;
   std::string first_group;

@@ -28,23 +28,23 @@ Complaint complaint_of(Part&& part) {
 
 Species read_gaussian(const std::string& file) { return read_gaussian(read_log_text(file)); }
 
-Species read_gaussian(const LogText& log) {
+Species read_gaussian(const LogText& log, Capacity capacity) {
   Species sp;
   sp.file = log.file;
   sp.program = "Gaussian";
   read_gaussian_details(log, sp);
 
   // The species data are searched for from the top of the log.
-  sp.data_complaint = complaint_of([&] { extractdataout(log, sp); });
+  sp.data_complaint = complaint_of([&] { extractdataout(log, sp, capacity.freqs); });
 
   // The geometry: the first orientation table, then the one after each
   // completed optimization up to the zero-point correction line.
   LogCursor cur(log);
-  sp.geometry_complaint = complaint_of([&] { readxyzforpelvoran(cur, sp.atoms); });
+  sp.geometry_complaint = complaint_of([&] { readxyzforpelvoran(cur, sp.atoms, capacity.atoms); });
   if (sp.geometry_complaint) {
     sp.atoms.clear();
   } else {
-    sp.geometry_complaint = complaint_of([&] { checkfreqlog(cur, sp.atoms); });
+    sp.geometry_complaint = complaint_of([&] { checkfreqlog(cur, sp.atoms, capacity.atoms); });
     sp.geometry_complaint.after_geometry = static_cast<bool>(sp.geometry_complaint);
   }
   return sp;

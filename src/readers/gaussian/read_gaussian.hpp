@@ -11,5 +11,5 @@ namespace x2q {
 // here (IoFailure).
 Species read_gaussian(const std::string& file);
 // The same over a log already read.
-Species read_gaussian(const LogText& log);
+Species read_gaussian(const LogText& log, Capacity capacity = kRunCapacity);
 }  // namespace x2q

@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "diag/input_error.hpp"
+#include "readers/gaussian/checkfreqlog.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
+#include "textio/parse_number.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {
@@ -24,6 +26,12 @@ using Xyz = std::array<double, 3>;
 
 bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
 
+// The first line of a further job in one log: "Link1:  Proceeding to internal
+// job step number  2.", or a second run's banner in a concatenated log.
+bool starts_next_job(std::string_view line) {
+  return line_has_key(line, " Link1:") || contains(line, "Entering Gaussian System");
+}
+
 class ScanReader {
  public:
   ScanReader(const LogText& log, GaussianScan& scan) : cur_(log), scan_(scan) {}
@@ -31,6 +39,9 @@ class ScanReader {
   void run() {
     while (cur_.next()) {
       const std::string_view l = cur_.line();
+      // The scan ends where the next job begins: a frequency job run after it
+      // (`opt=modredundant freq`) prints "scan point 1" and completes again.
+      if (have_scan_ && starts_next_job(l)) break;
       if (contains(l, "The following ModRedundant input section has been read")) {
         read_modredundant();
       } else if (contains(l, "Input orientation:") || contains(l, "Standard orientation:") ||
@@ -55,8 +66,7 @@ class ScanReader {
         relaxed_mark();
       } else if (contains(l, "Berny optimization")) {
         relaxed_mark();
-      } else if (line_has_key(l, " Optimization completed")) {
-        // "Optimization completed." or "... completed on the basis of negligible forces."
+      } else if (completes_optimization(l)) {
         relaxed_mark();
         complete_point(point_ > 0 ? point_ : last_index() + 1);
       } else if (line_has_key(l, " Optimization stopped")) {

@@ -29,7 +29,7 @@ bool is_header(std::string_view line) {
 
 }  // namespace
 
-void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms) {
+void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms) {
   atoms.clear();
   do {
     if (!cur.next()) end_of_file(cur, "before an orientation table");
@@ -50,8 +50,8 @@ void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms) {
       cur.fail("bad atom line '" + std::string(cur.line()) + "' in an orientation table", false);
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
-      if (atoms.size() >= static_cast<std::size_t>(kMaxAtoms))
-        stop_with_message("More than " + std::to_string(kMaxAtoms) + " atoms in an orientation table of file " +
+      if (atoms.size() >= static_cast<std::size_t>(max_atoms))
+        stop_with_message("More than " + std::to_string(max_atoms) + " atoms in an orientation table of file " +
                           cur.file());
       atoms.push_back({atnum, x, y, z});
     }

@@ -232,6 +232,14 @@ TEST(Rotors, EverySharedFrequencyLog) {
       {"butadiene12.log", {{{1, 2}, {1, 5, 6, 7}, 3, false, false}}},
       {"dvb.log", {{{14, 1}, {14, 15, 16, 17, 18}, 1, true, false}, {{9, 4}, {9, 10, 11, 12, 13}, 1, true, false}}},
       {"ts1.log", {{{1, 5}, {1, 2, 3}, 1, false, true}, {{4, 5}, {4, 6, 7, 8}, 3, false, true}}},
+      // ../realworld: the methyl of the C3H7 saddle point; ethyl's CH2 about
+      // the C-C bond, planar in the CBS-QB3 log (two-fold), bent 6.8 degrees out
+      // of its plane at the scan's last geometry (one-fold); toluenethiolate's
+      // methyl. The planar cyclohexane ring has no rotor.
+      {"c3h7_ts4.log", {{{1, 2}, {1, 4, 5, 6}, 3, false, false}}},
+      {"ethyl_cbsqb3.log", {{{1, 2}, {1, 3, 4}, 2, false, false}}},
+      {"ethyl_scan_72.log", {{{1, 2}, {1, 3, 4}, 1, false, false}}},
+      {"tols_anion.log", {{{12, 5}, {12, 13, 14, 15}, 3, false, false}}},
   };
   const auto logs = x2qtest::frequency_logs();
   EXPECT_GE(logs.size(), 11u);

@@ -24,7 +24,7 @@ struct Printed {
 };
 
 // The geometry a batch takes: the first orientation table of the file, or the
-// first one after the last "Optimization completed." before the zero-point
+// first one after the last completed optimisation before the zero-point
 // correction.
 Printed read_log(const fs::path& p) {
   std::ifstream in(p);
@@ -50,7 +50,7 @@ Printed read_log(const fs::path& p) {
          line.find("Z-Matrix orientation:") != std::string::npos)) {
       out.atoms = read_table();
       want_table = false;
-    } else if (!thermo && line.find(" Optimization completed.") == 0) {
+    } else if (!thermo && line.find(" Optimization completed") == 0) {  // "." or "on the basis of negligible forces."
       want_table = true;
     } else if (!thermo && line.find("Full point group") != std::string::npos) {
       std::istringstream s(line.substr(line.find("group") + 5));
@@ -93,6 +93,19 @@ const std::map<std::string, Known> kKnown = {
     // names at its far tighter tolerance, so not chiral (same number).
     {"ts1.log", {"Cs", 1, false, ""}},
     {"ts_h_c2h4.log", {"Cs", 1, false, ""}},
+    // ../realworld. A C3H7 transition state with no symmetry element.
+    {"c3h7_ts4.log", {"C1", 1, true, ""}},
+    // Ethyl, CH3-CH2: the CH2 and one methyl C-H in a mirror plane; Gaussian
+    // ran both without symmetry and prints C1, with the same number.
+    {"ethyl_cbsqb3.log", {"Cs", 1, false, ""}},
+    {"ethyl_scan_72.log", {"Cs", 1, false, ""}},
+    // Planar cyclohexane, the D6h saddle point: Gaussian's tighter tolerance
+    // finds no symmetry in its coordinates and prints C1 and 1.
+    {"planar_chex.log",
+     {"D6h", 12, false, "its tolerance finds no symmetry in these coordinates: it prints C1 and symmetry number 1"}},
+    // Toluenethiolate, CH3-C6H4-S(-): ring, S and one methyl C-H in a mirror
+    // plane; Gaussian prints C1, with the same number.
+    {"tols_anion.log", {"Cs", 1, false, ""}},
 };
 
 TEST(SymmetryRealLogs, EveryFrequencyLogAgreesWithGaussianOrIsAKnownException) {

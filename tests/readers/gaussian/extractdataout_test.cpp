@@ -64,10 +64,11 @@ TEST(Extractdataout, FrequencyLineRules) {
         " Frequencies --    383.5046               573.7342"},
        {41.1174, 378.7952, 383.5046, 573.7342},
        {1791.1825}},
-      {"only the first value of a line is tested for sign",
-       {" Frequencies --   -500.0000              -120.5000               300.0000"},
-       {-120.5, 300.0},
-       {500.0}},
+      {"every negative value of a line is imaginary, whichever column",
+       {" Frequencies --   -500.0000              -120.5000               300.0000",
+        " Frequencies --    310.0000               -20.0000               -10.0000"},
+       {300.0, 310.0},
+       {500.0, 120.5, 20.0, 10.0}},
       {"negative first values later on are dropped too",
        {" Frequencies --    100.0000               200.0000               300.0000", " Frequencies --   -400.0000"},
        {100.0, 200.0, 300.0},
@@ -98,7 +99,17 @@ TEST(Extractdataout, FrequencyLineRules) {
 
 TEST(Extractdataout, StoichiometrySuffix) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"CH4", "CH4"}, {"CH3(2)", "CH3"}, {"H(2)", "H"}, {"C2H5(10)", "C2H5("}, {"(2)", ""}, {"X)", ""}};
+      {"CH4", "CH4"},
+      {"CH3(2)", "CH3"},
+      {"H(2)", "H"},
+      {"C2H5(10)", "C2H5"},
+      {"(2)", ""},
+      {"X)", "X)"},
+      // Charged species: the charge, or charge and spin, go with the group.
+      {"C7H7S(1-)", "C7H7S"},
+      {"Al2(1+,2)", "Al2"},
+      {"C5H20N6Ru(2+)", "C5H20N6Ru"},
+      {"H3O(1+,2)", "H3O"}};
   for (const auto& [printed, kept] : cases) {
     SCOPED_TRACE(printed);
     x2qtest::TempCwd tmp;
@@ -243,6 +254,25 @@ TEST(Extractdataout, MoreThan900FrequenciesStopsNamingFileAndLimit) {
   const std::string out = x2qtest::stdout_of_stop([] { x2q::read_gaussian("big.log").data_complaint.raise_if_any(); });
   EXPECT_NE(out.find("900"), std::string::npos) << out;
   EXPECT_NE(out.find("big.log"), std::string::npos) << out;
+}
+
+// Real logs: a charged species keeps its formula without the charge group, and
+// three negative values on one line are three imaginary modes (Gaussian's own
+// thermochemistry says it ignored three).
+TEST(Extractdataout, ChargedSpeciesAndImaginaryModesOfRealLogs) {
+  REALWORLD_OR_SKIP();
+  const Species anion = x2q::read_gaussian((x2qtest::realworld_dir() / "tols_anion.log").string());
+  EXPECT_FALSE(anion.data_complaint);
+  EXPECT_EQ(anion.stoich, "C7H7S");  // printed "C7H7S(1-)"
+  EXPECT_EQ(anion.charge, -1);
+
+  const Species chex = x2q::read_gaussian((x2qtest::realworld_dir() / "planar_chex.log").string());
+  EXPECT_FALSE(chex.data_complaint);
+  EXPECT_EQ(chex.imag, (std::vector<double>{347.7647, 243.5383, 243.1500}));
+  EXPECT_EQ(chex.freqs.size() + chex.imag.size(), 3 * 18 - 6u);
+  for (double f : chex.freqs) EXPECT_GT(f, 0.0);
+  EXPECT_NE(x2qtest::read_file(x2qtest::realworld_dir() / "planar_chex.log").find("3 imaginary frequencies ignored"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -145,6 +145,37 @@ TEST(ReadGaussianScan, CompletionOnNegligibleForcesCompletesThePoint) {
   EXPECT_EQ(scan.points[1].index, 3);
 }
 
+// `opt=modredundant freq`: the frequency job after Link1 prints "scan point 1"
+// and completes it again; the scan ends where that job begins.
+TEST(ReadGaussianScan, ScanFollowedByAFrequencyJobEndsWhereThatJobBegins) {
+  REALWORLD_OR_SKIP();
+  const std::string log = (x2qtest::realworld_dir() / "ethyl_scan_72.log").string();
+  const auto scan = read_gaussian_scan(log);
+  EXPECT_EQ(scan.atoms, (std::array<int, 4>{3, 1, 2, 5}));
+  EXPECT_EQ(scan.steps, 72);
+  EXPECT_DOUBLE_EQ(scan.step, 5.0);
+  EXPECT_TRUE(scan.dropped.empty());
+  const auto hf = archive_list(log, "HF");  // the scan job's archive entry: one energy per point
+  ASSERT_EQ(hf.size(), 73u);
+  ASSERT_EQ(scan.points.size(), 73u);
+  for (std::size_t i = 0; i < hf.size(); ++i) EXPECT_NEAR(scan.points[i].energy, hf[i], 1e-7) << "point " << i + 1;
+}
+
+// The same on a cut scan, whichever way the next job begins: Link1, or a
+// second run's banner in a log of two runs joined.
+TEST(ReadGaussianScan, AnyNextJobEndsTheScan) {
+  x2qtest::TempCwd cwd;
+  const std::string text = x2qtest::read_file(x2qtest::fixture_dir() / "scan" / "relaxed-stopped.log");
+  const std::size_t points =
+      read_gaussian_scan((x2qtest::fixture_dir() / "scan" / "relaxed-stopped.log").string()).points.size();
+  const std::string body = text.substr(text.find('\n') + 1);  // without the run's banner
+  for (const std::string& next : {" Link1:  Proceeding to internal job step number  2.\n" + body, text}) {
+    SCOPED_TRACE(next.substr(0, next.find('\n')));
+    x2qtest::write_file("two.log", text + next);
+    EXPECT_EQ(read_gaussian_scan("two.log").points.size(), points);
+  }
+}
+
 TEST(ReadGaussianScan, DihedralSignAndRange) {
   using A = std::array<double, 3>;
   // d turned by +90 degrees from a, right-handed about b->c: +90.
