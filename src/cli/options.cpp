@@ -62,6 +62,11 @@ const std::vector<OptionEntry>& table() {
            throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
          o.run.composite_energy = v == "composite";
        }},
+      {{"--from-copies"},
+       "",
+       "run kortal and vimbre again on each species' .vibs and .therm copies as they stand (edits included) "
+       "instead of rebuilding them from the logs, and write the template from those copies",
+       [](RunOptions& o, std::string_view, std::string_view) { o.run.from_copies = true; }},
   };
   return t;
 }

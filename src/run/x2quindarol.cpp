@@ -16,6 +16,7 @@
 #include "run/file_context.hpp"
 #include "run/find1stwell.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/rerun_copies.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
 #include "run/species_choices.hpp"
@@ -54,6 +55,9 @@ void closing_lines() {
     else
       out.write_free({l});
   }
+  // "Run them again" as one command; the closing text itself stays as it is.
+  note("to run kortal and vimbre again on the edited .vibs and .therm copies and rewrite the template: " +
+       std::string(kRerunCommand));
 }
 
 // Relative energies of species from different programs or levels of theory
@@ -68,15 +72,48 @@ void note_mixed_origins(const Origins& origins) {
 
 namespace {
 
-void batch(const RunChoices& choices) {
-  writecfg();
-  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
-  // The units and the base names are checked before any species is processed;
-  // a header value that cannot be read fails where the batch first needs it.
+// The configuration after the dialogue, its units and base names checked
+// before any species is processed; a header value that cannot be read fails
+// where the batch first needs it. Left rewound.
+RunSettings checked_cfg(TextFile& cfg) {
   RunSettings s = read_cfg_header(cfg);
   if (!s.unreadable[0] && !s.unreadable[3]) check_units(s.eunit, s.punit, cfg.name());
   check_base_names(cfg.name());
   cfg.rewind();
+  return s;
+}
+
+void progress_line(const std::string& name) {
+  static const Layout progress("(A19,T21,A20)");
+  TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
+}
+
+// The batch again on its kept copies, as they stand: no log is read, so no
+// reference energy is looked up (the .therm copies hold the relative energies).
+void batch_from_copies(const RunChoices& choices) {
+  writecfg();
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  (void)checked_cfg(cfg);
+  (void)read_cfg_header(cfg);
+  CfgEntry e;
+  while (read_cfg_entry(cfg, e)) {
+    const std::string name = species_name(e.name);
+    progress_line(name);
+    with_file_context(name, [&] { rerun_from_copies(name, choices); });
+  }
+  cfg.close();
+}
+
+void batch(const RunChoices& choices) {
+  if (choices.from_copies) {
+    batch_from_copies(choices);
+    writequindaroldat();
+    closing_lines();
+    return;
+  }
+  writecfg();
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  RunSettings s = checked_cfg(cfg);
   FirstWell well = find1stwell(cfg);
   // Its notes come when it is processed, unless it is processed from this reading.
   apply_species_choices(well.species, choices, well.entry != 1);
@@ -84,13 +121,12 @@ void batch(const RunChoices& choices) {
   (void)read_cfg_header(cfg);
   for (int line : {1, 2, 4}) s.need(line);
 
-  static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
   // Kept across entries: an empty value keeps what the entry held.
   CfgEntry e;
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
-    TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
+    progress_line(name);
     with_file_context(name, [&] {
       // The lookup's reading of the first WELL serves its own pipeline when no
       // other species went before it (whose copies might have replaced the file).
@@ -115,19 +151,26 @@ void batch(const RunChoices& choices) {
 }  // namespace
 
 int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices) {
-  run_host_command(delete_command("energies"));
+  // A rerun on the copies reads no log and leaves the energies list of the run that made them.
+  if (!choices.from_copies) run_host_command(delete_command("energies"));
   if (files.empty()) {
     batch(choices);
     return 0;
   }
+  const auto one = [&choices](const std::string& f) {
+    const std::string name = species_name(f);
+    if (choices.from_copies)
+      with_file_context(name, [&] { rerun_from_copies(name, choices); });
+    else
+      singlefile(name, choices);
+  };
   if (files.size() == 1) {
-    singlefile(species_name(files.front()), choices);
+    one(files.front());
     return 0;
   }
   // Each file in turn; one that stops or fails does not keep the others from running.
   int worst = 0;
-  for (const std::string& f : files)
-    worst = std::max(worst, run_guarded([&] { singlefile(species_name(f), choices); }));
+  for (const std::string& f : files) worst = std::max(worst, run_guarded([&] { one(f); }));
   return worst;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"
@@ -171,11 +172,11 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     // The main batch's logs were computed at different levels of theory: the
     // one note a batch of them gives; dvb alone gives none.
     if (batch.size() > 1) {
-      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), x2qtest::less_rerun_note(r.err));
       EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
           << r.err;
     } else {
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, x2qtest::kRerunNote);
     }
 
     const double eref = read_gaussian(gdir / (ref + ".log")).ezpe;

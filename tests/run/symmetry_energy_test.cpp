@@ -256,8 +256,9 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   const auto energies = energies_file();
   for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(g / (e.base + ".log")).ezpe, 1e-9) << e.base;
   const auto notes = notes_of(r.err);
-  ASSERT_EQ(notes.size(), 1u) << r.err;
+  ASSERT_EQ(notes.size(), 2u) << r.err;
   EXPECT_NE(notes[0].find("different levels of theory"), std::string::npos);
+  EXPECT_EQ(notes[1] + "\n", x2qtest::kRerunNote);
 }
 
 // A tetrahedral carbon with four different substituents has no improper

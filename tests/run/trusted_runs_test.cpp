@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #include "support/tools_folder.hpp"
 
@@ -154,7 +155,7 @@ TEST_F(Trusted, RerunKeepsHandEditsInTildeFiles) {
   cfg({"1 hf.log WELL", "2 h.log PROD"});
   auto r = run();
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   const std::string vibs = read_file("hf.vibs");
   const std::set<std::string> first = folder();
 
@@ -391,7 +392,7 @@ TEST_F(Trusted, NotesOnImaginaryFrequencies) {
   };
   for (const auto& n : notes) EXPECT_NE(r.err.find(n), std::string::npos) << n << "\n" << r.err;
   // A TS with one, and products without any, bring none.
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 5) << r.err;
 }
 
 // A grain line asking for more than 1e7 grains gets a note before kortal runs.

@@ -132,7 +132,7 @@ TEST_F(Run, BatchOverTheRealLogs) {
   for (const auto& s : species) want += progress(s);
   EXPECT_EQ(r.out, want + kClosing);
   // These logs were computed at different levels of theory: the one note the batch gives.
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), r.err);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), x2qtest::less_rerun_note(r.err));
   EXPECT_TRUE(r.err.starts_with("x2quindarol: note: the species were computed at different levels of theory ("))
       << r.err;
   EXPECT_EQ(r.status, 0);
@@ -293,7 +293,7 @@ TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
   fixture_logs({{"hf.log", "hf"}, {"h.log", "hatom"}});
   const auto r = run({}, "y\nhf.log\nWELL\nh.log\nPROD\n0\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   std::vector<std::string> want(std::begin(kDefaultHeader), std::end(kDefaultHeader));
   want.push_back("           1   hf.log   WELL");
   want.push_back("           2   h.log   PROD");
@@ -348,7 +348,7 @@ TEST_F(Run, LongNamesAreNeverCut) {
   cfg({"1 " + base + ".log WELL", "2 h.log PROD"});
   auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   EXPECT_EQ(r.out, kKeep + progress(base) + progress("h") + kClosing);
   EXPECT_EQ(progress(base), "   Processing file  hydrogen_fluoride_xx\n");
   for (const char* end : {".coords", ".coords.out", ".vibs", ".therm", ".therm.out"})
@@ -414,7 +414,7 @@ TEST_F(Run, NameWithABlankBeforeItsEndingReadsItsOwnCopies) {
   cfg({"1 'hf .log' WELL"});
   auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   for (const char* copy : {"hf.coords", "hf.coords.out", "hf.vibs", "hf .therm", "hf .therm.out"})
     EXPECT_TRUE(fs::exists(copy)) << copy;
   EXPECT_NE(read_file("quindarol.dat").find(" 1      'hf'"), std::string::npos);

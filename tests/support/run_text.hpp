@@ -48,6 +48,18 @@ inline std::string progress(const std::string& base) {
          "\n";
 }
 
+// The note a batch ends with, after its closing text: the rerun on the edited copies.
+inline const std::string kRerunNote =
+    "x2quindarol: note: to run kortal and vimbre again on the edited .vibs and .therm copies and rewrite the "
+    "template: x2quindarol --from-copies\n";
+
+// A batch's standard error without that closing note (which must be its last line).
+inline std::string less_rerun_note(const std::string& err) {
+  if (err.size() < kRerunNote.size() || err.compare(err.size() - kRerunNote.size(), kRerunNote.size(), kRerunNote))
+    return err + "(no closing rerun note)";
+  return err.substr(0, err.size() - kRerunNote.size());
+}
+
 // What a batch prints when sorvantelic.cfg exists and the user keeps it.
 inline const std::string kKeepCfg = "  sorvantelic.cfg file already exists.\n  Do you want to overwrite ? (Y,N)\n";
 
