@@ -307,7 +307,11 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     c.electronic_effects = electronic_effects(*c.electronic, settings.temps);
     add(c, Severity::Warning, "electronic-levels",
         "the multiplicity alone gives degeneracy " + std::to_string(sp.mult) + "; " + sp.stoich + " " +
-            c.electronic->term + " has low-lying levels that change S and Cp (see the levels above)");
+            c.electronic->term +
+            " has low-lying levels that change S and Cp (see the levels above): use "
+            "--electronic=table to write its " +
+            std::to_string(c.electronic->levels.size()) + " levels on the .therm copy (ground-level degeneracy " +
+            std::to_string(c.electronic->levels.front().degeneracy) + ")");
   }
   try {
     if (geometry_usable) check_rotors(c, settings);

@@ -52,6 +52,12 @@ struct Complaint {
   void raise_if_any() const;
 };
 
+// An electronic level as the thermal-functions input takes it.
+struct LevelLine {
+  double energy = 0.0;  // cm-1 above the lowest level
+  int degeneracy = 1;
+};
+
 struct Species {
   std::string file;     // the file name as opened
   std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem"
@@ -73,6 +79,9 @@ struct Species {
   std::optional<int> symnum;           // rotational symmetry number the program printed (or assumed)
   std::string point_group;             // the program's point group as printed (may be empty)
   std::optional<int> optical_isomers;  // worked out from the geometry on request; none: counted by hand
+  // Electronic levels from a table on request, lowest first; empty: the
+  // ground level alone, of degeneracy `mult`.
+  std::vector<LevelLine> electronic_levels;
 
   double ezpe = 0.0;                       // E + ZPE, hartree: the program's own sum when it prints one
   std::optional<double> eelec;             // electronic energy of that geometry, hartree

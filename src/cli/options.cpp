@@ -27,6 +27,14 @@ double positive_seconds(std::string_view value, std::string_view word) {
   return s;
 }
 
+// Whether `v` is `yes`; anything but `yes` or `no` is an error naming the option.
+bool either(std::string_view v, std::string_view w, std::string_view yes, std::string_view no) {
+  if (v != yes && v != no)
+    throw OptionError("option " + std::string(w) + " takes " + std::string(yes) + " or " + std::string(no) + ", not '" +
+                      std::string(v) + "'");
+  return v == yes;
+}
+
 const std::vector<OptionEntry>& table() {
   static const std::vector<OptionEntry> t = {
       {{"-h", "--help"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
@@ -49,18 +57,22 @@ const std::vector<OptionEntry>& table() {
        "geometry: take the rotational symmetry number and the optical-isomer count from the geometry instead of "
        "the program's output (.therm and the template); output: as printed (the default)",
        [](RunOptions& o, std::string_view v, std::string_view w) {
-         if (v != "geometry" && v != "output")
-           throw OptionError("option " + std::string(w) + " takes geometry or output, not '" + std::string(v) + "'");
-         o.run.symmetry_from_geometry = v == "geometry";
+         o.run.symmetry_from_geometry = either(v, w, "geometry", "output");
        }},
       {{"--energy"},
        "WHICH",
        "composite: where a log holds a composite method's 0 K energy (CBS-QB3, G4, ...), use it instead of the "
        "E+ZPE line; ezpe: the E+ZPE line (the default)",
        [](RunOptions& o, std::string_view v, std::string_view w) {
-         if (v != "composite" && v != "ezpe")
-           throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
-         o.run.composite_energy = v == "composite";
+         o.run.composite_energy = either(v, w, "composite", "ezpe");
+       }},
+      {{"--electronic"},
+       "WHICH",
+       "table: for the atoms and radicals of the electronic-levels table (O, C, F, Cl, OH, NO, ...), every "
+       "tabulated level and its degeneracy on the .therm copy; multiplicity: the ground level alone, of degeneracy "
+       "the multiplicity (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         o.run.electronic_table = either(v, w, "table", "multiplicity");
        }},
       {{"--from-copies"},
        "",

@@ -6,6 +6,7 @@
 #include "analysis/bonds.hpp"
 #include "analysis/symmetry/conformational_chirality.hpp"
 #include "analysis/symmetry/symmetry.hpp"
+#include "analysis/thermochemistry/electronic_levels.hpp"
 #include "companions/host_command.hpp"
 #include "diag/notes.hpp"
 
@@ -17,6 +18,17 @@ std::string hartree(double e) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6f", e);
   return buf;
+}
+
+// "0 (5), 158.265 (3), 226.977 (1) cm-1": energies and, in brackets, degeneracies.
+std::string level_list(const std::vector<ElectronicLevel>& levels) {
+  std::string s;
+  for (const ElectronicLevel& l : levels) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g (%d)", l.energy, l.degeneracy);
+    s += (s.empty() ? "" : ", ") + std::string(buf);
+  }
+  return s + " cm-1";
 }
 
 }  // namespace
@@ -31,6 +43,14 @@ void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
     note(file + ": the " + e.method + " 0 K energy " + hartree(e.e0) + " hartree is used in place of E+ZPE " +
          hartree(sp.ezpe));
     sp.ezpe = e.e0;
+  }
+  if (choices.electronic_table) {
+    if (const ElectronicTerm* t = find_electronic_term(sp.stoich, sp.mult)) {
+      note(file + ": electronic levels of " + t->stoich + " " + t->term + " from the table, " + level_list(t->levels) +
+           ", in place of the ground level alone of degeneracy " + std::to_string(sp.mult) + " (" + t->source + ")");
+      sp.electronic_levels.clear();
+      for (const ElectronicLevel& l : t->levels) sp.electronic_levels.push_back({l.energy, l.degeneracy});
+    }
   }
   if (sp.atoms.empty()) return;
   const bool fill = !sp.symnum && sp.program != "Gaussian";
