@@ -6,6 +6,7 @@
 
 #include "analysis/bonds.hpp"
 #include "analysis/symmetry/conformational_chirality.hpp"
+#include "analysis/thermochemistry/scale_factors.hpp"
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
 #include "chem/isotope_mass.hpp"
@@ -243,6 +244,21 @@ void check_energy(SpeciesCheck& c, const CheckSettings& settings) {
           "the output holds the " + last.method + " 0 K energy " + fmt(last.e0, 6) +
               " hartree, but the batch uses the E+ZPE line " + fmt(sp.ezpe, 6) + ": use --energy=composite");
     }
+  }
+  // What --scale=auto would do with this level of theory.
+  if (const ScaleFactors* row = find_scale_factors(sp.level)) {
+    std::string text = "published scale factors for " + row->level + ": frequencies " + fmt(row->frequency, 4) +
+                       ", ZPE " + fmt(row->zpe, 4) + " (" + row->source + ")";
+    if (sp.zpe && !(settings.composite_energy && !sp.composite.empty()))
+      text += "; --scale=auto makes E+ZPE " + fmt(sp.ezpe - *sp.zpe + row->zpe * *sp.zpe, 6) + " hartree in place of " +
+              fmt(sp.ezpe, 6);
+    else
+      text += "; --scale=auto scales the frequencies only";
+    add(c, Severity::Info, "scale-factors", text);
+  } else if (!sp.freqs.empty()) {
+    add(c, Severity::Info, "scale-factors",
+        "no published scale factors for " + (sp.level.empty() ? std::string("this level") : sp.level) +
+            ": --scale=auto would warn and not scale; --scale=FACTOR scales by FACTOR");
   }
 }
 

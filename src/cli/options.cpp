@@ -74,6 +74,24 @@ const std::vector<OptionEntry>& table() {
        [](RunOptions& o, std::string_view v, std::string_view w) {
          o.run.electronic_table = either(v, w, "table", "multiplicity");
        }},
+      {{"--scale"},
+       "auto|FACTOR",
+       "scale the harmonic frequencies and the zero-point energy (E+ZPE becomes E(elec) + s ZPE; a composite "
+       "energy is never scaled): auto takes the published factors of the output's level of theory (an unknown "
+       "level is a warning and no scaling), FACTOR is one factor for both",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v == "auto") {
+           o.run.scale = ScaleChoice{true, 1.0};
+           return;
+         }
+         const std::string text(v);
+         char* end = nullptr;
+         const double f = std::strtod(text.c_str(), &end);
+         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || !(f > 0) || f > 2)
+           throw OptionError("option " + std::string(w) + " takes auto or a factor between 0 and 2, not '" + text +
+                             "'");
+         o.run.scale = ScaleChoice{false, f};
+       }},
       {{"--from-copies"},
        "",
        "run kortal and vimbre again on each species' .vibs and .therm copies as they stand (edits included) "

@@ -5,11 +5,19 @@
 
 namespace x2q {
 
+// --scale: the level of theory's published factors (auto), or one factor for
+// the frequencies and the zero-point energy alike.
+struct ScaleChoice {
+  bool from_table = false;
+  double factor = 1.0;  // when not from the table
+};
+
 struct RunChoices {
   bool symmetry_from_geometry = false;      // --symmetry=geometry
   bool composite_energy = false;            // --energy=composite
   std::optional<double> companion_timeout;  // --companion-timeout, seconds; none: no limit
   bool electronic_table = false;            // --electronic=table: tabulated levels of atoms and radicals
+  std::optional<ScaleChoice> scale;         // --scale; none: the frequencies and ZPE as printed
   bool from_copies = false;                 // --from-copies: kortal and vimbre on the kept copies, no log read
 };
 

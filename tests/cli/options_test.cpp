@@ -54,6 +54,11 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--version=2"}, "option --version takes no value: '--version=2'"},
       {{"--symmetry=printed"}, "option --symmetry takes geometry or output, not 'printed'"},
       {{"--energy=cbs"}, "option --energy takes composite or ezpe, not 'cbs'"},
+      {{"--electronic=all"}, "option --electronic takes table or multiplicity, not 'all'"},
+      {{"--scale=0"}, "option --scale takes auto or a factor between 0 and 2, not '0'"},
+      {{"--scale=0.9x"}, "option --scale takes auto or a factor between 0 and 2, not '0.9x'"},
+      {{"--scale=nan"}, "option --scale takes auto or a factor between 0 and 2, not 'nan'"},
+      {{"--from-copies=yes"}, "option --from-copies takes no value: '--from-copies=yes'"},
       {{"--json", "a.log"}, "--json goes with --check"},
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
@@ -85,11 +90,25 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(r.run.composite_energy);
   EXPECT_FALSE(r.check);
   EXPECT_EQ(r.files, std::vector<std::string>{"x.log"});
+  EXPECT_FALSE(r.run.scale);
+  EXPECT_FALSE(r.run.electronic_table);
+  EXPECT_FALSE(r.run.from_copies);
+  const RunOptions a = parse({"--scale=auto", "--electronic=table", "--from-copies"});
+  ASSERT_TRUE(a.run.scale);
+  EXPECT_TRUE(a.run.scale->from_table);
+  EXPECT_TRUE(a.run.electronic_table);
+  EXPECT_TRUE(a.run.from_copies);
+  const RunOptions f = parse({"--scale", "0.9614", "--electronic=multiplicity"});
+  ASSERT_TRUE(f.run.scale);
+  EXPECT_FALSE(f.run.scale->from_table);
+  EXPECT_DOUBLE_EQ(f.run.scale->factor, 0.9614);
+  EXPECT_FALSE(f.run.electronic_table);
 }
 
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
-  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
-                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN"})
+  for (const char* o :
+       {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json", "--symmetry=WHERE",
+        "--energy=WHICH", "--scan=SCAN", "--electronic=WHICH", "--scale=auto|FACTOR", "--from-copies"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }

@@ -34,6 +34,18 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
+// The blank-separated words of a line.
+inline std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> w;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    w.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return w;
+}
+
 // The converter's notes among the lines of its standard error.
 inline std::vector<std::string> notes_of(const std::string& err) {
   std::vector<std::string> out;
