@@ -92,6 +92,18 @@ const std::vector<OptionEntry>& table() {
                              "'");
          o.run.scale = ScaleChoice{false, f};
        }},
+      {{"--energy-from"},
+       "PATTERN",
+       "the electronic energy from a second output named from each entry's own: {dir} its folder, {stem} its "
+       "name less the extension ({stem}_sp.out, {dir}/sp.out); its final energy (the last, highest method) plus "
+       "the frequency job's ZPE (scaled with --scale) becomes E+ZPE. The geometries are compared after alignment "
+       "(a note past 0.01 A RMSD, a stop past 0.1 A); multiplicities and formulas must agree",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v.find("{stem}") == std::string_view::npos && v.find("{dir}") == std::string_view::npos)
+           throw OptionError("option " + std::string(w) + " needs {stem} or {dir} in its pattern, not '" +
+                             std::string(v) + "'");
+         o.run.energy_from = std::string(v);
+       }},
       {{"--from-copies"},
        "",
        "run kortal and vimbre again on each species' .vibs and .therm copies as they stand (edits included) "
@@ -171,6 +183,8 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     entry->apply(o, value, word);
   }
   if (o.json && !o.check) throw OptionError("--json goes with --check");
+  if (!o.run.energy_from.empty() && o.run.composite_energy)
+    throw OptionError("--energy-from and --energy=composite both set the energy: give one");
   if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");
   return o;
 }

@@ -2,6 +2,7 @@
 // What the command line chose for a run, handed down from the command line to
 // every step that depends on it (no step keeps a choice of its own).
 #include <optional>
+#include <string>
 
 namespace x2q {
 
@@ -18,6 +19,7 @@ struct RunChoices {
   std::optional<double> companion_timeout;  // --companion-timeout, seconds; none: no limit
   bool electronic_table = false;            // --electronic=table: tabulated levels of atoms and radicals
   std::optional<ScaleChoice> scale;         // --scale; none: the frequencies and ZPE as printed
+  std::string energy_from;                  // --energy-from PATTERN; empty: the frequency job's own energy
   bool from_copies = false;                 // --from-copies: kortal and vimbre on the kept copies, no log read
 };
 

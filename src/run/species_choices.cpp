@@ -12,6 +12,7 @@
 #include "analysis/thermochemistry/scale_factors.hpp"
 #include "companions/host_command.hpp"
 #include "diag/notes.hpp"
+#include "run/energy_from.hpp"
 
 namespace x2q {
 
@@ -102,6 +103,8 @@ void apply_species_choices(Species& sp, const RunChoices& choices, bool quiet) {
     scale_species(sp, *choices.scale, composite_used, note, [quiet](const std::string& text) {
       if (!quiet) x2q::warn(text);
     });
+  // After the scaling: the ZPE added is the scaled one.
+  if (!choices.energy_from.empty()) apply_energy_from(sp, choices.energy_from, quiet);
   if (choices.electronic_table) {
     if (const ElectronicTerm* t = find_electronic_term(sp.stoich, sp.mult)) {
       note(file + ": electronic levels of " + t->stoich + " " + t->term + " from the table, " + level_list(t->levels) +

@@ -1,0 +1,80 @@
+// The final energy of the real Molpro single points: the last, highest method
+// each reports, the geometry in angstrom, the multiplicity of its wave-function
+// card; each number as the output prints it.
+#include "readers/final_energy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
+#include "readers/output_lines.hpp"
+#include "support/test_dirs.hpp"
+
+namespace x2q {
+namespace {
+
+TEST(FinalEnergy, MolproSinglePointsOfTheRateDemo) {
+  QM_OR_SKIP();
+  struct Case {
+    const char* file;
+    const char* method;  // the last "METHOD/BASIS energy=" line
+    double energy;
+    long line;
+    int mult;  // wf,spin=2S
+    const char* stoich;
+  };
+  const Case cases[] = {
+      {"ch4_sp_molpro.out", "CCSD(T)-F12/cc-pVTZ-F12", -40.454360409024, 606, 1, "CH4"},
+      {"ch3_sp_molpro.out", "UCCSD(T)-F12/cc-pVTZ-F12", -39.775632797219, 623, 2, "CH3"},
+      {"nh2_sp_molpro.out", "UCCSD(T)-F12/cc-pVTZ-F12", -55.816746999293, 619, 2, "H2N"},
+      {"nh3_sp_molpro.out", "CCSD(T)-F12/cc-pVTZ-F12", -56.499778884728, 600, 1, "H3N"},
+      {"ts1_sp_molpro.out", "UCCSD(T)-F12/cc-pVTZ-F12", -96.248817873037, 656, 2, "CH6N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const FinalEnergy e = read_final_energy((x2qtest::qm_dir() / c.file).string());
+    EXPECT_EQ(e.program, "Molpro");
+    EXPECT_EQ(e.method, c.method);
+    EXPECT_DOUBLE_EQ(e.energy, c.energy);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_EQ(e.mult, c.mult);
+    EXPECT_EQ(e.stoich, c.stoich);
+  }
+  // ch4's first atom as the input gives it in angstrom: C at the origin, then H
+  // -0.64783600 -0.77104800 -0.41079600 (the coordinate table is in bohr).
+  const FinalEnergy ch4 = read_final_energy((x2qtest::qm_dir() / "ch4_sp_molpro.out").string());
+  ASSERT_EQ(ch4.atoms.size(), 5u);
+  EXPECT_EQ(ch4.atoms[1].atnum, 1);
+  EXPECT_NEAR(ch4.atoms[1].x, -0.647836, 2e-6);
+  EXPECT_NEAR(ch4.atoms[1].y, -0.771048, 2e-6);
+  EXPECT_NEAR(ch4.atoms[1].z, -0.410796, 2e-6);
+}
+
+// Cut short before the summary lines: the last marked energy, and without
+// either no energy at all.
+TEST(FinalEnergy, MolproWithoutItsSummaryLine) {
+  QM_OR_SKIP();
+  const OutputLines out = read_output_lines((x2qtest::qm_dir() / "ch4_sp_molpro.out").string());
+  std::vector<std::string> cut(out.lines.begin(), out.lines.begin() + 570);
+  const FinalEnergy e = read_molpro_final_energy("cut", cut);
+  EXPECT_EQ(e.method, "CCSD(T)-F12b");
+  EXPECT_DOUBLE_EQ(e.energy, -40.454360409024);
+  std::vector<std::string> early(out.lines.begin(), out.lines.begin() + 230);
+  EXPECT_THROW(read_molpro_final_energy("early", early), InputError);
+}
+
+// A Gaussian output read as the second file: the frequency reader's
+// electronic energy, here B2PLYP-D3's E(B2PLYPD3) line.
+TEST(FinalEnergy, OtherProgramsThroughTheirReaders) {
+  GAUSSIAN_OR_SKIP();
+  const FinalEnergy e = read_final_energy((x2qtest::gaussian_dir() / "ch4.log").string());
+  EXPECT_EQ(e.program, "Gaussian");
+  EXPECT_NEAR(e.energy, -40.483440787156, 1e-9);
+  EXPECT_EQ(e.mult, 1);
+  EXPECT_EQ(e.stoich, "CH4");
+}
+
+}  // namespace
+}  // namespace x2q
