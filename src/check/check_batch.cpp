@@ -13,6 +13,7 @@
 #include "config/structure_type.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
+#include "run/energy_from.hpp"
 #include "run/same_origin.hpp"
 #include "textio/failure.hpp"
 
@@ -243,6 +244,22 @@ void check_energy(SpeciesCheck& c, const CheckSettings& settings) {
       add(c, Severity::Warning, "composite-unused",
           "the output holds the " + last.method + " 0 K energy " + fmt(last.e0, 6) +
               " hartree, but the batch uses the E+ZPE line " + fmt(sp.ezpe, 6) + ": use --energy=composite");
+    }
+  }
+  if (!settings.energy_from.empty()) {
+    try {
+      const EnergyFromFile e = energy_from_file(sp, settings.energy_from);
+      if (!e.problem.empty()) {
+        add(c, Severity::Error, "energy-from", e.problem + ": a run with --energy-from stops here");
+      } else {
+        c.energy_used = e.method + " of " + e.file + " + ZPE";
+        c.energy_used_value = e.ezpe;
+        add(c, Severity::Info, "energy-from",
+            "--energy-from: " + e.note() + " in place of " + fmt(sp.ezpe, 6) +
+                (e.rmsd >= 0 ? "; geometries " + fmt(e.rmsd, 4) + " A apart after alignment" : std::string()));
+      }
+    } catch (const InputError& x) {
+      add(c, Severity::Error, "energy-from", std::string("--energy-from: ") + x.what());
     }
   }
   // What --scale=auto would do with this level of theory.

@@ -41,6 +41,7 @@ struct CheckSettings {
   std::vector<double> temps{298.15};  // K
   std::string eunit = "KCAL";         // KCAL, KJOU or CM-1
   bool composite_energy = false;      // --energy=composite: the batch uses the 0 K energy
+  std::string energy_from;            // --energy-from PATTERN: what it would give
 };
 
 // Everything worked out for one internal rotor.

@@ -30,9 +30,10 @@ void take_settings(const RunSettings& h, CheckSettings& s) {
 
 }  // namespace
 
-int run_check(std::vector<CheckEntry> entries, bool json, bool composite) {
+int run_check(std::vector<CheckEntry> entries, bool json, const RunChoices& choices) {
   CheckSettings settings;
-  settings.composite_energy = composite;
+  settings.composite_energy = choices.composite_energy;
+  settings.energy_from = choices.energy_from;
   std::error_code ec;
   const bool have_cfg = std::filesystem::is_regular_file(kCfg, ec);
   if (entries.empty() && !have_cfg) throw IoFailure(kCfg, std::string("cannot open '") + kCfg + "': no such file");

@@ -81,8 +81,7 @@ int exit_status_of_run(int argc, const char* const* argv) {
                          scan == options.scans.end() ? std::nullopt : std::optional<std::string>(scan->second)});
     }
     int report_status = 0;
-    const int status =
-        run_guarded([&] { report_status = run_check(entries, options.json, options.run.composite_energy); });
+    const int status = run_guarded([&] { report_status = run_check(entries, options.json, options.run); });
     return std::max(status, report_status);
   }
   // Before anything is written: a second run in this folder touches nothing.

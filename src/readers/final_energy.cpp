@@ -10,8 +10,10 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/read_output.hpp"
+#include "readers/word_number.hpp"
 
 namespace x2q {
 
@@ -19,41 +21,15 @@ namespace {
 
 constexpr double kBohrAngstrom = 0.529177210903;  // CODATA 2018
 
-std::vector<std::string_view> words_of(std::string_view s) {
-  std::vector<std::string_view> w;
-  std::size_t at = 0;
-  while ((at = s.find_first_not_of(" \t", at)) != std::string_view::npos) {
-    const std::size_t end = std::min(s.find_first_of(" \t", at), s.size());
-    w.push_back(s.substr(at, end - at));
-    at = end;
-  }
-  return w;
-}
-
-std::optional<double> number(std::string_view s) {
-  const std::string t(s);
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (t.empty() || end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The value after "key=" in an input card such as "wf,spin=1,charge=0;".
 std::optional<int> card_value(const std::string& card, std::string_view key) {
   const std::size_t at = card.find(key);
   if (at == std::string::npos) return std::nullopt;
-  std::size_t from = at + key.size();
+  const std::size_t from = at + key.size();
   std::size_t end = from;
   if (end < card.size() && (card[end] == '-' || card[end] == '+')) ++end;
   while (end < card.size() && std::isdigit(static_cast<unsigned char>(card[end]))) ++end;
-  if (end == from) return std::nullopt;
-  return std::atoi(card.substr(from, end - from).c_str());
+  return parse_int(std::string_view(card).substr(from, end - from));
 }
 
 // The last "ATOMIC COORDINATES" table: number, label, nuclear charge, x y z in bohr.
@@ -67,8 +43,9 @@ std::vector<Atom> molpro_geometry(const std::vector<std::string>& lines, double&
     }
   nuclear_charge = 0;
   for (std::size_t i = head + 1; i < lines.size(); ++i) {
-    const auto w = words_of(lines[i]);
-    const bool row = w.size() >= 6 && number(w[0]) && number(w[2]) && number(w[3]) && number(w[4]) && number(w[5]);
+    const auto w = split_words(lines[i]);
+    const bool row = w.size() >= 6 && parse_real(w[0]) && parse_real(w[2]) && parse_real(w[3]) && parse_real(w[4]) &&
+                     parse_real(w[5]);
     if (!row) {
       if (!atoms.empty()) break;  // the blank line after the table
       if (i > head + 4) break;    // no table under the heading
@@ -76,11 +53,11 @@ std::vector<Atom> molpro_geometry(const std::vector<std::string>& lines, double&
     }
     Atom a;
     a.atnum = element_of_label(w[1]);
-    if (a.atnum == 0) a.atnum = static_cast<int>(std::lround(*number(w[2])));
-    a.x = *number(w[3]) * kBohrAngstrom;
-    a.y = *number(w[4]) * kBohrAngstrom;
-    a.z = *number(w[5]) * kBohrAngstrom;
-    nuclear_charge += *number(w[2]);
+    if (a.atnum == 0) a.atnum = static_cast<int>(std::lround(*parse_real(w[2])));
+    a.x = *parse_real(w[3]) * kBohrAngstrom;
+    a.y = *parse_real(w[4]) * kBohrAngstrom;
+    a.z = *parse_real(w[5]) * kBohrAngstrom;
+    nuclear_charge += *parse_real(w[2]);
     atoms.push_back(a);
   }
   return atoms;
@@ -103,10 +80,10 @@ FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<
   // last is the highest method of the job. Without one, the last energy the
   // output marks as a result ("!RHF STATE 1.1 Energy  value").
   for (std::size_t i = lines.size(); i-- > 0 && f.line == 0;) {
-    const auto w = words_of(lines[i]);
-    if (w.size() == 3 && w[1] == "energy=" && number(w[2])) {
+    const auto w = split_words(lines[i]);
+    if (w.size() == 3 && w[1] == "energy=" && parse_real(w[2])) {
       f.method = std::string(w[0]);
-      f.energy = *number(w[2]);
+      f.energy = *parse_real(w[2]);
       f.line = static_cast<long>(i) + 1;
     }
   }
@@ -114,15 +91,15 @@ FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<
     const std::string_view l = lines[i];
     const std::size_t bang = l.find_first_not_of(' ');
     if (bang == std::string_view::npos || l[bang] != '!') continue;
-    const std::string low = lower(l);
+    const std::string low = lower_case(l);
     const std::size_t at = low.rfind(" energy");
-    const auto w = words_of(l);
-    if (at == std::string::npos || w.size() < 2 || !number(w.back())) continue;
+    const auto w = split_words(l);
+    if (at == std::string::npos || w.size() < 2 || !parse_real(w.back())) continue;
     std::string method(l.substr(bang + 1, at - bang - 1));
     while (!method.empty() && method.back() == ' ') method.pop_back();
     if (method.ends_with(" total")) method.resize(method.size() - 6);
     f.method = method;
-    f.energy = *number(w.back());
+    f.energy = *parse_real(w.back());
     f.line = static_cast<long>(i) + 1;
   }
   if (f.line == 0) throw InputError(file, 0, "no final energy (no \"energy=\" summary line or marked energy)");
@@ -134,7 +111,7 @@ FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<
   // last one is that of the last method. Without one Molpro takes the lowest spin.
   std::optional<int> spin, charge;
   for (const std::string& l : lines) {
-    const std::string low = lower(l);
+    const std::string low = lower_case(l);
     if (low.find("wf,") == std::string::npos && low.find("wf ,") == std::string::npos) continue;
     if (const auto s = card_value(low, "spin=")) spin = s;
     if (const auto c = card_value(low, "charge=")) charge = c;

@@ -40,47 +40,62 @@ std::string energy_file_name(std::string_view pattern, std::string_view entry_fi
   return replaced_all(replaced_all(std::string(pattern), "{dir}", dir), "{stem}", p.stem().string());
 }
 
-void apply_energy_from(Species& sp, std::string_view pattern, bool quiet) {
-  const std::string name = energy_file_name(pattern, sp.file);
-  const std::string both = "'" + sp.file + "' and '" + name + "'";
+EnergyFromFile energy_from_file(const Species& sp, std::string_view pattern) {
+  EnergyFromFile r;
+  r.file = energy_file_name(pattern, sp.file);
+  const std::string both = "'" + sp.file + "' and '" + r.file + "'";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(name, ec))
-    stop("'" + name + "', the energy file of '" + sp.file + "' (--energy-from=" + std::string(pattern) +
-         "), is missing");
-  const FinalEnergy e = read_final_energy(name);
-  if (e.mult != 0 && sp.mult != 0 && e.mult != sp.mult)
-    stop(both + " differ in multiplicity: " + std::to_string(sp.mult) + " and " + std::to_string(e.mult));
-  const std::string formula = hill_formula(sp.atoms);
-  if (!e.atoms.empty() && e.stoich != formula) stop(both + " differ in formula: " + formula + " and " + e.stoich);
-  if (!e.atoms.empty() && !sp.atoms.empty()) {
-    double rmsd = 0;
-    try {
-      rmsd = aligned_rmsd(sp.atoms, e.atoms);
-    } catch (const std::invalid_argument&) {
-      stop(both + " do not hold the same atoms");
-    }
-    if (rmsd > kGeometryStopRmsd)
-      stop(both + " are not one geometry: RMSD " + fixed(rmsd, 4) + " A after alignment (more than " +
-           fixed(kGeometryStopRmsd, 2) + ")");
-    if (rmsd > kGeometryNoteRmsd && !quiet)
-      note(both + ": the geometries differ by RMSD " + fixed(rmsd, 4) + " A after alignment");
+  if (!std::filesystem::is_regular_file(r.file, ec)) {
+    r.problem = "'" + r.file + "', the energy file of '" + sp.file + "' (--energy-from=" + std::string(pattern) +
+                "), is missing";
+    return r;
   }
+  const FinalEnergy e = read_final_energy(r.file);
+  r.program = e.program;
+  r.method = e.method;
+  r.line = e.line;
+  r.energy = e.energy;
   // The frequency job's ZPE; without one printed, its E+ZPE less its energy.
-  double zpe = 0;
   if (sp.zpe) {
-    zpe = *sp.zpe;
+    r.zpe = *sp.zpe;
   } else if (sp.eelec) {
-    zpe = sp.ezpe - *sp.eelec;
+    r.zpe = sp.ezpe - *sp.eelec;
   } else {
-    stop("'" + sp.file + "' gives no zero-point energy to add to the energy of '" + name + "'");
+    r.problem = "'" + sp.file + "' gives no zero-point energy to add to the energy of '" + r.file + "'";
   }
-  const double ezpe = e.energy + zpe;
-  if (!quiet)
-    note("'" + sp.file + "': the " + e.program + " " + (e.method.empty() ? std::string("final") : e.method) +
-         " energy of '" + name + "'" + (e.line > 0 ? " (line " + std::to_string(e.line) + ")" : std::string()) + ", " +
-         fixed(e.energy, 6) + " hartree, plus ZPE " + fixed(zpe, 6) + " gives E+ZPE " + fixed(ezpe, 6) +
-         " in place of " + fixed(sp.ezpe, 6));
-  sp.ezpe = ezpe;
+  r.ezpe = r.energy + r.zpe;
+  const std::string formula = hill_formula(sp.atoms);
+  if (e.mult != 0 && sp.mult != 0 && e.mult != sp.mult) {
+    r.problem = both + " differ in multiplicity: " + std::to_string(sp.mult) + " and " + std::to_string(e.mult);
+  } else if (!e.atoms.empty() && e.stoich != formula) {
+    r.problem = both + " differ in formula: " + formula + " and " + e.stoich;
+  } else if (!e.atoms.empty() && !sp.atoms.empty()) {
+    try {
+      r.rmsd = aligned_rmsd(sp.atoms, e.atoms);
+    } catch (const std::invalid_argument&) {
+      r.problem = both + " do not hold the same atoms";
+    }
+    if (r.rmsd > kGeometryStopRmsd)
+      r.problem = both + " are not one geometry: RMSD " + fixed(r.rmsd, 4) + " A after alignment (more than " +
+                  fixed(kGeometryStopRmsd, 2) + ")";
+  }
+  return r;
+}
+
+std::string EnergyFromFile::note() const {
+  return "the " + program + " " + (method.empty() ? std::string("final") : method) + " energy of '" + file + "'" +
+         (line > 0 ? " (line " + std::to_string(line) + ")" : std::string()) + ", " + fixed(energy, 6) +
+         " hartree, plus ZPE " + fixed(zpe, 6) + " gives E+ZPE " + fixed(ezpe, 6);
+}
+
+void apply_energy_from(Species& sp, std::string_view pattern, bool quiet) {
+  const EnergyFromFile r = energy_from_file(sp, pattern);
+  if (!r.problem.empty()) stop(r.problem);
+  if (!quiet && r.rmsd > kGeometryNoteRmsd)
+    note("'" + sp.file + "' and '" + r.file + "': the geometries differ by RMSD " + fixed(r.rmsd, 4) +
+         " A after alignment");
+  if (!quiet) note("'" + sp.file + "': " + r.note() + " in place of " + fixed(sp.ezpe, 6));
+  sp.ezpe = r.ezpe;
 }
 
 }  // namespace x2q

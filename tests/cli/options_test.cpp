@@ -59,6 +59,9 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--scale=0.9x"}, "option --scale takes auto or a factor between 0 and 2, not '0.9x'"},
       {{"--scale=nan"}, "option --scale takes auto or a factor between 0 and 2, not 'nan'"},
       {{"--from-copies=yes"}, "option --from-copies takes no value: '--from-copies=yes'"},
+      {{"--energy-from=sp.out"}, "option --energy-from needs {stem} or {dir} in its pattern, not 'sp.out'"},
+      {{"--energy=composite", "--energy-from={stem}_sp.out"},
+       "--energy-from and --energy=composite both set the energy: give one"},
       {{"--json", "a.log"}, "--json goes with --check"},
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
@@ -103,12 +106,13 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(f.run.scale->from_table);
   EXPECT_DOUBLE_EQ(f.run.scale->factor, 0.9614);
   EXPECT_FALSE(f.run.electronic_table);
+  EXPECT_EQ(parse({"--energy-from", "{dir}/sp.out"}).run.energy_from, "{dir}/sp.out");
 }
 
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
-  for (const char* o :
-       {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json", "--symmetry=WHERE",
-        "--energy=WHICH", "--scan=SCAN", "--electronic=WHICH", "--scale=auto|FACTOR", "--from-copies"})
+  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
+                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN", "--electronic=WHICH",
+                        "--scale=auto|FACTOR", "--from-copies", "--energy-from=PATTERN"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }

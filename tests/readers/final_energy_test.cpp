@@ -61,6 +61,12 @@ TEST(FinalEnergy, MolproWithoutItsSummaryLine) {
   const FinalEnergy e = read_molpro_final_energy("cut", cut);
   EXPECT_EQ(e.method, "CCSD(T)-F12b");
   EXPECT_DOUBLE_EQ(e.energy, -40.454360409024);
+  // The wave-function card sets spin (2S) and charge.
+  for (std::string& l : cut)
+    if (l == " wf,spin=0,charge=0;}") l = " wf,spin=2,charge=-1;}";
+  const FinalEnergy triplet = read_molpro_final_energy("cut", cut);
+  EXPECT_EQ(triplet.mult, 3);
+  EXPECT_EQ(triplet.charge, -1);
   std::vector<std::string> early(out.lines.begin(), out.lines.begin() + 230);
   EXPECT_THROW(read_molpro_final_energy("early", early), InputError);
 }

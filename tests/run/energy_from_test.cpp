@@ -173,3 +173,20 @@ TEST_F(EnergyFrom, MismatchedPairs) {
             std::string::npos)
       << missing.err;
 }
+
+// --check says what the option would give, and marks a pair a run would stop on.
+TEST_F(EnergyFrom, CheckReportsWhatTheRunWouldTake) {
+  link_pair("ch4", "ch4.log", "ch4_sp.out");
+  link_pair("ch3", "ch3.log", "ch3_other.out");
+  fs::create_symlink(x2qtest::qm_dir() / "ch4_sp_molpro.out", "ch3_sp.out");
+  const auto good = run({"--check", "--energy-from={stem}_sp.out", "ch4.log"});
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("note: --energy-from: the Molpro CCSD(T)-F12/cc-pVTZ-F12 energy of 'ch4_sp.out' (line 606), "
+                          "-40.454360 hartree, plus ZPE 0.045034 gives E+ZPE -40.409326 in place of -40.438407"),
+            std::string::npos)
+      << good.out;
+  const auto bad = run({"--check", "--energy-from={stem}_sp.out", "ch3.log"});
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("'ch3.log' and 'ch3_sp.out' differ in multiplicity: 2 and 1"), std::string::npos) << bad.out;
+  EXPECT_FALSE(fs::exists("energies"));
+}
