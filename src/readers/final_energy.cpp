@@ -10,6 +10,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/detect_program.hpp"
 #include "readers/line_text.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/read_output.hpp"
@@ -126,10 +127,141 @@ FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<
   return f;
 }
 
+namespace {
+
+// Where an output of a program with no final-energy summary of its own keeps
+// what a single point needs. Energy lines: the last line holding one of the
+// keys (lower case) whose last word is a number; the program prints its
+// highest method last. The coordinate table: rows after the last heading,
+// the element label and x, y, z in the given words.
+struct SinglePointLayout {
+  std::string program;
+  std::vector<std::string_view> energy_keys;
+  std::string_view geometry_heading;
+  std::size_t label_word = 0, x_word = 1;
+};
+
+const std::vector<SinglePointLayout>& layouts() {
+  static const std::vector<SinglePointLayout> l = {
+      {"ORCA", {"final single point energy"}, "CARTESIAN COORDINATES (ANGSTROEM)", 0, 1},
+      {"Q-Chem", {"total energy in the final basis set", "total energy ="}, "Standard Nuclear Orientation", 1, 2},
+      {"Psi4", {"final energy:", "total energy ="}, "    Geometry (in ", 0, 1},
+      {"NWChem",
+       {"total dft energy", "total scf energy", "total energy / hartree", "total mp2 energy"},
+       "Output coordinates in angstroms",
+       1,
+       3},
+  };
+  return l;
+}
+
+std::vector<Atom> table_after(const std::vector<std::string>& lines, std::size_t head, const SinglePointLayout& l,
+                              double to_angstrom) {
+  std::vector<Atom> atoms;
+  for (std::size_t i = head + 1; i < lines.size(); ++i) {
+    const auto w = split_words(lines[i]);
+    const bool row = w.size() >= l.x_word + 3 && parse_real(w[l.x_word]) && parse_real(w[l.x_word + 1]) &&
+                     parse_real(w[l.x_word + 2]) && element_of_label(w[l.label_word]) > 0;
+    if (!row) {
+      if (!atoms.empty() || i > head + 4) break;
+      continue;
+    }
+    atoms.push_back({element_of_label(w[l.label_word]), *parse_real(w[l.x_word]) * to_angstrom,
+                     *parse_real(w[l.x_word + 1]) * to_angstrom, *parse_real(w[l.x_word + 2]) * to_angstrom});
+  }
+  return atoms;
+}
+
+// The last number of the last line holding `key` (any case), if any.
+std::optional<int> last_integer_after(const std::vector<std::string>& lines, std::string_view key) {
+  for (std::size_t i = lines.size(); i-- > 0;)
+    if (lower_case(lines[i]).find(key) != std::string::npos) {
+      const auto w = split_words(lines[i]);
+      if (!w.empty()) return parse_int(w.back());
+    }
+  return std::nullopt;
+}
+
+FinalEnergy read_single_point(const std::string& file, const std::vector<std::string>& lines,
+                              const SinglePointLayout& l) {
+  FinalEnergy f;
+  f.file = file;
+  f.program = l.program;
+  for (std::size_t i = lines.size(); i-- > 0 && f.line == 0;) {
+    const std::string low = lower_case(lines[i]);
+    const auto w = split_words(lines[i]);
+    if (w.empty() || !parse_real(w.back())) continue;
+    for (std::string_view key : l.energy_keys) {
+      const std::size_t at = low.find(key);
+      if (at == std::string::npos) continue;
+      // The words before the number name the method once the words of the
+      // label are gone: "CCSD(T) total energy" is CCSD(T), "@DF-RKS Final
+      // Energy:" DF-RKS, "Total DFT energy" DFT; none left: the SCF.
+      std::string method;
+      for (std::string_view word : split_words(std::string_view(lines[i]).substr(0, lines[i].rfind(w.back())))) {
+        static const std::vector<std::string_view> label = {"total",   "energy", "energy:", "final", "=",   "/",
+                                                            "hartree", "in",     "the",     "basis", "set", ":"};
+        if (std::find(label.begin(), label.end(), lower_case(word)) != label.end()) continue;
+        while (!word.empty() && (word.front() == '*' || word.front() == '@')) word.remove_prefix(1);
+        if (!word.empty()) method += (method.empty() ? "" : " ") + std::string(word);
+      }
+      // Psi4 repeats an SCF energy as the total of its energy components: the
+      // line it repeats names the method.
+      if (method.empty() && l.program == "Psi4") continue;
+      if (method.empty()) method = "SCF";
+      f.method = method;
+      f.energy = *parse_real(w.back());
+      f.line = static_cast<long>(i) + 1;
+      break;
+    }
+  }
+  if (f.line == 0) throw InputError(file, 0, "no final energy of a " + l.program + " job found");
+  // ORCA names its method in the keyword line only.
+  if (l.program == "ORCA")
+    for (const std::string& line : lines)
+      if (const std::size_t at = line.find("> !"); at != std::string::npos) {
+        f.method = std::string(trim(std::string_view(line).substr(at + 3)));
+        break;
+      }
+  for (std::size_t i = lines.size(); i-- > 0;)
+    if (lines[i].find(l.geometry_heading) != std::string::npos) {
+      const bool bohr = lines[i].find("Bohr") != std::string::npos;
+      f.atoms = table_after(lines, i, l, bohr ? kBohrAngstrom : 1.0);
+      if (l.program == "Psi4") {
+        f.charge = card_value(lines[i], "charge = ").value_or(0);
+        f.mult = card_value(lines[i], "multiplicity = ").value_or(0);
+      }
+      break;
+    }
+  f.stoich = hill_formula(f.atoms);
+  if (l.program == "ORCA") {
+    f.mult = last_integer_after(lines, "multiplicity           mult").value_or(0);
+    f.charge = last_integer_after(lines, "total charge           charge").value_or(0);
+  } else if (l.program == "Q-Chem") {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      if (trim(lines[i]) == "$molecule") {
+        const auto w = split_words(lines[i + 1]);
+        if (w.size() == 2 && parse_int(w[0]) && parse_int(w[1])) {
+          f.charge = *parse_int(w[0]);
+          f.mult = *parse_int(w[1]);
+        }
+      }
+  } else if (l.program == "NWChem") {
+    f.mult = last_integer_after(lines, "spin multiplicity:").value_or(0);
+  }
+  return f;
+}
+
+}  // namespace
+
 FinalEnergy read_final_energy(const std::string& file) {
   const OutputLines out = read_output_lines(file);
   if (is_molpro_output(out.lines)) return read_molpro_final_energy(file, out.lines);
-  // Any program with a frequency reader: the reader's electronic energy.
+  const std::string program = detect_program(file);
+  for (const SinglePointLayout& l : layouts())
+    if (l.program == program) return read_single_point(file, out.lines, l);
+  // Gaussian: its reader takes single points too (what a frequency job would
+  // add is missing, not wrong), and its electronic energy is the post-SCF one.
   const Species sp = read_species(file);
   FinalEnergy f;
   f.file = file;

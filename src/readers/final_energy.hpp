@@ -22,8 +22,10 @@ struct FinalEnergy {
   std::string stoich;  // Hill order, from the geometry
 };
 
-// Molpro outputs are read here; any other output with the program's frequency
-// reader (its electronic energy: the post-SCF one where there is one).
+// Molpro, ORCA, Q-Chem, Psi4 and NWChem outputs are read here, single points
+// or not (the last energy line of the highest method, the last geometry);
+// Gaussian outputs with the Gaussian reader (its post-SCF energy where there
+// is one).
 // Throws InputError naming the file when no energy is found.
 FinalEnergy read_final_energy(const std::string& file);
 // The same from the lines of a Molpro output.

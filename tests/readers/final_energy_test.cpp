@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "chem/hill_formula.hpp"
@@ -69,6 +70,50 @@ TEST(FinalEnergy, MolproWithoutItsSummaryLine) {
   EXPECT_EQ(triplet.charge, -1);
   std::vector<std::string> early(out.lines.begin(), out.lines.begin() + 230);
   EXPECT_THROW(read_molpro_final_energy("early", early), InputError);
+}
+
+// Single points of the other programs, cut from their real frequency outputs
+// before the frequencies: the energy line each prints last.
+TEST(FinalEnergy, SinglePointsOfOtherPrograms) {
+  QM_OR_SKIP();
+  GAUSSIAN_OR_SKIP();
+  x2qtest::TempCwd tmp;
+  struct Case {
+    std::filesystem::path from;
+    std::size_t lines;  // kept
+    const char* program;
+    const char* method;
+    double energy;  // as printed on that line
+    long line;
+    const char* stoich;
+  };
+  const Case cases[] = {
+      // "FINAL SINGLE POINT ENERGY      -382.055108614160"; the method from "|  1> ! rks b3lyp sto-3g usesym freq"
+      {x2qtest::qm_dir() / "dvb_ir_orca5.out", 1151, "ORCA", "rks b3lyp sto-3g usesym freq", -382.055108614160, 1150,
+       "C10H10"},
+      // " Total energy in the final basis set =     -382.3082745764"
+      {x2qtest::qm_dir() / "dvb_ir_qchem54.out", 226, "Q-Chem", "SCF", -382.3082745764, 225, "C10H10"},
+      // "  @DF-RKS Final Energy:  -382.31091156437407", then its components' total
+      {x2qtest::qm_dir() / "dvb_ir_rks_psi4_17.out", 472, "Psi4", "DF-RKS", -382.31091156437407, 460, "C10H10"},
+      // "         Total DFT energy =     -382.308240734642"
+      {x2qtest::qm_dir() / "dvb_ir_nwchem70.out", 550, "NWChem", "DFT", -382.308240734642, 548, "C10H10"},
+      // Gaussian up to the MP2 part of B2PLYP-D3: "E2(B2PLYPD3) = ... E(B2PLYPD3) = -0.40483440787156D+02"
+      {x2qtest::gaussian_dir() / "ch4.log", 320, "Gaussian", "", -40.483440787156, 0, "CH4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.filename().string());
+    const OutputLines whole = read_output_lines(c.from.string());
+    std::string cut;
+    for (std::size_t i = 0; i < c.lines; ++i) cut += whole.lines.at(i) + "\n";
+    x2qtest::write_file("sp.out", cut);
+    const FinalEnergy e = read_final_energy("sp.out");
+    EXPECT_EQ(e.program, c.program);
+    EXPECT_EQ(e.method, c.method);
+    EXPECT_NEAR(e.energy, c.energy, 1e-12);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_EQ(e.mult, 1);
+    EXPECT_EQ(e.stoich, c.stoich);
+  }
 }
 
 // A Gaussian output read as the second file: the frequency reader's
