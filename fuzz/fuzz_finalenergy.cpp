@@ -1,7 +1,7 @@
 // The final-energy reader over an arbitrary output: an energy with its method
 // and a geometry that holds together, or an InputError naming the file, and
-// never a crash or a hang. Each input is read twice: as it is, and behind a
-// Molpro banner, so that the Molpro reader sees every input.
+// never a crash or a hang. Each input is read as it is and behind each
+// program's banner, so that every program's reading sees every input.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = x2qfuzz::as_text(data, size);
   x2qfuzz::write_file("input.out", text);
   check("input.out");
-  x2qfuzz::write_file("molpro.out", " ***  PROGRAM SYSTEM MOLPRO  ***\n" + std::string(text));
-  check("molpro.out");
+  for (const char* banner :
+       {" ***  PROGRAM SYSTEM MOLPRO  ***", "* O   R   C   A *", "Welcome to Q-Chem",
+        "Psi4: An Open-Source Ab Initio Electronic Structure Package", "Northwest Computational Chemistry Package"}) {
+    x2qfuzz::write_file("banner.out", std::string(banner) + "\n" + std::string(text));
+    check("banner.out");
+  }
   return 0;
 }

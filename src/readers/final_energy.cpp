@@ -54,7 +54,10 @@ std::vector<Atom> molpro_geometry(const std::vector<std::string>& lines, double&
     }
     Atom a;
     a.atnum = element_of_label(w[1]);
-    if (a.atnum == 0) a.atnum = static_cast<int>(std::lround(*parse_real(w[2])));
+    // A label that names no element: the nuclear charge, when it can be one.
+    const double z = *parse_real(w[2]);
+    if (a.atnum == 0 && z >= 0.5 && z < 118.5) a.atnum = static_cast<int>(std::lround(z));
+    if (a.atnum == 0) break;
     a.x = *parse_real(w[3]) * kBohrAngstrom;
     a.y = *parse_real(w[4]) * kBohrAngstrom;
     a.z = *parse_real(w[5]) * kBohrAngstrom;
@@ -118,7 +121,7 @@ FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<
     if (const auto c = card_value(low, "charge=")) charge = c;
   }
   f.charge = charge.value_or(0);
-  if (spin) {
+  if (spin && *spin >= 0 && *spin < 100) {
     f.mult = *spin + 1;
   } else if (!f.atoms.empty()) {
     const long electrons = std::lround(nuclear) - f.charge;
@@ -249,6 +252,7 @@ FinalEnergy read_single_point(const std::string& file, const std::vector<std::st
   } else if (l.program == "NWChem") {
     f.mult = last_integer_after(lines, "spin multiplicity:").value_or(0);
   }
+  if (f.mult < 1) f.mult = 0;  // none that can be one: not stated
   return f;
 }
 

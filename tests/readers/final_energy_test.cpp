@@ -68,6 +68,17 @@ TEST(FinalEnergy, MolproWithoutItsSummaryLine) {
   const FinalEnergy triplet = read_molpro_final_energy("cut", cut);
   EXPECT_EQ(triplet.mult, 3);
   EXPECT_EQ(triplet.charge, -1);
+  // A spin no wave function has, and a dummy centre (no element, no nuclear
+  // charge) in the coordinate table: the lowest spin of the nine electrons
+  // left, and no atom without an element.
+  for (std::string& l : cut) {
+    if (l == " wf,spin=2,charge=-1;}") l = " wf,spin=-2,charge=0;}";
+    if (l.starts_with("   5  H       1.00")) l = "   5  Q       0.00    1.0    2.0    3.0";
+  }
+  const FinalEnergy odd = read_molpro_final_energy("cut", cut);
+  EXPECT_EQ(odd.mult, 2);
+  ASSERT_EQ(odd.atoms.size(), 4u);
+  for (const Atom& a : odd.atoms) EXPECT_GE(a.atnum, 1);
   std::vector<std::string> early(out.lines.begin(), out.lines.begin() + 230);
   EXPECT_THROW(read_molpro_final_energy("early", early), InputError);
 }
