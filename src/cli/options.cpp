@@ -183,6 +183,12 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     entry->apply(o, value, word);
   }
   if (o.json && !o.check) throw OptionError("--json goes with --check");
+  // A rerun on the copies reads no log: the choices that act on what a log gives have nothing to act on.
+  if (o.run.from_copies && (o.check || o.run.symmetry_from_geometry || o.run.composite_energy ||
+                            o.run.electronic_table || o.run.scale || !o.run.energy_from.empty()))
+    throw OptionError(
+        "--from-copies runs the copies as they stand: it goes with no --check, --symmetry, --energy, --electronic, "
+        "--scale or --energy-from");
   if (!o.run.energy_from.empty() && o.run.composite_energy)
     throw OptionError("--energy-from and --energy=composite both set the energy: give one");
   if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");

@@ -62,6 +62,9 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--energy-from=sp.out"}, "option --energy-from needs {stem} or {dir} in its pattern, not 'sp.out'"},
       {{"--energy=composite", "--energy-from={stem}_sp.out"},
        "--energy-from and --energy=composite both set the energy: give one"},
+      {{"--from-copies", "--scale=auto"},
+       "--from-copies runs the copies as they stand: it goes with no --check, --symmetry, --energy, --electronic, "
+       "--scale or --energy-from"},
       {{"--json", "a.log"}, "--json goes with --check"},
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
@@ -96,11 +99,11 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_FALSE(r.run.scale);
   EXPECT_FALSE(r.run.electronic_table);
   EXPECT_FALSE(r.run.from_copies);
-  const RunOptions a = parse({"--scale=auto", "--electronic=table", "--from-copies"});
+  EXPECT_TRUE(parse({"--from-copies", "--companion-timeout=9"}).run.from_copies);
+  const RunOptions a = parse({"--scale=auto", "--electronic=table"});
   ASSERT_TRUE(a.run.scale);
   EXPECT_TRUE(a.run.scale->from_table);
   EXPECT_TRUE(a.run.electronic_table);
-  EXPECT_TRUE(a.run.from_copies);
   const RunOptions f = parse({"--scale", "0.9614", "--electronic=multiplicity"});
   ASSERT_TRUE(f.run.scale);
   EXPECT_FALSE(f.run.scale->from_table);
