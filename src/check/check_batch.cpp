@@ -8,6 +8,7 @@
 #include "analysis/bonds.hpp"
 #include "analysis/principal_moments.hpp"
 #include "analysis/symmetry/conformational_chirality.hpp"
+#include "analysis/thermochemistry/scale_factors.hpp"
 #include "analysis/thermochemistry/wigner.hpp"
 #include "check/check_report.hpp"
 #include "chem/constants.hpp"
@@ -16,6 +17,7 @@
 #include "config/structure_type.hpp"
 #include "diag/input_error.hpp"
 #include "readers/read_output.hpp"
+#include "run/energy_from.hpp"
 #include "run/frequency_notes.hpp"
 #include "run/same_origin.hpp"
 #include "textio/failure.hpp"
@@ -240,6 +242,37 @@ void check_energy(SpeciesCheck& c, const CheckSettings& settings) {
               " hartree, but the batch uses the E+ZPE line " + fmt(sp.ezpe, 6) + ": use --energy=composite");
     }
   }
+  if (!settings.energy_from.empty()) {
+    try {
+      const EnergyFromFile e = energy_from_file(sp, settings.energy_from);
+      if (!e.problem.empty()) {
+        add(c, Severity::Error, "energy-from", e.problem + ": a run with --energy-from stops here");
+      } else {
+        c.energy_used = e.method + " of " + e.file + " + ZPE";
+        c.energy_used_value = e.ezpe;
+        add(c, Severity::Info, "energy-from",
+            "--energy-from: " + e.note() + " in place of " + fmt(sp.ezpe, 6) +
+                (e.rmsd >= 0 ? "; geometries " + fmt(e.rmsd, 4) + " A apart after alignment" : std::string()));
+      }
+    } catch (const InputError& x) {
+      add(c, Severity::Error, "energy-from", std::string("--energy-from: ") + x.what());
+    }
+  }
+  // What --scale=auto would do with this level of theory.
+  if (const ScaleFactors* row = find_scale_factors(sp.level)) {
+    std::string text = "published scale factors for " + row->level + ": frequencies " + fmt(row->frequency, 4) +
+                       ", ZPE " + fmt(row->zpe, 4) + " (" + row->source + ")";
+    if (sp.zpe && !(settings.composite_energy && !sp.composite.empty()))
+      text += "; --scale=auto makes E+ZPE " + fmt(sp.ezpe - *sp.zpe + row->zpe * *sp.zpe, 6) + " hartree in place of " +
+              fmt(sp.ezpe, 6);
+    else
+      text += "; --scale=auto scales the frequencies only";
+    add(c, Severity::Info, "scale-factors", text);
+  } else if (!sp.freqs.empty()) {
+    add(c, Severity::Info, "scale-factors",
+        "no published scale factors for " + (sp.level.empty() ? std::string("this level") : sp.level) +
+            ": --scale=auto would warn and not scale; --scale=FACTOR scales by FACTOR");
+  }
 }
 
 // The network of the species read, its warnings among the batch's findings.
@@ -326,7 +359,11 @@ SpeciesCheck check_species(const CheckEntry& entry, const CheckSettings& setting
     c.electronic_effects = electronic_effects(*c.electronic, settings.temps);
     add(c, Severity::Warning, "electronic-levels",
         "the multiplicity alone gives degeneracy " + std::to_string(sp.mult) + "; " + sp.stoich + " " +
-            c.electronic->term + " has low-lying levels that change S and Cp (see the levels above)");
+            c.electronic->term +
+            " has low-lying levels that change S and Cp (see the levels above): use "
+            "--electronic=table to write its " +
+            std::to_string(c.electronic->levels.size()) + " levels on the .therm copy (ground-level degeneracy " +
+            std::to_string(c.electronic->levels.front().degeneracy) + ")");
   }
   try {
     if (geometry_usable) check_rotors(c, settings);

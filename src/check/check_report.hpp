@@ -44,6 +44,7 @@ struct CheckSettings {
   std::string eunit = "KCAL";           // KCAL, KJOU or CM-1
   bool composite_energy = false;        // --energy=composite: the batch uses the 0 K energy
   std::vector<StatedChannel> channels;  // --channel: what a TS joins, as the user states it
+  std::string energy_from;              // --energy-from PATTERN: what it would give
 };
 
 // Everything worked out for one internal rotor.

@@ -27,11 +27,11 @@ void take_settings(const RunSettings& h, CheckSettings& s) {
 
 }  // namespace
 
-int run_check(std::vector<CheckEntry> entries, bool json, bool composite, const std::vector<StatedChannel>& channels,
-              const std::string& diagram) {
+int run_check(std::vector<CheckEntry> entries, bool json, const RunChoices& choices) {
   CheckSettings settings;
-  settings.composite_energy = composite;
-  settings.channels = channels;
+  settings.composite_energy = choices.composite_energy;
+  settings.energy_from = choices.energy_from;
+  settings.channels = choices.channels;
   std::error_code ec;
   const bool have_cfg = std::filesystem::is_regular_file(kCfg, ec);
   if (entries.empty() && !have_cfg) throw IoFailure(kCfg, std::string("cannot open '") + kCfg + "': no such file");
@@ -61,9 +61,10 @@ int run_check(std::vector<CheckEntry> entries, bool json, bool composite, const 
   else
     write_check_text(report, std::cout);
   std::cout.flush();
-  if (!diagram.empty()) {
+  if (!choices.diagram.empty()) {
     const auto unit = energy_unit_named(settings.eunit);
-    write_energy_diagram(diagram, report.network, report.network_members, unit ? *unit : EnergyUnit::KcalPerMol);
+    write_energy_diagram(choices.diagram, report.network, report.network_members,
+                         unit ? *unit : EnergyUnit::KcalPerMol);
   }
   return report.status();
 }

@@ -68,6 +68,12 @@ struct InternalRotor {
   int sigma = 1;        // the rotor's symmetry number: equivalent minima in a full turn
 };
 
+// An electronic level as the thermal-functions input takes it.
+struct LevelLine {
+  double energy = 0.0;  // cm-1 above the lowest level
+  int degeneracy = 1;
+};
+
 struct Species {
   std::string file;     // the file name as opened
   std::string program;  // "Gaussian", "ORCA", "Q-Chem", "Psi4", "NWChem", "Molpro", "TeraChem"
@@ -97,6 +103,9 @@ struct Species {
   std::string symnum_not_taken;        // why a printed one is not taken (not the molecule's); then no symnum
   std::string point_group;             // the program's point group as printed (may be empty)
   std::optional<int> optical_isomers;  // worked out from the geometry on request; none: counted by hand
+  // Electronic levels from a table on request, lowest first; empty: the
+  // ground level alone, of degeneracy `mult`.
+  std::vector<LevelLine> electronic_levels;
 
   double ezpe = 0.0;                       // E + ZPE, hartree: the program's own sum when it prints one
   std::optional<double> eelec;             // electronic energy of that geometry, hartree

@@ -90,10 +90,9 @@ int exit_status_of_run(int argc, const char* const* argv) {
                          scan == options.scans.end() ? std::nullopt : std::optional<std::string>(scan->second)});
     }
     int report_status = 0;
-    const int status = run_guarded([&] {
-      report_status =
-          run_check(entries, options.json, options.run.composite_energy, stated_channels(options), options.diagram);
-    });
+    options.run.channels = stated_channels(options);
+    options.run.diagram = options.diagram;
+    const int status = run_guarded([&] { report_status = run_check(entries, options.json, options.run); });
     return std::max(status, report_status);
   }
   options.run.channels = stated_channels(options);

@@ -47,6 +47,14 @@ double positive_seconds(std::string_view value, std::string_view word) {
   return s;
 }
 
+// Whether `v` is `yes`; anything but `yes` or `no` is an error naming the option.
+bool either(std::string_view v, std::string_view w, std::string_view yes, std::string_view no) {
+  if (v != yes && v != no)
+    throw OptionError("option " + std::string(w) + " takes " + std::string(yes) + " or " + std::string(no) + ", not '" +
+                      std::string(v) + "'");
+  return v == yes;
+}
+
 const std::vector<OptionEntry>& table() {
   static const std::vector<OptionEntry> t = {
       {{"-h", "--help"}, "", "this text", [](RunOptions& o, std::string_view, std::string_view) { o.help = true; }},
@@ -74,18 +82,14 @@ const std::vector<OptionEntry>& table() {
        "geometry: take the rotational symmetry number and the optical-isomer count from the geometry instead of "
        "the program's output (.therm and the template); output: as printed (the default)",
        [](RunOptions& o, std::string_view v, std::string_view w) {
-         if (v != "geometry" && v != "output")
-           throw OptionError("option " + std::string(w) + " takes geometry or output, not '" + std::string(v) + "'");
-         o.run.symmetry_from_geometry = v == "geometry";
+         o.run.symmetry_from_geometry = either(v, w, "geometry", "output");
        }},
       {{"--energy"},
        "WHICH",
        "composite: where a log holds a composite method's 0 K energy (CBS-QB3, G4, ...), use it instead of the "
        "E+ZPE line; ezpe: the E+ZPE line (the default)",
        [](RunOptions& o, std::string_view v, std::string_view w) {
-         if (v != "composite" && v != "ezpe")
-           throw OptionError("option " + std::string(w) + " takes composite or ezpe, not '" + std::string(v) + "'");
-         o.run.composite_energy = v == "composite";
+         o.run.composite_energy = either(v, w, "composite", "ezpe");
        }},
       {{"--rotors"},
        "HOW",
@@ -119,6 +123,49 @@ const std::vector<OptionEntry>& table() {
          if (len_trim(v) == 0) throw OptionError("option " + std::string(w) + " needs a file name");
          o.diagram = std::string(v);
        }},
+      {{"--electronic"},
+       "WHICH",
+       "table: for the atoms and radicals of the electronic-levels table (O, C, F, Cl, OH, NO, ...), every "
+       "tabulated level and its degeneracy on the .therm copy; multiplicity: the ground level alone, of degeneracy "
+       "the multiplicity (the default)",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         o.run.electronic_table = either(v, w, "table", "multiplicity");
+       }},
+      {{"--scale"},
+       "auto|FACTOR",
+       "scale the harmonic frequencies and the zero-point energy (E+ZPE becomes E(elec) + s ZPE; a composite "
+       "energy is never scaled): auto takes the published factors of the output's level of theory (an unknown "
+       "level is a warning and no scaling), FACTOR is one factor for both",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v == "auto") {
+           o.run.scale = ScaleChoice{true, 1.0};
+           return;
+         }
+         const std::string text(v);
+         char* end = nullptr;
+         const double f = std::strtod(text.c_str(), &end);
+         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || !(f > 0) || f > 2)
+           throw OptionError("option " + std::string(w) + " takes auto or a factor between 0 and 2, not '" + text +
+                             "'");
+         o.run.scale = ScaleChoice{false, f};
+       }},
+      {{"--energy-from"},
+       "PATTERN",
+       "the electronic energy from a second output named from each entry's own: {dir} its folder, {stem} its "
+       "name less the extension ({stem}_sp.out, {dir}/sp.out); its final energy (the last, highest method) plus "
+       "the frequency job's ZPE (scaled with --scale) becomes E+ZPE. The geometries are compared after alignment "
+       "(a note past 0.01 A RMSD, a stop past 0.1 A); multiplicities and formulas must agree",
+       [](RunOptions& o, std::string_view v, std::string_view w) {
+         if (v.find("{stem}") == std::string_view::npos && v.find("{dir}") == std::string_view::npos)
+           throw OptionError("option " + std::string(w) + " needs {stem} or {dir} in its pattern, not '" +
+                             std::string(v) + "'");
+         o.run.energy_from = std::string(v);
+       }},
+      {{"--from-copies"},
+       "",
+       "run kortal and vimbre again on each species' .vibs and .therm copies as they stand (edits included) "
+       "instead of rebuilding them from the logs, and write the template from those copies",
+       [](RunOptions& o, std::string_view, std::string_view) { o.run.from_copies = true; }},
   };
   return t;
 }
@@ -202,6 +249,14 @@ RunOptions parse_options(const std::vector<std::string_view>& args) {
     entry->apply(o, value, word);
   }
   if (o.json && !o.check) throw OptionError("--json goes with --check");
+  // A rerun on the copies reads no log: the choices that act on what a log gives have nothing to act on.
+  if (o.run.from_copies && (o.check || o.run.symmetry_from_geometry || o.run.composite_energy ||
+                            o.run.electronic_table || o.run.scale || !o.run.energy_from.empty()))
+    throw OptionError(
+        "--from-copies runs the copies as they stand: it goes with no --check, --symmetry, --energy, --electronic, "
+        "--scale or --energy-from");
+  if (!o.run.energy_from.empty() && o.run.composite_energy)
+    throw OptionError("--energy-from and --energy=composite both set the energy: give one");
   if (!o.scans.empty() && !o.check) throw OptionError("--scan goes with --check");
   if (!o.run.scans.empty() && o.check)
     throw OptionError("--check takes its scan after the file it belongs to: FILE --scan SCAN");

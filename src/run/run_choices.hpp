@@ -17,6 +17,13 @@ enum class RotorTreatment {
   Auto,  // per rotor, the vibration or the free rotor, whichever is closer to the hindered rotor
 };
 
+// --scale: the level of theory's published factors (auto), or one factor for
+// the frequencies and the zero-point energy alike.
+struct ScaleChoice {
+  bool from_table = false;
+  double factor = 1.0;  // when not from the table
+};
+
 struct RunChoices {
   bool symmetry_from_geometry = false;           // --symmetry=geometry
   bool composite_energy = false;                 // --energy=composite
@@ -26,6 +33,10 @@ struct RunChoices {
   std::map<std::string, std::string> scans;      // --scan ENTRY=SCANFILE: entry file name -> its scan
   std::vector<StatedChannel> channels;           // --channel: the sides of a TS as the user states them
   std::string diagram;                           // --diagram FILE.svg: the network's energy diagram; empty: none
+  bool electronic_table = false;                 // --electronic=table: tabulated levels of atoms and radicals
+  std::optional<ScaleChoice> scale;              // --scale; none: the frequencies and ZPE as printed
+  std::string energy_from;                       // --energy-from PATTERN; empty: the frequency job's own energy
+  bool from_copies = false;                      // --from-copies: kortal and vimbre on the kept copies, no log read
 };
 
 }  // namespace x2q

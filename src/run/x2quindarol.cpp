@@ -20,6 +20,7 @@
 #include "run/frequency_notes.hpp"
 #include "run/named_copies_folder.hpp"
 #include "run/network_summary.hpp"
+#include "run/rerun_copies.hpp"
 #include "run/rotor_choices.hpp"
 #include "run/same_origin.hpp"
 #include "run/singlefile.hpp"
@@ -59,6 +60,9 @@ void closing_lines() {
     else
       out.write_free({l});
   }
+  // "Run them again" as one command; the closing text itself stays as it is.
+  note("to run kortal and vimbre again on the edited .vibs and .therm copies and rewrite the template: " +
+       std::string(kRerunCommand));
 }
 
 // A --scan whose ENTRY is none of the run's entries would go unused unseen.
@@ -110,7 +114,40 @@ std::vector<std::string> without_own_outputs(const std::vector<std::string>& fil
 
 namespace {
 
+void progress_line(const std::string& name) {
+  static const Layout progress("(A19,T21,A20)");
+  TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
+}
+
+// The batch again on its kept copies, as they stand: no log is read, so no
+// reference energy is looked up (the .therm copies hold the relative energies).
+void batch_from_copies(const RunChoices& choices) {
+  writecfg();
+  TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
+  check_header(cfg);
+  check_base_names(cfg.name());
+  cfg.rewind();
+  RunSettings s = read_cfg_header(cfg, HeaderReader::Batch);
+  check_units(s.eunit, s.punit, cfg.name());
+  CfgEntry e;
+  while (read_cfg_entry(cfg, e)) {
+    const std::string name = species_name(e.name);
+    progress_line(name);
+    with_file_context(name, [&] {
+      lock_species_folder(name, choices);
+      rerun_from_copies(name, choices);
+    });
+  }
+  cfg.close();
+}
+
 void batch(const RunChoices& choices) {
+  if (choices.from_copies) {
+    batch_from_copies(choices);
+    writequindaroldat();
+    closing_lines();
+    return;
+  }
   writecfg();
   TextFile cfg("sorvantelic.cfg", OpenMode::MustExist);
   check_header(cfg);
@@ -124,7 +161,6 @@ void batch(const RunChoices& choices) {
   for (int line : {1, 2, 4}) s.need(line);
   check_units(s.eunit, s.punit, cfg.name());
 
-  static const Layout progress("(A19,T21,A20)");
   Origins origins;  // as met, for the note at the end
   // The batch starts here: an earlier batch's list lasts through the dialogue and the checks.
   run_host_command(delete_command("energies"));
@@ -136,7 +172,7 @@ void batch(const RunChoices& choices) {
   for (long entry = 1; read_cfg_entry(cfg, e); ++entry) {
     const std::string name = species_name(e.name);
     names.push_back(name);
-    TextFile::console_out().write_layout(progress, {std::string(" Processing file "), base_name(name)});
+    progress_line(name);
     with_file_context(name, [&] {
       note_copies_outside(name);
       lock_species_folder(name, choices);
@@ -180,11 +216,16 @@ int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices
     return 0;
   }
   const auto one_file = [&](const std::string& f) {
-    lock_species_folder(species_name(f), choices);
-    singlefile(species_name(f), choices);
+    const std::string name = species_name(f);
+    lock_species_folder(name, choices);
+    if (choices.from_copies)
+      with_file_context(name, [&] { rerun_from_copies(name, choices); });
+    else
+      singlefile(name, choices);
   };
+  // A rerun on the copies reads no log and leaves the energies list of the run that made them.
   if (files.size() == 1) {
-    run_host_command(delete_command("energies"));
+    if (!choices.from_copies) run_host_command(delete_command("energies"));
     one_file(files.front());
     return 0;
   }
@@ -192,7 +233,7 @@ int x2quindarol(const std::vector<std::string>& files, const RunChoices& choices
   std::vector<std::string> names;
   for (const std::string& f : kept) names.push_back(species_name(f));
   check_base_names(names);
-  run_host_command(delete_command("energies"));
+  if (!choices.from_copies) run_host_command(delete_command("energies"));
   // Each file in turn; one that stops or fails does not keep the others from running.
   int worst = 0;
   for (const std::string& f : kept) worst = std::max(worst, run_guarded([&] { one_file(f); }));

@@ -10,9 +10,15 @@ namespace x2q::therm {
 // temperatures, their list, the number of species blocks), 7 to 9 comments.
 inline constexpr int kSpeciesLine = 5;      // "none", the base name, the relative energy
 inline constexpr int kStoichLine = 6;       // the stoichiometry
-inline constexpr int kSymmetryLine = 10;    // symmetry number, optical isomers, a fixed 1
+inline constexpr int kSymmetryLine = 10;    // symmetry number, optical isomers, the number of electronic levels
 inline constexpr int kElectronicLine = 11;  // the electronic ground level: 0.0 and its degeneracy
-inline constexpr int kBlockCountLine = 12;  // the number of lines of the frequency-and-rotor block, then the block
+// The number of lines of the frequency-and-rotor block, then the block: on the
+// line after the last electronic level (12 with the ground level alone).
+inline constexpr int kBlockCountLine = 12;
+
+// With tabulated levels the ground level's degeneracy is not the
+// multiplicity; the line carries it after this comment mark.
+inline constexpr const char* kMultiplicityComment = " ! multiplicity ";
 
 inline const Layout& species_layout() {
   static const Layout l("(A6,A11,A1,F13.6)");

@@ -78,10 +78,27 @@ void read_therm_file(const std::string& file, TemplateRow& row) {
     throw IoFailure(copy.name(), "no relative energy on line " + std::to_string(therm::kSpeciesLine) + " of '" +
                                      copy.name() + "': " + line);
   for (int i = therm::kSpeciesLine + 1; i < therm::kSymmetryLine; ++i) copy.read_free({});
-  copy.read_free({row.symnum});
+  // The symmetry number, then the optical isomers and the number of electronic levels.
+  double isomers = 1, nlevels = 1;
+  copy.read_free({row.symnum, isomers, nlevels});
   static_assert(therm::kElectronicLine == therm::kSymmetryLine + 1 &&
                 therm::kBlockCountLine == therm::kElectronicLine + 1);
-  copy.read_free({word, row.mult});
+  // The ground level's degeneracy is the multiplicity, unless the line says
+  // otherwise after it (tabulated levels).
+  copy.read_line(line);
+  if (read_free_text(line, {word, row.mult}) != Outcome::Done)
+    throw IoFailure(copy.name(), "no electronic ground level on line " + std::to_string(therm::kElectronicLine) +
+                                     " of '" + copy.name() + "': " + line);
+  const std::string_view mark = trimmed(therm::kMultiplicityComment);
+  if (const std::size_t at = line.find(mark); at != std::string::npos) {
+    std::int32_t mult = 0;
+    if (read_free_text(std::string_view(line).substr(at + mark.size()), {mult}) == Outcome::Done) row.mult = mult;
+  }
+  // The other levels, energy and degeneracy each, over as many lines as they take.
+  for (long i = 1; i < static_cast<long>(nlevels); ++i) {
+    double energy = 0, degeneracy = 0;
+    copy.read_free({energy, degeneracy});
+  }
   std::int32_t nblock = 0;
   copy.read_free({nblock});
   if (nblock >= 1) {

@@ -1,6 +1,9 @@
 #include "writers/writevimbre.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
@@ -56,12 +59,27 @@ void writevimbre(const Species& sp, double eref, std::string_view eunit, std::in
   out.write_free({fixed(sp.stoich, 50)});
   for (int i = 0; i < 3; ++i) out.write_free({std::string(" Comment line...")});
   // Symmetry number, the optical-isomer count (1 unless worked out from the
-  // geometry on request: otherwise checked by hand) and a fixed 1.
+  // geometry on request: otherwise checked by hand) and the number of
+  // electronic levels (1 unless tabulated levels were asked for).
   const int isomers = sp.optical_isomers.value_or(1);
-  out.write_layout(therm::symmetry_layout(),
-                   {std::int32_t{sp.symnum.value_or(1)}, "   " + std::to_string(isomers) + "   1 "});
-  // The electronic ground level: energy 0.0, degeneracy the multiplicity.
-  out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
+  const std::size_t nlevels = std::max<std::size_t>(1, sp.electronic_levels.size());
+  out.write_layout(therm::symmetry_layout(), {std::int32_t{sp.symnum.value_or(1)},
+                                              "   " + std::to_string(isomers) + "   " + std::to_string(nlevels) + " "});
+  if (sp.electronic_levels.empty()) {
+    // The electronic ground level: energy 0.0, degeneracy the multiplicity.
+    out.write_free({std::string("0.0 "), std::int32_t{sp.mult}});
+  } else {
+    // One level a line; the multiplicity, which the template carries, after
+    // the ground level in a comment vimbre passes over.
+    for (std::size_t i = 0; i < sp.electronic_levels.size(); ++i) {
+      const LevelLine& l = sp.electronic_levels[i];
+      char energy[32];
+      std::snprintf(energy, sizeof energy, "%.4f ", l.energy);
+      std::vector<Item> items = {std::string(i == 0 ? "0.0 " : energy), std::int32_t{l.degeneracy}};
+      if (i == 0) items.push_back(therm::kMultiplicityComment + std::to_string(sp.mult));
+      out.write_free(items);
+    }
+  }
   out.write_layout(therm::block_count_layout(), {nblock, std::string(" 'HAR'     AMUA")});
   writefreq(out, sp.freqs, rotors.krotor, rotors.rotor2d, sp.internal_rotors);
   out.close();

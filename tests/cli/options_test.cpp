@@ -67,6 +67,17 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"--version=2"}, "option --version takes no value: '--version=2'"},
       {{"--symmetry=printed"}, "option --symmetry takes geometry or output, not 'printed'"},
       {{"--energy=cbs"}, "option --energy takes composite or ezpe, not 'cbs'"},
+      {{"--electronic=all"}, "option --electronic takes table or multiplicity, not 'all'"},
+      {{"--scale=0"}, "option --scale takes auto or a factor between 0 and 2, not '0'"},
+      {{"--scale=0.9x"}, "option --scale takes auto or a factor between 0 and 2, not '0.9x'"},
+      {{"--scale=nan"}, "option --scale takes auto or a factor between 0 and 2, not 'nan'"},
+      {{"--from-copies=yes"}, "option --from-copies takes no value: '--from-copies=yes'"},
+      {{"--energy-from=sp.out"}, "option --energy-from needs {stem} or {dir} in its pattern, not 'sp.out'"},
+      {{"--energy=composite", "--energy-from={stem}_sp.out"},
+       "--energy-from and --energy=composite both set the energy: give one"},
+      {{"--from-copies", "--scale=auto"},
+       "--from-copies runs the copies as they stand: it goes with no --check, --symmetry, --energy, --electronic, "
+       "--scale or --energy-from"},
       {{"--json", "a.log"}, "--json goes with --check"},
       {{"a.log", "--scan", "s.log"}, "--scan goes with --check"},
       {{"--check", "--scan", "s.log"}, "--scan names the scan of the file before it, and there is none"},
@@ -112,6 +123,20 @@ TEST(Options, CheckScansAndPhysicsChoices) {
   EXPECT_EQ(n.channels, (std::vector<std::string>{"ts1=ch4+h:ch3+h2", "ts2=a:b"}));
   EXPECT_EQ(n.diagram, "net.svg");
   EXPECT_TRUE(n.files.empty());
+  EXPECT_FALSE(r.run.scale);
+  EXPECT_FALSE(r.run.electronic_table);
+  EXPECT_FALSE(r.run.from_copies);
+  EXPECT_TRUE(parse({"--from-copies", "--companion-timeout=9"}).run.from_copies);
+  const RunOptions a = parse({"--scale=auto", "--electronic=table"});
+  ASSERT_TRUE(a.run.scale);
+  EXPECT_TRUE(a.run.scale->from_table);
+  EXPECT_TRUE(a.run.electronic_table);
+  const RunOptions f = parse({"--scale", "0.9614", "--electronic=multiplicity"});
+  ASSERT_TRUE(f.run.scale);
+  EXPECT_FALSE(f.run.scale->from_table);
+  EXPECT_DOUBLE_EQ(f.run.scale->factor, 0.9614);
+  EXPECT_FALSE(f.run.electronic_table);
+  EXPECT_EQ(parse({"--energy-from", "{dir}/sp.out"}).run.energy_from, "{dir}/sp.out");
   EXPECT_EQ(r.run.rotors, x2q::RotorTreatment::None);
 }
 
@@ -127,8 +152,9 @@ TEST(Options, RunScansNameTheirEntry) {
 
 TEST(Options, HelpListsEveryOption) {
   const std::string help = options_help();
-  for (const char* o : {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json",
-                        "--symmetry=WHERE", "--energy=WHICH", "--scan=SCAN", "--rotors=HOW", "--scan=ENTRY=SCANFILE",
-                        "--channel=TS=A+B:C+D", "--diagram=FILE.svg"})
+  for (const char* o :
+       {"-h, --help", "--version", "--companion-timeout=SECONDS", "--check", "--json", "--symmetry=WHERE",
+        "--energy=WHICH", "--scan=SCAN", "--rotors=HOW", "--scan=ENTRY=SCANFILE", "--channel=TS=A+B:C+D",
+        "--diagram=FILE.svg", "--electronic=WHICH", "--scale=auto|FACTOR", "--from-copies", "--energy-from=PATTERN"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
 }

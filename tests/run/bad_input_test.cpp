@@ -438,7 +438,7 @@ TEST_F(ShellNames, AreNeverRunAndGetWholeCopies) {
 // The species line of a .therm copy carries the base name unquoted; the
 // template must still read the relative energy behind it.
 TEST_F(ShellNames, ReachTheTemplate) {
-  EXPECT_EQ(r_.err, "");
+  EXPECT_EQ(r_.err, x2qtest::kRerunNote);
   EXPECT_EQ(r_.status, 0);
   ASSERT_TRUE(fs::exists("quindarol.dat"));
   const std::string dat = read_file("quindarol.dat");
@@ -488,7 +488,7 @@ TEST_F(BadInput, LineEndsAndLongLinesWorkLikePlainFiles) {
     write_file("sorvantelic.cfg", v.cfg);
     const auto r = run({}, "n\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, x2qtest::kRerunNote);
     EXPECT_EQ(read_file("sorvantelic.cfg"), v.cfg);
     // Line 2 of the template carries a random integer from the clock.
     std::string tpl = read_file("quindarol.dat");

@@ -211,7 +211,8 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     // options that would change a species' numbers, and for the main batch,
     // whose logs were computed at different levels of theory, that note last.
     // dvb alone gives none.
-    const std::string err = x2qtest::before_network(r.err);
+    // The batch's closing note, how to rerun on the copies, comes last.
+    const std::string err = x2qtest::less_rerun_note(x2qtest::before_network(r.err));
     std::size_t expected = 0;
     for (const Entry& e : batch) {
       const int n = imaginary_count(e.log);

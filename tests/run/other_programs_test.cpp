@@ -255,10 +255,11 @@ TEST_F(OtherPrograms, BatchAcrossProgramsAndLevels) {
   const auto r = f.run({}, "n\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto notes = notes_of(r.err);
-  ASSERT_EQ(notes.size(), 2u) << r.err;
+  ASSERT_EQ(notes.size(), 3u) << r.err;
   EXPECT_EQ(notes[0], "x2quindarol: note: the species come from different programs: Gaussian, Q-Chem");
   EXPECT_NE(notes[1].find("different levels of theory ("), std::string::npos);
   EXPECT_NE(notes[1].find("B3LYP/STO-3G"), std::string::npos) << notes[1];
+  EXPECT_EQ(notes[2] + "\n", x2qtest::kRerunNote);
 }
 
 // All six divinylbenzene and water outputs are B3LYP/STO-3G: their route

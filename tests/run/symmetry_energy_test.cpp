@@ -241,7 +241,7 @@ TEST_F(GeometryAndComposite, WithoutTheOptionsThePrintedValuesStay) {
   const auto energies = energies_file();
   for (const Entry& e : batch) EXPECT_NEAR(energies.at(e.base), printed(log_of(e)).ezpe, 1e-9) << e.base;
   // (The summary of the network after them has notes of its own.)
-  const auto notes = notes_of(x2qtest::before_network(r.err));
+  const auto notes = notes_of(x2qtest::less_rerun_note(x2qtest::before_network(r.err)));
   const std::vector<std::string> ethylene = {
       "x2quindarol: note: 'c2h4.log': the output holds the CBS-QB3 0 K energy -78.416641 hartree; E+ZPE "
       "-78.563169 is used (--energy=composite uses the CBS-QB3 energy)",

@@ -155,7 +155,7 @@ TEST_F(Trusted, RerunKeepsHandEditsInTildeFiles) {
   cfg({"1 hf.log WELL", "2 h.log PROD"});
   auto r = run();
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   const std::string vibs = read_file("hf.vibs");
   const std::set<std::string> first = folder();
 
@@ -392,7 +392,7 @@ TEST_F(Trusted, NotesOnImaginaryFrequencies) {
   for (const auto& n : notes) EXPECT_NE(r.err.find(n), std::string::npos) << n << "\n" << r.err;
   // A TS with one, and products without any, bring none (the summary of the
   // network that ends a batch with TSs is not about frequencies).
-  const std::string err = x2qtest::before_network(r.err);
+  const std::string err = x2qtest::less_rerun_note(x2qtest::before_network(r.err));
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << r.err;
 }
 

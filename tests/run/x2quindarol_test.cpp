@@ -134,7 +134,7 @@ TEST_F(Run, BatchOverTheRealLogs) {
   // The H atom's log holds a CBS-QB3 energy the batch leaves unused, and the
   // logs were computed at different levels of theory: the notes the batch gives
   // before the summary of its network (ts1's channels, on standard error).
-  const std::string err = x2qtest::before_network(r.err);
+  const std::string err = x2qtest::less_rerun_note(x2qtest::before_network(r.err));
   EXPECT_NE(r.err.find("ch4 + nh2 <-> ch3 + nh3"), std::string::npos) << r.err;
   EXPECT_TRUE(
       err.starts_with("x2quindarol: note: 'h.log': the output holds the CBS-QB3 0 K energy -0.499818 "
@@ -304,7 +304,8 @@ TEST_F(Run, DialogueCreatesTheFileThenTheBatchRuns) {
   // The end of the answers at the review of the entries starts the batch with them.
   EXPECT_EQ(r.err,
             " The entries:\n   1  hf.log   WELL\n   2  h.log   PROD\n"
-            " Start the batch (Enter), or type the number of an entry to type it again:\n");
+            " Start the batch (Enter), or type the number of an entry to type it again:\n" +
+                x2qtest::kRerunNote);
   std::vector<std::string> want(std::begin(kDefaultHeader), std::end(kDefaultHeader));
   want.push_back("           1   hf.log   WELL");
   want.push_back("           2   h.log   PROD");
@@ -359,7 +360,7 @@ TEST_F(Run, LongNamesAreNeverCut) {
   cfg({"1 " + base + ".log WELL", "2 h.log PROD"});
   auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   EXPECT_EQ(r.out, kKeep + progress(base) + progress("h") + kClosing);
   EXPECT_EQ(progress(base), "   Processing file  hydrogen_fluoride_xx\n");
   for (const char* end : {".coords", ".coords.out", ".vibs", ".therm", ".therm.out"})
@@ -425,7 +426,7 @@ TEST_F(Run, NameWithABlankBeforeItsEndingReadsItsOwnCopies) {
   cfg({"1 'hf .log' WELL"});
   auto r = run();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, x2qtest::kRerunNote);
   for (const char* copy : {"hf.coords", "hf.coords.out", "hf.vibs", "hf .therm", "hf .therm.out"})
     EXPECT_TRUE(fs::exists(copy)) << copy;
   EXPECT_NE(read_file("quindarol.dat").find(" 1      'hf'"), std::string::npos);
@@ -484,7 +485,8 @@ TEST_F(Run, HeaderListsAgainstTheirCounts) {
        "companions would fail on every species\n"},
       {{" KCAL", " 1", " 298 300", " BAR", " 1", " 1", g},
        0,
-       "x2quindarol: note: sorvantelic.cfg line 3: 2 temperatures where line 2 says 1: the first 1 are used\n"},
+       "x2quindarol: note: sorvantelic.cfg line 3: 2 temperatures where line 2 says 1: the first 1 are used\n" +
+           x2qtest::kRerunNote},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace x2qtest {
+#include "support/run_text.hpp"
 
-inline std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
+namespace x2qtest {
 
 // What a log prints: the E+ZPE line, the CBS-QB3 0 K energy, Gaussian's
 // rotational symmetry number (none for an atom).

@@ -34,6 +34,18 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
+// The blank-separated words of a line.
+inline std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> w;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    w.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return w;
+}
+
 // The converter's notes among the lines of its standard error.
 inline std::vector<std::string> notes_of(const std::string& err) {
   std::vector<std::string> out;
@@ -52,6 +64,18 @@ inline std::string before_network(const std::string& err) {
 inline std::string progress(const std::string& base) {
   return "   Processing file  " + std::string(20 - std::min<std::size_t>(20, base.size()), ' ') + base.substr(0, 20) +
          "\n";
+}
+
+// The note a batch ends with, after its closing text: the rerun on the edited copies.
+inline const std::string kRerunNote =
+    "x2quindarol: note: to run kortal and vimbre again on the edited .vibs and .therm copies and rewrite the "
+    "template: x2quindarol --from-copies\n";
+
+// A batch's standard error without that closing note (which must be its last line).
+inline std::string less_rerun_note(const std::string& err) {
+  if (err.size() < kRerunNote.size() || err.compare(err.size() - kRerunNote.size(), kRerunNote.size(), kRerunNote))
+    return err + "(no closing rerun note)";
+  return err.substr(0, err.size() - kRerunNote.size());
 }
 
 // What a batch prints when sorvantelic.cfg exists and the user keeps it.

@@ -30,6 +30,16 @@ inline void make_tools(const std::string& kortal_body) {
   tool_script("vimbre", "{ echo vimbre report; cat vimbre.dat; } > vimbre.out");
 }
 
+// tools/ with the three stand-ins themselves; false (and no folder) when one is not built.
+inline bool make_suite_tools() {
+  for (const char* p : {"pelvoran", "kortal", "vimbre"})
+    if (!std::filesystem::exists(bin_dir() / p)) return false;
+  std::filesystem::create_directory("tools");
+  for (const char* p : {"pelvoran", "kortal", "vimbre"})
+    std::filesystem::create_symlink(bin_dir() / p, std::filesystem::path("tools") / p);
+  return true;
+}
+
 // Small made-up logs of tests/fixtures/driver linked in under the given names.
 inline void link_fixture_logs(const std::map<std::string, std::string>& as) {
   for (const auto& [name, log] : as) std::filesystem::create_symlink(fixture_dir() / "driver" / (log + ".log"), name);
