@@ -3,18 +3,13 @@
 
 #include "check/check_report.hpp"
 #include "chem/units.hpp"
+#include "textio/decimal_text.hpp"
 #include "textio/fixed_text.hpp"
 #include "writers/network_table.hpp"
 
 namespace x2q {
 
 namespace {
-
-std::string num(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
 
 std::string sci(double v) {
   char buf[64];
@@ -42,7 +37,7 @@ void row(std::ostream& out, const std::string& label, const std::string& text) {
 
 std::string temps_text(const std::vector<double>& temps) {
   std::string s;
-  for (double t : temps) s += (s.empty() ? "" : ", ") + num(t, 2);
+  for (double t : temps) s += (s.empty() ? "" : ", ") + decimal_text(t, 2);
   return s + " K";
 }
 
@@ -58,7 +53,7 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   std::string top;
   for (int a : r.rotor.top) top += (top.empty() ? "" : " ") + std::to_string(a);
   out << "  rotor " << number << ": bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << " ("
-      << num(r.rotor.bond_length, 3) << " A"
+      << decimal_text(r.rotor.bond_length, 3) << " A"
       << (r.rotor.partial_double ? ", partly double: judge whether it turns" : "")
       << (r.rotor.partial_bond ? ", a bond forming or breaking" : "") << "), top " << top << ", rotor symmetry number "
       << r.rotor.symmetry_number;
@@ -66,14 +61,15 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   if (r.rotor.symmetry_number != r.rotor.sigma)
     out << " (top " << r.rotor.sigma << ", frame " << r.rotor.frame_sigma << " about the bond)";
   out << '\n';
-  out << "    reduced moment I(2,3) " << num(r.moment.reduced, 4) << " amu A^2; top about the bond "
-      << num(r.moment.top_about_bond, 4) << " amu A^2\n";
+  out << "    reduced moment I(2,3) " << decimal_text(r.moment.reduced, 4) << " amu A^2; top about the bond "
+      << decimal_text(r.moment.top_about_bond, 4) << " amu A^2\n";
   if (r.mode) {
     out << "    torsional mode " << r.mode->mode << " at "
-        << (r.mode->freq < 0 ? num(-r.mode->freq, 2) + "i cm-1 (imaginary)" : num(r.mode->freq, 2) + " cm-1")
-        << ", overlap " << num(r.mode->overlap, 3);
+        << (r.mode->freq < 0 ? decimal_text(-r.mode->freq, 2) + "i cm-1 (imaginary)"
+                             : decimal_text(r.mode->freq, 2) + " cm-1")
+        << ", overlap " << decimal_text(r.mode->overlap, 3);
     if (r.mode->weak)
-      out << " (weak: next mode " << r.mode->next_mode << ", overlap " << num(r.mode->next_overlap, 3) << ")";
+      out << " (weak: next mode " << r.mode->next_mode << ", overlap " << decimal_text(r.mode->next_overlap, 3) << ")";
     if (r.mode->shared) out << " (shared with another rotor)";
     out << '\n';
   } else if (!c.species.modes_unread.empty()) {
@@ -84,14 +80,15 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
   if (r.fit) {
     const FourierFit& f = r.fit->fourier;
     out << "    scan: " << r.scan->points.size() << " points; V0/2 (1 - cos " << r.fit->cosine.sigma << " phi): V0 "
-        << num(r.fit->cosine.v0, 3) << " kJ/mol (" << num(from_kjmol(r.fit->cosine.v0, unit), 3) << " "
-        << unit_label(unit) << "), rms " << num(r.fit->cosine.rms, 3) << " kJ/mol\n";
-    out << "    Fourier series, " << f.terms << " terms: c0 " << num(f.potential.c0, 4);
+        << decimal_text(r.fit->cosine.v0, 3) << " kJ/mol (" << decimal_text(from_kjmol(r.fit->cosine.v0, unit), 3)
+        << " " << unit_label(unit) << "), rms " << decimal_text(r.fit->cosine.rms, 3) << " kJ/mol\n";
+    out << "    Fourier series, " << f.terms << " terms: c0 " << decimal_text(f.potential.c0, 4);
     for (std::size_t k = 0; k < f.potential.a.size(); ++k)
-      out << ", a" << k + 1 << " " << num(f.potential.a[k], 4) << " b" << k + 1 << " " << num(f.potential.b[k], 4);
-    out << " kJ/mol; rms " << num(f.rms, 4) << " kJ/mol; barrier " << num(f.barrier, 3) << " kJ/mol ("
-        << num(from_kjmol(f.barrier, unit), 3) << " " << unit_label(unit) << ") at " << num(f.barrier_at, 1)
-        << " deg\n";
+      out << ", a" << k + 1 << " " << decimal_text(f.potential.a[k], 4) << " b" << k + 1 << " "
+          << decimal_text(f.potential.b[k], 4);
+    out << " kJ/mol; rms " << decimal_text(f.rms, 4) << " kJ/mol; barrier " << decimal_text(f.barrier, 3) << " kJ/mol ("
+        << decimal_text(from_kjmol(f.barrier, unit), 3) << " " << unit_label(unit) << ") at "
+        << decimal_text(f.barrier_at, 1) << " deg\n";
   } else if (!r.fit_error.empty()) {
     out << "    scan: no fit (" << r.fit_error << ")\n";
   }
@@ -99,10 +96,10 @@ void write_rotor(std::ostream& out, const SpeciesCheck& c, const RotorCheck& r, 
     const RotorComparison& v = *r.versus_harmonic;
     out << "    as a " << (r.free_rotor ? "free" : "hindered") << " rotor "
         << (r.mode && r.mode->freq < 0 ? "added (the imaginary mode is no vibration)" : "instead of a vibration")
-        << ": ZPE change " << num(from_kjmol(v.dzpe, unit), 4) << " " << unit_label(unit) << '\n';
+        << ": ZPE change " << decimal_text(from_kjmol(v.dzpe, unit), 4) << " " << unit_label(unit) << '\n';
     for (const RotorVsHarmonic& a : v.at)
-      out << "      T " << num(a.t, 2) << " K: dS " << num(a.ds / 4.184, 3) << " cal/mol/K, dCp "
-          << num(a.dcp / 4.184, 3) << " cal/mol/K, d(H-H0) " << num(from_kjmol(a.dh, unit), 4) << " "
+      out << "      T " << decimal_text(a.t, 2) << " K: dS " << decimal_text(a.ds / 4.184, 3) << " cal/mol/K, dCp "
+          << decimal_text(a.dcp / 4.184, 3) << " cal/mol/K, d(H-H0) " << decimal_text(from_kjmol(a.dh, unit), 4) << " "
           << unit_label(unit) << '\n';
   }
 }
@@ -117,7 +114,7 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
   for (const RotorCheck& r : c.rotors) {
     out << "    - bond " << r.rotor.pivots[0] << "-" << r.rotor.pivots[1] << ": ";
     if (r.mode && r.mode->freq < 0) {
-      out << "the torsion is the imaginary mode " << r.mode->mode << " (" << num(-r.mode->freq, 2)
+      out << "the torsion is the imaginary mode " << r.mode->mode << " (" << decimal_text(-r.mode->freq, 2)
           << "i cm-1), which the batch already leaves out of " << base << ".vibs and " << base
           << ".therm: remove nothing";
     } else if (r.mode) {
@@ -125,7 +122,7 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
       int line = 0;
       for (std::size_t k = 0; k < c.species.freqs.size(); ++k)
         if (std::abs(c.species.freqs[k] - r.mode->freq) < 1e-6) line = static_cast<int>(k) + 1;
-      out << "take the frequency " << num(r.mode->freq, 4) << " cm-1";
+      out << "take the frequency " << decimal_text(r.mode->freq, 4) << " cm-1";
       if (line > 0) out << " (vibration line " << line << ")";
       out << " out of " << base << ".vibs and " << base << ".therm";
     } else {
@@ -134,10 +131,10 @@ void write_instruction(std::ostream& out, const SpeciesCheck& c, const CheckSett
           << ") and take it out of " << base << ".vibs and " << base << ".therm";
     }
     out << (r.mode && r.mode->freq < 0 ? ", and add" : ", and put in its place")
-        << " a one-dimensional internal rotor with reduced moment " << num(r.moment.reduced, 4)
+        << " a one-dimensional internal rotor with reduced moment " << decimal_text(r.moment.reduced, 4)
         << " amu A^2 and symmetry number " << r.rotor.symmetry_number;
     if (r.fit)
-      out << ", barrier " << num(from_kjmol(r.fit->fourier.barrier, unit), 3) << " " << unit_label(unit)
+      out << ", barrier " << decimal_text(from_kjmol(r.fit->fourier.barrier, unit), 3) << " " << unit_label(unit)
           << " (the Fourier series above)";
     else
       out << " (free rotor: no scan given; a scan with --scan gives its barrier)";
@@ -172,22 +169,22 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   std::string shape = sp.atoms.size() == 1 ? "an atom" : c.linear_by_moments ? "linear" : "non-linear";
   row(out, "stoichiometry",
       sp.stoich + ", " + std::to_string(sp.atoms.size()) + (sp.atoms.size() == 1 ? " atom, " : " atoms, ") + shape +
-          "; principal moments " + num(c.moments[0], 4) + " " + num(c.moments[1], 4) + " " + num(c.moments[2], 4) +
-          " amu A^2");
+          "; principal moments " + decimal_text(c.moments[0], 4) + " " + decimal_text(c.moments[1], 4) + " " +
+          decimal_text(c.moments[2], 4) + " amu A^2");
   std::string freqs = std::to_string(sp.freqs.size()) + " real";
   if (sp.imag.empty()) {
     freqs += ", no imaginary";
   } else {
     freqs += ", imaginary:";
-    for (double v : sp.imag) freqs += " " + num(v, 2) + "i";
+    for (double v : sp.imag) freqs += " " + decimal_text(v, 2) + "i";
   }
   row(out, "frequencies", freqs + " (cm-1)");
-  if (sp.zpe) row(out, "zero-point", num(*sp.zpe, 6) + " hartree");
-  std::string energies = "E+ZPE " + num(sp.ezpe, 6);
-  if (sp.eelec) energies += ", E(elec) " + num(*sp.eelec, 6);
-  for (const CompositeEnergy& e : sp.composite) energies += ", " + e.method + " (0 K) " + num(e.e0, 6);
+  if (sp.zpe) row(out, "zero-point", decimal_text(*sp.zpe, 6) + " hartree");
+  std::string energies = "E+ZPE " + decimal_text(sp.ezpe, 6);
+  if (sp.eelec) energies += ", E(elec) " + decimal_text(*sp.eelec, 6);
+  for (const CompositeEnergy& e : sp.composite) energies += ", " + e.method + " (0 K) " + decimal_text(e.e0, 6);
   row(out, "energies", energies + " hartree");
-  row(out, "batch uses", c.energy_used + " = " + num(c.energy_used_value, 6) + " hartree");
+  row(out, "batch uses", c.energy_used + " = " + decimal_text(c.energy_used_value, 6) + " hartree");
   const SymmetryResult& s = c.symmetry.standard;
   row(out, "symmetry (output)",
       (sp.point_group.empty() ? std::string("point group not printed") : sp.point_group) + ", symmetry number " +
@@ -197,7 +194,7 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   row(out, "symmetry (geom.)",
       s.point_group + ", symmetry number " + std::to_string(s.sigma) + ", " +
           (s.chiral ? (c.conformational_chirality ? "chiral by conformation" : "chiral") : "not chiral") +
-          " (tolerance " + num(s.tolerance, 2) + " A)");
+          " (tolerance " + decimal_text(s.tolerance, 2) + " A)");
   if (c.symmetry.depends_on_tolerance())
     row(out, "",
         "at 0.01 A: " + c.symmetry.tight.point_group + " (sigma " + std::to_string(c.symmetry.tight.sigma) +
@@ -206,17 +203,18 @@ void write_species(std::ostream& out, const SpeciesCheck& c, const CheckSettings
   if (c.electronic) {
     std::string lv;
     for (const ElectronicLevel& l : c.electronic->levels)
-      lv += (lv.empty() ? "" : ", ") + l.label + " g=" + std::to_string(l.degeneracy) + " at " + num(l.energy, 3);
+      lv += (lv.empty() ? "" : ", ") + l.label + " g=" + std::to_string(l.degeneracy) + " at " +
+            decimal_text(l.energy, 3);
     row(out, "electronic", c.electronic->term + ": " + lv + " cm-1 (" + c.electronic->source + ")");
     for (const ElectronicEffect& e : c.electronic_effects)
       row(out, "",
-          "T " + num(e.t, 2) + " K: S " + num(e.ds / 4.184, 3) + " cal/mol/K above R ln(2S+1), Cp +" +
-              num(e.dcp / 4.184, 3) + " cal/mol/K");
+          "T " + decimal_text(e.t, 2) + " K: S " + decimal_text(e.ds / 4.184, 3) + " cal/mol/K above R ln(2S+1), Cp +" +
+              decimal_text(e.dcp / 4.184, 3) + " cal/mol/K");
   }
   if (!c.wigner.empty()) {
     std::string w;
     for (std::size_t k = 0; k < c.wigner.size(); ++k)
-      w += (w.empty() ? "" : ", ") + num(settings.temps[k], 2) + " K: " + num(c.wigner[k], 4);
+      w += (w.empty() ? "" : ", ") + decimal_text(settings.temps[k], 2) + " K: " + decimal_text(c.wigner[k], 4);
     row(out, "Wigner factor", w);
   }
   if (c.rotors.empty()) {
@@ -249,7 +247,8 @@ const char* match_words(MatchKind k) {
 std::string factors_text(const std::vector<double>& k, const std::vector<double>& temps) {
   std::string w;
   for (std::size_t i = 0; i < k.size() && i < temps.size(); ++i)
-    w += (w.empty() ? "" : ", ") + num(temps[i], 2) + " K: " + (k[i] < 1e4 ? num(k[i], 4) : sci(k[i]));
+    w +=
+        (w.empty() ? "" : ", ") + decimal_text(temps[i], 2) + " K: " + (k[i] < 1e4 ? decimal_text(k[i], 4) : sci(k[i]));
   return w;
 }
 
@@ -278,8 +277,8 @@ void write_network(std::ostream& out, const CheckReport& report) {
     }
     const auto index = [](const std::optional<int>& i) { return i ? std::to_string(*i) : std::string("-"); };
     out << "    template line: X Y = " << index(t.template_index[0]) << " " << index(t.template_index[1])
-        << "; Del-E forward " << (t.forward ? num(in_unit(*t.forward, unit), 4) : "-") << ", reverse "
-        << (t.reverse ? num(in_unit(*t.reverse, unit), 4) : "-") << " " << unit_label(unit) << "\n";
+        << "; Del-E forward " << (t.forward ? decimal_text(in_unit(*t.forward, unit), 4) : "-") << ", reverse "
+        << (t.reverse ? decimal_text(in_unit(*t.reverse, unit), 4) : "-") << " " << unit_label(unit) << "\n";
     if (!t.wigner.empty()) out << "    Wigner factor: " << factors_text(t.wigner, report.settings.temps) << "\n";
     if (!t.eckart.empty())
       out << "    Eckart factor: " << factors_text(t.eckart, report.settings.temps) << "\n";

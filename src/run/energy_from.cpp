@@ -1,6 +1,5 @@
 #include "run/energy_from.hpp"
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -8,6 +7,7 @@
 #include "chem/hill_formula.hpp"
 #include "diag/notes.hpp"
 #include "readers/final_energy.hpp"
+#include "textio/decimal_text.hpp"
 #include "textio/failure.hpp"
 #include "textio/text_file.hpp"
 
@@ -19,12 +19,6 @@ std::string replaced_all(std::string s, std::string_view key, const std::string&
   for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + by.size()))
     s.replace(at, key.size(), by);
   return s;
-}
-
-std::string fixed(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 [[noreturn]] void stop(const std::string& text) {
@@ -76,25 +70,25 @@ EnergyFromFile energy_from_file(const Species& sp, std::string_view pattern) {
       r.problem = both + " do not hold the same atoms";
     }
     if (r.rmsd > kGeometryStopRmsd)
-      r.problem = both + " are not one geometry: RMSD " + fixed(r.rmsd, 4) + " A after alignment (more than " +
-                  fixed(kGeometryStopRmsd, 2) + ")";
+      r.problem = both + " are not one geometry: RMSD " + decimal_text(r.rmsd, 4) + " A after alignment (more than " +
+                  decimal_text(kGeometryStopRmsd, 2) + ")";
   }
   return r;
 }
 
 std::string EnergyFromFile::note() const {
   return "the " + program + " " + (method.empty() ? std::string("final") : method) + " energy of '" + file + "'" +
-         (line > 0 ? " (line " + std::to_string(line) + ")" : std::string()) + ", " + fixed(energy, 6) +
-         " hartree, plus ZPE " + fixed(zpe, 6) + " gives E+ZPE " + fixed(ezpe, 6);
+         (line > 0 ? " (line " + std::to_string(line) + ")" : std::string()) + ", " + decimal_text(energy, 6) +
+         " hartree, plus ZPE " + decimal_text(zpe, 6) + " gives E+ZPE " + decimal_text(ezpe, 6);
 }
 
 void apply_energy_from(Species& sp, std::string_view pattern, bool quiet) {
   const EnergyFromFile r = energy_from_file(sp, pattern);
   if (!r.problem.empty()) stop(r.problem);
   if (!quiet && r.rmsd > kGeometryNoteRmsd)
-    note("'" + sp.file + "' and '" + r.file + "': the geometries differ by RMSD " + fixed(r.rmsd, 4) +
+    note("'" + sp.file + "' and '" + r.file + "': the geometries differ by RMSD " + decimal_text(r.rmsd, 4) +
          " A after alignment");
-  if (!quiet) note("'" + sp.file + "': " + r.note() + " in place of " + fixed(sp.ezpe, 6));
+  if (!quiet) note("'" + sp.file + "': " + r.note() + " in place of " + decimal_text(sp.ezpe, 6));
   sp.ezpe = r.ezpe;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -14,16 +13,11 @@
 #include "chem/constants.hpp"
 #include "diag/notes.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
+#include "textio/decimal_text.hpp"
 
 namespace x2q {
 
 namespace {
-
-std::string num(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
 
 std::string bond(const Rotor& r) { return std::to_string(r.pivots[0]) + "-" + std::to_string(r.pivots[1]); }
 
@@ -80,7 +74,7 @@ std::optional<HinderedRotor> hindered(const RotorPlan& p, const std::optional<Ga
   const double b = phys::rotational_b / p.moment;
   const double v0 = std::pow(p.mode->freq / h.sigma, 2) / b / phys::kjmol_wavenumber;
   h.potential = TorsionPotential::cosine(v0, h.sigma);
-  what += "the hindered rotor of barrier " + num(v0, 3) + " kJ/mol estimated from the torsional frequency";
+  what += "the hindered rotor of barrier " + decimal_text(v0, 3) + " kJ/mol estimated from the torsional frequency";
   return h;
 }
 
@@ -102,8 +96,8 @@ std::string decide_auto(RotorPlan& p, const std::optional<GaussianScan>& scan, c
   p.harmonic_off = largest_gap(harmonic, ref);
   p.apply = *p.free_off <= *p.harmonic_off;
   const double cal = phys::calorie;
-  return "against " + what + ", S or Cp differ by at most " + num(*p.free_off / cal, 3) +
-         " cal/mol/K for the free rotor and " + num(*p.harmonic_off / cal, 3) + " for the " +
+  return "against " + what + ", S or Cp differ by at most " + decimal_text(*p.free_off / cal, 3) +
+         " cal/mol/K for the free rotor and " + decimal_text(*p.harmonic_off / cal, 3) + " for the " +
          (p.mode->freq > 0 ? "vibration" : "imaginary mode left out");
 }
 
@@ -136,26 +130,28 @@ std::vector<RotorPlan> plan_rotors(const Species& sp, StructureType kind, RotorT
       p.text += " is not applied: no torsional mode (the output prints no normal modes that can be read)";
     } else if (p.mode->shared) {
       p.text += " is not applied: its torsion is shared with another rotor's (mode " + std::to_string(p.mode->mode) +
-                ", overlap " + num(p.mode->overlap, 2) + ")";
+                ", overlap " + decimal_text(p.mode->overlap, 2) + ")";
     } else if (p.mode->weak) {
-      p.text += " is not applied: its torsion is no clear normal mode (largest overlap " + num(p.mode->overlap, 2) +
-                " with mode " + std::to_string(p.mode->mode) + ", below " + num(kClearTorsionOverlap, 1) + ")";
+      p.text += " is not applied: its torsion is no clear normal mode (largest overlap " +
+                decimal_text(p.mode->overlap, 2) + " with mode " + std::to_string(p.mode->mode) + ", below " +
+                decimal_text(kClearTorsionOverlap, 1) + ")";
     } else if (p.mode->freq > 0 && !frequency_line(sp, p.mode->freq)) {
-      p.text +=
-          " is not applied: its torsional frequency " + num(p.mode->freq, 4) + " cm-1 is not among the frequencies";
+      p.text += " is not applied: its torsional frequency " + decimal_text(p.mode->freq, 4) +
+                " cm-1 is not among the frequencies";
     } else {
-      const std::string rotor_text = "a free rotor (reduced moment " + num(p.moment, 4) + " amu A^2, symmetry number " +
-                                     std::to_string(p.rotor.symmetry_number) + ")";
+      const std::string rotor_text = "a free rotor (reduced moment " + decimal_text(p.moment, 4) +
+                                     " amu A^2, symmetry number " + std::to_string(p.rotor.symmetry_number) + ")";
       const std::string mode = "mode " + std::to_string(p.mode->mode);
       p.apply = true;
       const std::string compared = how == RotorTreatment::Auto ? decide_auto(p, scan, temps) : "";
       if (p.mode->freq > 0 && p.apply)
-        p.text += ": the vibration " + num(p.mode->freq, 4) + " cm-1 (" + mode + ") becomes " + rotor_text;
+        p.text += ": the vibration " + decimal_text(p.mode->freq, 4) + " cm-1 (" + mode + ") becomes " + rotor_text;
       else if (p.apply)
-        p.text += ": its torsion is the imaginary " + mode + " (" + num(-p.mode->freq, 2) +
+        p.text += ": its torsion is the imaginary " + mode + " (" + decimal_text(-p.mode->freq, 2) +
                   "i cm-1), left out as before; " + rotor_text + " is added, no vibration removed";
       else
-        p.text += ": the vibration " + num(p.mode->freq, 4) + " cm-1 (" + mode + ") is kept, as without --rotors";
+        p.text +=
+            ": the vibration " + decimal_text(p.mode->freq, 4) + " cm-1 (" + mode + ") is kept, as without --rotors";
       if (!compared.empty()) p.text += "; " + compared;
     }
     plans.push_back(std::move(p));

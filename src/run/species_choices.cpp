@@ -14,16 +14,13 @@
 #include "diag/notes.hpp"
 #include "readers/program_table.hpp"
 #include "run/energy_from.hpp"
+#include "textio/decimal_text.hpp"
 
 namespace x2q {
 
 namespace {
 
-std::string hartree(double e) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6f", e);
-  return buf;
-}
+std::string hartree(double e) { return decimal_text(e, 6); }
 
 // "0 (5), 158.265 (3), 226.977 (1) cm-1": energies and, in brackets, degeneracies.
 std::string level_list(const std::vector<ElectronicLevel>& levels) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
+#include "textio/decimal_text.hpp"
 #include "textio/failure.hpp"
 #include "writers/network_table.hpp"
 #include "writers/svg_writer.hpp"
@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kLeft = 90, kRight = 30, kTop = 60, kBottom = 50, kPlotHeight = 520;
 constexpr double kLevelWidth = 90;
-
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
 
 // 1, 2 or 5 times a power of ten, near range / 6.
 double tick_step(double range) {
@@ -97,7 +91,7 @@ std::string energy_diagram_svg(const Network& net, const std::vector<NetworkMemb
   for (double v = std::ceil(lo / step) * step; v <= hi + 1e-9 * step; v += step) {
     const double y = y_of(v);
     svg.line(kLeft - 25, y, kLeft - 20, y, {{"stroke", "black"}, {"stroke-width", "1"}});
-    svg.text(kLeft - 28, y + 4, fixed(std::abs(v) < 1e-9 * step ? 0.0 : v, step < 1 ? 1 : 0),
+    svg.text(kLeft - 28, y + 4, decimal_text(std::abs(v) < 1e-9 * step ? 0.0 : v, step < 1 ? 1 : 0),
              with({{"text-anchor", "end"}}));
   }
   const double mid = kTop + kPlotHeight / 2;
@@ -129,10 +123,10 @@ std::string energy_diagram_svg(const Network& net, const std::vector<NetworkMemb
                          const std::string& colour, const std::string& from) {
     mixed = mixed || mix;
     const double y = y_of(e);
-    svg.begin_group({{"class", cls}, {"data-label", label}, {"data-energy", fixed(e, 4)}});
+    svg.begin_group({{"class", cls}, {"data-label", label}, {"data-energy", decimal_text(e, 4)}});
     svg.line(x - kLevelWidth / 2, y, x + kLevelWidth / 2, y, {{"stroke", colour}, {"stroke-width", "3"}});
     svg.text(x, y - 7, label + (mix ? " *" : ""), with({{"text-anchor", "middle"}, {"fill", colour}}));
-    svg.text(x, y + 16, fixed(e, 2), with({{"text-anchor", "middle"}, {"fill", colour}}));
+    svg.text(x, y + 16, decimal_text(e, 2), with({{"text-anchor", "middle"}, {"fill", colour}}));
     if (!from.empty())
       svg.text(x, y + 29, from, with({{"text-anchor", "middle"}, {"fill", "#666666"}, {"font-size", "10"}}));
     svg.end_group();
