@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzzsupport.hpp"
+#include "run/entry_name.hpp"
 #include "run/find1stwell.hpp"
-#include "run/species_name.hpp"
 #include "textio/fixed_text.hpp"
 #include "writers/writequindaroldat.hpp"
 

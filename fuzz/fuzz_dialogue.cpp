@@ -11,7 +11,7 @@
 #include "config/header_lists.hpp"
 #include "config/writecfg.hpp"
 #include "fuzzsupport.hpp"
-#include "run/species_name.hpp"
+#include "run/entry_name.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace fs = std::filesystem;

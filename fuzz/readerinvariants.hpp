@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "diag/input_error.hpp"
 #include "fuzzsupport.hpp"
 

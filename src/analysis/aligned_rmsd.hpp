@@ -4,7 +4,7 @@
 // superposition (centroids together, the optimal proper rotation: Kabsch).
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chem/covalent_radius.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -16,7 +16,7 @@
 #include "analysis/rotors/torsional_mode.hpp"
 #include "analysis/symmetry/symmetry.hpp"
 #include "analysis/thermochemistry/electronic_levels.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "readers/gaussian/read_gaussian_scan.hpp"
 #include "run/rotor_choices.hpp"
 

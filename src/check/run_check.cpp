@@ -6,7 +6,7 @@
 
 #include "chem/units.hpp"
 #include "config/read_cfg.hpp"
-#include "run/species_name.hpp"
+#include "run/entry_name.hpp"
 #include "textio/failure.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/text_file.hpp"

@@ -1,4 +1,4 @@
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -2,7 +2,7 @@
 // The species record from an ORCA (4 to 6) frequency-calculation output.
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

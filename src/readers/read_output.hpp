@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 // Reads a frequency-calculation output into a species with the reader of the

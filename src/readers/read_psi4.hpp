@@ -2,7 +2,7 @@
 // The species of a Psi4 (1.2 on) frequency-calculation output.
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -2,7 +2,7 @@
 // The species record from a Q-Chem (4.2 to 6) frequency-calculation output.
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

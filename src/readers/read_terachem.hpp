@@ -2,7 +2,7 @@
 // The species record from a TeraChem (1.9) frequency-calculation output.
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

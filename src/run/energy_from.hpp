@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

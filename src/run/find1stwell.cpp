@@ -5,8 +5,8 @@
 #include "config/read_cfg.hpp"
 #include "config/structure_type.hpp"
 #include "readers/read_output.hpp"
+#include "run/entry_name.hpp"
 #include "run/file_context.hpp"
-#include "run/species_name.hpp"
 
 namespace x2q {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/network/network.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "run/run_choices.hpp"
 
 namespace x2q {

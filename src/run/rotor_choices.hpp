@@ -9,7 +9,7 @@
 
 #include "analysis/rotors/find_rotors.hpp"
 #include "analysis/rotors/torsional_mode.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "config/structure_type.hpp"
 #include "run/run_choices.hpp"
 

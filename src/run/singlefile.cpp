@@ -3,11 +3,11 @@
 #include <string>
 
 #include "readers/read_output.hpp"
+#include "run/apply_choices.hpp"
 #include "run/file_context.hpp"
 #include "run/frequency_notes.hpp"
+#include "run/pipeline.hpp"
 #include "run/rotor_choices.hpp"
-#include "run/species_choices.hpp"
-#include "run/species_pipeline.hpp"
 
 namespace x2q {
 

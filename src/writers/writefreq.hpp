@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "textio/text_file.hpp"
 
 namespace x2q {

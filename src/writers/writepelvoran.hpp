@@ -1,5 +1,5 @@
 #pragma once
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 // Writes pelvoran.dat from the species' geometry. Raises the species'

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 // Writes vimbre.dat. `eref` in hartree.

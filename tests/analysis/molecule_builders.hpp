@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace symtest {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "diag/input_error.hpp"
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "chem/atomtype.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "readers/calcrotor.hpp"
 #include "readers/extractdatapelvoran.hpp"
 #include "support/test_dirs.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
 #include "vimbre/readthermtable.hpp"

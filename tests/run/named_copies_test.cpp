@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/species_name.hpp"
+#include "run/entry_name.hpp"
 #include "textio/fixed_text.hpp"
 
 using namespace x2q;

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/rotors/find_rotors.hpp"
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

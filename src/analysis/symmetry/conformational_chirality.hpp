@@ -21,7 +21,7 @@
 // detected: a helicene or a strapped arene counts as conformational.
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

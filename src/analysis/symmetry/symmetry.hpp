@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 
 namespace x2q {
 

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "readers/output_lines.hpp"
 
 namespace x2q {

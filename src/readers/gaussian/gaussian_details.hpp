@@ -1,5 +1,5 @@
 #pragma once
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "readers/output_lines.hpp"
 
 namespace x2q {

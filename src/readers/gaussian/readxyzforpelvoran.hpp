@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "readers/output_lines.hpp"
 
 namespace x2q {

@@ -1,4 +1,4 @@
-#include "run/species_pipeline.hpp"
+#include "run/pipeline.hpp"
 
 #include "diag/notes.hpp"
 #include "run/check_moments.hpp"

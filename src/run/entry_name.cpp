@@ -1,4 +1,4 @@
-#include "run/species_name.hpp"
+#include "run/entry_name.hpp"
 
 namespace x2q {
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the driver hands down the per-species pipeline.
+// The species file name of an entry or an argument, and (through the includes) the
+// configuration settings the per-species pipeline takes with it.
 #include <cstddef>
 #include <cstdint>
 #include <string>

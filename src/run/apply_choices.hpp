@@ -2,7 +2,7 @@
 // What a run takes from a species' output and what it works out instead, by
 // the options of the run: applied to each species right after it is read, so
 // the reference energy, the copies and the template all see the same values.
-#include "chem/species.hpp"
+#include "chem/record.hpp"
 #include "run/run_choices.hpp"
 
 namespace x2q {

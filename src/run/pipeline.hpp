@@ -1,7 +1,7 @@
 #pragma once
-#include "chem/species.hpp"
+#include "chem/record.hpp"
+#include "run/entry_name.hpp"
 #include "run/run_choices.hpp"
-#include "run/species_name.hpp"
 
 namespace x2q {
 // Steps from writepelvoran to the last copy, for one species read already.

@@ -1,4 +1,4 @@
-#include "run/species_choices.hpp"
+#include "run/apply_choices.hpp"
 
 #include <algorithm>
 #include <cstdio>
