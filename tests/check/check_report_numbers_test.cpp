@@ -4,10 +4,12 @@
 // number of the text must be the JSON's, in the unit the text names).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -49,10 +51,15 @@ void write_log(const std::string& name, const x2qtest::Lines& lines) { x2qtest::
 double number(const std::string& s) { return std::stod(s); }
 
 // `text`, printed with `decimals` decimals, is `value` rounded there.
+// `text`, printed with `decimals` decimals (of its mantissa, if it has an
+// exponent), is `value` rounded there.
 void expect_printed(const std::string& text, double value, const std::string& what) {
-  const auto dot = text.find('.');
-  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-  EXPECT_LE(std::abs(number(text) - value), 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-12)
+  const auto exp = text.find_first_of("eE");
+  const std::string mantissa = text.substr(0, exp);
+  const auto dot = mantissa.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
+  const double scale = exp == std::string::npos ? 1.0 : std::pow(10.0, std::stoi(text.substr(exp + 1)));
+  EXPECT_LE(std::abs(number(text) - value), 0.5 * std::pow(10.0, -decimals) * scale * (1 + 1e-9) + 1e-12)
       << what << ": text " << text << ", JSON " << value;
 }
 
@@ -253,6 +260,12 @@ struct Walk {
   std::size_t species = 0, rotor = 0, row = 0, effect = 0, note = 0, finding = 0, instruction = 0, batch = 0;
   std::string option;    // the --rotors block being read: "free" or "auto"
   std::size_t plan = 0;  // the next rotor of that block
+  // The network section: its unit, the rows of its two tables, and the TS whose lines are being read.
+  std::string unit;
+  bool ts_table = false;
+  std::size_t channel = 0, ts_row = 0, ts_block = 0, side = 0, wigner_lines = 0, eckart_lines = 0;
+  const json& net() const { return report["network"]; }
+  const json& ts() const { return net()["transition_states"][ts_block - 1]; }
   const json& rot() const { return (*sp)["rotors"][rotor - 1]; }
 };
 
@@ -261,6 +274,31 @@ double in_unit(double kjmol) { return kjmol / kCalorie; }
 
 void expect_words(const std::string& text, const json& v, const std::string& what) {
   EXPECT_EQ(text, v.get<std::string>()) << what;
+}
+
+// kJ/mol in the unit the network section names, which is the run's.
+double in_named_unit(double kjmol, const Walk& w) {
+  static const std::map<std::string, std::string> label = {{"KCAL", "kcal/mol"}, {"KJOU", "kJ/mol"}, {"CM-1", "cm-1"}};
+  EXPECT_EQ(w.unit, label.at(w.report["energy_unit"].get<std::string>()));
+  if (w.unit == "kJ/mol") return kjmol;
+  if (w.unit == "cm-1") return kjmol / kCmToKjmol;
+  return in_unit(kjmol);
+}
+
+// An energy of the network in the section's unit, or "-" where the JSON has none.
+void expect_energy(const std::string& text, const json& kjmol, const Walk& w, const std::string& what) {
+  EXPECT_EQ(text == "-", kjmol.is_null()) << what << ": text " << text << ", JSON " << kjmol;
+  if (text != "-" && !kjmol.is_null()) expect_printed(text, in_named_unit(kjmol, w), what);
+}
+
+// A side of a TS as the text names it: its species, or the formula looked for with a "?".
+std::string side_words(const json& side) {
+  if (side["fragments"].empty()) return "(not known)";
+  std::string t;
+  for (const json& f : side["fragments"])
+    t += (t.empty() ? "" : " + ") +
+         (f["species"].is_null() ? f["formula"].get<std::string>() + "?" : f["species"].get<std::string>());
+  return t;
 }
 
 // Each match of `re` in `list` against the next element of `array`; as many of them.
@@ -273,6 +311,15 @@ void each_match(const std::string& list, const char* re, const json& array,
     check(*it, array[k]);
   }
   EXPECT_EQ(k, array.size()) << list;
+}
+
+// "298.15 K: 1.5572, ...": one factor per temperature of the run, in its order.
+void expect_factors(const std::string& list, const json& factors, const Walk& w, const std::string& what) {
+  std::size_t k = 0;
+  each_match(list, R"((\S+) K: ([^\s,]+))", factors, [&](const std::smatch& f, const json& v) {
+    expect_printed(f[1], w.report["temperatures_k"].at(k++), "T");
+    expect_printed(f[2], v, what);
+  });
 }
 
 using Rule = std::pair<std::regex, std::function<void(const std::smatch&, Walk&)>>;
@@ -296,6 +343,11 @@ std::vector<Rule> report_rules() {
     expect_words(m[3], w.report["energy_unit"], "energy unit");
   });
   add(R"(^$)", [](const auto&, Walk&) {});
+  add(R"(^== network \(energies at 0 K, (.+)\)$)", [](const auto& m, Walk& w) {
+    w.unit = m[1];
+    in_named_unit(0, w);
+    EXPECT_EQ(w.species, w.report["species"].size()) << "the network follows the species";
+  });
   add(R"(^== (.*?)(?: \((\w+)\))?$)", [](const auto& m, Walk& w) {
     ASSERT_LT(w.species, w.report["species"].size());
     w.sp = &w.report["species"][w.species++];
@@ -393,13 +445,8 @@ std::vector<Rule> report_rules() {
         expect_printed(m[2], e["ds_jmolk"].get<double>() / kCalorie, "electronic S");
         expect_printed(m[3], e["dcp_jmolk"].get<double>() / kCalorie, "electronic Cp");
       });
-  add(R"(^  Wigner factor      (.*)$)", [](const auto& m, Walk& w) {
-    std::size_t k = 0;
-    each_match(m[1], R"((\S+) K: ([^\s,]+))", (*w.sp)["wigner"], [&](const std::smatch& f, const json& v) {
-      expect_printed(f[1], w.report["temperatures_k"][k++], "T");
-      expect_printed(f[2], v, "Wigner");
-    });
-  });
+  add(R"(^  Wigner factor      (.*)$)",
+      [](const auto& m, Walk& w) { expect_factors(m[1], (*w.sp)["wigner"], w, "Wigner"); });
   add(R"(^  internal rotors    (none|\d+)$)",
       [](const auto& m, Walk& w) { EXPECT_EQ(m[1] == "none" ? 0u : std::stoul(m[1]), (*w.sp)["rotors"].size()); });
   add(R"(^  rotor (\d+): bond (\d+)-(\d+) \((\S+) A(, partly double: judge whether it turns)?(, a bond forming or breaking)?\), top ([\d ]+), rotor symmetry number (\d+)$)",
@@ -523,6 +570,85 @@ std::vector<Rule> report_rules() {
         EXPECT_EQ(m[9].matched, r.contains("fit"));
         if (m[9].matched) expect_printed(m[9], in_unit(r["fit"]["fourier"]["barrier_kjmol"]), "instruction's barrier");
       });
+  // The network: its channels and TS, each from its own side, and per TS how its sides were found.
+  add(R"(^  channel +E\(0 K\)   measured from \((.+)\)$)", [](const auto& m, Walk& w) {
+    EXPECT_EQ(m[1].str(), w.unit);
+    EXPECT_EQ(w.channel, 0u);
+  });
+  add(R"(^  TS +E\(0 K\) +forward +reverse   joins \((.+)\)$)", [](const auto& m, Walk& w) {
+    EXPECT_EQ(m[1].str(), w.unit);
+    EXPECT_EQ(w.channel, w.net()["channels"].size()) << "every channel before the TS";
+    w.ts_table = true;
+  });
+  add(R"(^  (\S.*?) +(-?\d+\.\d{4}|-) +(-?\d+\.\d{4}|-) +(-?\d+\.\d{4}|-)   (.+) <-> (.+?)(  \(mixed levels\))?$)",
+      [](const auto& m, Walk& w) {
+        EXPECT_TRUE(w.ts_table);
+        const json& t = w.net()["transition_states"].at(w.ts_row++);
+        expect_words(m[1], t["name"], "TS");
+        expect_energy(m[2], t["energy_0k_kjmol"], w, "TS energy");
+        expect_energy(m[3], t["barrier_forward_kjmol"], w, "forward barrier");
+        expect_energy(m[4], t["barrier_reverse_kjmol"], w, "reverse barrier");
+        EXPECT_EQ(m[5].str(), side_words(t["sides"][0]));
+        EXPECT_EQ(m[6].str(), side_words(t["sides"][1]));
+        EXPECT_EQ(m[7].matched, t["mixed_levels"].get<bool>());
+      });
+  add(R"(^  (\S.*?) +(-?\d+\.\d{4})   (\S.*?)(  \(mixed levels\))?$)", [](const auto& m, Walk& w) {
+    EXPECT_FALSE(w.ts_table);
+    const json& c = w.net()["channels"].at(w.channel++);
+    expect_words(m[1], c["label"], "channel");
+    expect_printed(m[2], in_named_unit(c["energy_0k_kjmol"], w), "channel energy");
+    expect_words(m[3], c["measured_from"], "measured from");
+    EXPECT_EQ(m[4].matched, c["mixed_levels"].get<bool>());
+  });
+  add(R"(^  (\S.*):$)", [](const auto& m, Walk& w) {
+    EXPECT_EQ(w.ts_row, w.net()["transition_states"].size()) << "the TS table before the TS";
+    ++w.ts_block;
+    w.side = 0;
+    expect_words(m[1], w.ts()["name"], "TS");
+  });
+  add(R"(^    side (\d): (.+?) \((matched by bond graph|matched by formula only|as stated by --channel|not found)(.*)\)$)",
+      [](const auto& m, Walk& w) {
+        static const std::map<std::string, std::string> kind = {{"bond_graph", "matched by bond graph"},
+                                                                {"formula_only", "matched by formula only"},
+                                                                {"stated", "as stated by --channel"},
+                                                                {"not_found", "not found"}};
+        EXPECT_EQ(std::stoul(m[1]), ++w.side);
+        const json& s = w.ts()["sides"].at(w.side - 1);
+        EXPECT_EQ(m[2].str(), side_words(s));
+        EXPECT_EQ(m[3].str(), kind.at(s["match"].get<std::string>()));
+        // Per fragment: the formula looked for where no species is it, and the species of that formula.
+        std::string more;
+        for (const json& f : s["fragments"]) {
+          const std::string formula = f["formula"];
+          if (f["species"].is_null()) more += "; looked for " + formula;
+          if (!f["formula_candidates"].empty()) more += "; " + formula + " candidates:";
+          for (const json& c : f["formula_candidates"]) more += " " + c.get<std::string>();
+        }
+        EXPECT_EQ(m[4].str(), more);
+      });
+  add(R"(^    template line: X Y = (\d+|-) (\d+|-); Del-E forward (\S+), reverse (\S+) (.+)$)",
+      [](const auto& m, Walk& w) {
+        const json& t = w.ts();
+        EXPECT_EQ(w.side, 2u) << "both sides before the template line";
+        for (int k = 0; k < 2; ++k)
+          EXPECT_EQ(m[1 + k].str(), t["template_indexes"][k].is_null() ? "-" : t["template_indexes"][k].dump());
+        expect_energy(m[3], t["barrier_forward_kjmol"], w, "template forward");
+        expect_energy(m[4], t["barrier_reverse_kjmol"], w, "template reverse");
+        EXPECT_EQ(m[5].str(), w.unit);
+      });
+  add(R"(^    Wigner factor: (.*)$)", [](const auto& m, Walk& w) {
+    ++w.wigner_lines;
+    expect_factors(m[1], w.ts()["wigner"], w, "TS Wigner");
+  });
+  add(R"(^    Eckart factor: none \((.*)\)$)", [](const auto& m, Walk& w) {
+    ++w.eckart_lines;
+    EXPECT_TRUE(w.ts()["eckart"].empty());
+    expect_words(m[1], w.ts()["eckart_missing"], "no Eckart factor");
+  });
+  add(R"(^    Eckart factor: (.*)$)", [](const auto& m, Walk& w) {
+    ++w.eckart_lines;
+    expect_factors(m[1], w.ts()["eckart"], w, "Eckart");
+  });
   add(R"(^(note|warning|error): (.*)$)", [](const auto& m, Walk& w) {
     const json& f = w.report["findings"].at(w.batch++);
     EXPECT_EQ(m[1].str(), f["severity"] == "info" ? "note" : f["severity"].get<std::string>());
@@ -536,12 +662,14 @@ std::vector<Rule> report_rules() {
 // One run over logs that between them print every kind of line (a scan's fits,
 // free and hindered rotors, weak and shared torsions, a transition state,
 // composite energies, an atom, electronic levels, chirality, an unreadable
-// file): the text and the JSON of it say the same, number for number.
+// file, a network with a TS whose two sides are found and one whose product is
+// not): the text and the JSON of it say the same, number for number.
 TEST(CheckReportNumbers, TextReportHeldToTheJsonOfTheSameRun) {
   GAUSSIAN_OR_SKIP();
   x2qtest::TempCwd cwd;
   const fs::path g = x2qtest::gaussian_dir(), d = x2qtest::fixture_dir() / "driver";
-  for (const char* f : {"butadiene12.log", "butadiene12_scan_1_2.log", "dvb.log", "ts_h_c2h4.log", "c2h4.log", "h.log"})
+  for (const char* f : {"butadiene12.log", "butadiene12_scan_1_2.log", "dvb.log", "ts_h_c2h4.log", "c2h4.log", "h.log",
+                        "ts1.log", "ch4.log", "nh2.log", "ch3.log", "nh3.log"})
     fs::create_symlink(g / f, f);
   for (const char* f : {"chfclbr.log", "h2o2.log"}) fs::create_symlink(d / f, f);
   write_log("o.log", x2qtest::frequency_log(3, "O(3)", {{8, 0, 0, 0}}, {}, 1, -75.0));
@@ -550,7 +678,9 @@ TEST(CheckReportNumbers, TextReportHeldToTheJsonOfTheSameRun) {
   const std::vector<std::string> files = {"butadiene12.log", "--scan",        "butadiene12_scan_1_2.log",
                                           "dvb.log",         "ts_h_c2h4.log", "c2h4.log",
                                           "h.log",           "o.log",         "chfclbr.log",
-                                          "h2o2.log",        "notes.txt"};
+                                          "h2o2.log",        "notes.txt",     "ts1.log",
+                                          "ch4.log",         "nh2.log",       "ch3.log",
+                                          "nh3.log"};
   std::vector<std::string> args = {"--check"};
   args.insert(args.end(), files.begin(), files.end());
   const auto t = run_check(args);
@@ -575,6 +705,13 @@ TEST(CheckReportNumbers, TextReportHeldToTheJsonOfTheSameRun) {
   // Nothing of the JSON left out of the text.
   EXPECT_EQ(w.species, w.report["species"].size());
   EXPECT_EQ(w.batch, w.report["findings"].size());
+  const json& ts = w.net()["transition_states"];
+  EXPECT_EQ(w.channel, w.net()["channels"].size());
+  EXPECT_EQ(w.ts_row, ts.size());
+  EXPECT_EQ(w.ts_block, ts.size());
+  EXPECT_EQ(w.eckart_lines, ts.size());
+  EXPECT_EQ(w.wigner_lines, static_cast<std::size_t>(std::count_if(
+                                ts.begin(), ts.end(), [](const json& t) { return !t["wigner"].empty(); })));
   std::size_t findings = 0, notes = 0;
   for (const json& s : w.report["species"])
     findings += s["findings"].size(), notes += s.value("notes", json::array()).size();
