@@ -15,11 +15,13 @@
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
+#include "support/tools_folder.hpp"
 #include "vimbre/readthermtable.hpp"
 #endif
 
 namespace fs = std::filesystem;
 using x2qtest::read_file;
+using x2qtest::words;
 using x2qtest::write_file;
 
 namespace {
@@ -46,13 +48,6 @@ struct GaussianThermo {
 };
 
 bool starts(const std::string& line, const std::string& key) { return line.rfind(key, 0) == 0; }
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
 
 GaussianThermo read_gaussian(const fs::path& log) {
   std::ifstream in(log);
@@ -197,9 +192,7 @@ TEST(WholeChain, MatchesGaussianThermochemistry) {
     const std::string ref = batch.front().base;
     SCOPED_TRACE("batch with the well " + ref);
     x2qtest::TempCwd cwd;
-    fs::create_directory("tools");
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
+    ASSERT_TRUE(x2qtest::make_suite_tools()) << "the stand-ins are not built";
     for (const Entry& e : batch) fs::create_symlink(e.log, e.base + ".log");
     write_cfg(batch, lowest_real(batch.front().log) < 5.0 ? 1 : 10);
     const auto r =

@@ -24,16 +24,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using x2qtest::lines_of;
 using x2qtest::read_file;
+using x2qtest::words;
 using x2qtest::write_file;
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
 
 // The numbers after `key` on every line that starts (after blanks) with it.
 std::vector<double> numbers_after(const std::string& text, const std::string& key) {
@@ -144,11 +138,7 @@ class OtherPrograms : public ::testing::Test {
   // A fresh folder with the stand-ins on PATH for each run.
   struct Folder {
     x2qtest::TempCwd cwd;
-    Folder() {
-      fs::create_directory("tools");
-      for (const char* p : {"pelvoran", "kortal", "vimbre"})
-        fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
-    }
+    Folder() { x2qtest::make_suite_tools(); }
     x2qtest::RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
       return x2qtest::run_with_tools(cwd.path(), args, input);
     }

@@ -16,20 +16,15 @@
 #include "support/run_text.hpp"
 #include "support/scan_totals.hpp"
 #include "support/test_dirs.hpp"
+#include "support/tools_folder.hpp"
 
 namespace fs = std::filesystem;
 using x2qtest::lines_of;
 using x2qtest::read_file;
+using x2qtest::words;
 using x2qtest::write_file;
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
 
 // The frequency-and-rotor block of a .therm or .vibs copy: the lines after the count line.
 std::vector<std::vector<std::string>> block(const std::string& file, std::size_t count_line) {
@@ -52,11 +47,7 @@ double entropy(const std::string& report) {
 class RotorRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
-    fs::create_directory("tools");
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
+    if (!x2qtest::make_suite_tools()) GTEST_SKIP() << "the stand-ins are not built";
   }
   x2qtest::RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<std::string> argv = {(x2qtest::bin_dir() / "x2quindarol").string()};

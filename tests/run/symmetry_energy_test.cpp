@@ -16,6 +16,7 @@
 #include "support/run_text.hpp"
 #include "support/test_dirs.hpp"
 #ifdef X2Q_HAVE_VIMBRE_CORE
+#include "support/tools_folder.hpp"
 #include "vimbre/readthermtable.hpp"
 #endif
 
@@ -50,11 +51,7 @@ void write_cfg(const std::vector<Entry>& entries) {
 class GeometryAndComposite : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      if (!fs::exists(x2qtest::bin_dir() / p)) GTEST_SKIP() << p << " stand-in not built";
-    fs::create_directory("tools");
-    for (const char* p : {"pelvoran", "kortal", "vimbre"})
-      fs::create_symlink(x2qtest::bin_dir() / p, fs::path("tools") / p);
+    if (!x2qtest::make_suite_tools()) GTEST_SKIP() << "the stand-ins are not built";
   }
   x2qtest::RunResult run(const std::vector<Entry>& batch, const std::vector<std::string>& options) {
     for (const Entry& e : batch)
