@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       make_large(source, "quarter.out", megabytes * 250000);
       const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
       const auto read = [p](const char* f) {
-        const x2q::Species sp = p->read(f);
+        const x2q::Species sp = p->read(f, x2q::kRunCapacity);
         g_sink = sp.freqs.size();
         sp.data_complaint.raise_if_any();
       };

@@ -10,11 +10,14 @@
 namespace x2q {
 
 namespace {
-bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// What isspace takes for a blank in the C locale the program runs in, without
+// a call per character: every line of an output goes through here.
+constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> w;
+  w.reserve(16);  // one allocation for the rows of most tables
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && blank(line[i])) ++i;

@@ -20,6 +20,8 @@ std::string_view first_word(std::string&&) = delete;
 // Without leading and trailing blanks and tabs.
 std::string_view trim(std::string_view s);
 std::string_view trim(std::string&&) = delete;
+// Whether `key` occurs anywhere in the line.
+inline bool contains(std::string_view line, std::string_view key) { return line.find(key) != std::string_view::npos; }
 // Whether the line, past its leading blanks, begins with `key`.
 bool starts_with_word(std::string_view line, std::string_view key);
 // The text after the first `key` in the line, trimmed ("" when absent).

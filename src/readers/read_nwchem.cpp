@@ -121,11 +121,12 @@ class NwchemReader {
     bool table = false;
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
-      const auto w = split_words(src_.line());
       if (!table) {
-        table = !w.empty() && w[0].find_first_not_of('-') == std::string_view::npos;
+        const auto w0 = first_word(src_.line());
+        table = !w0.empty() && w0.find_first_not_of('-') == std::string_view::npos;
         continue;
       }
+      const auto w = split_words(src_.line());
       if (w.empty()) break;
       const auto charge = w.size() >= 6 ? parse_real(w[2]) : std::nullopt;
       const auto x = w.size() >= 6 ? parse_real(w[3]) : std::nullopt;
@@ -177,11 +178,11 @@ class NwchemReader {
   }
 
   void frequency_part(std::string_view l) {
-    const auto w = split_words(l);
+    const auto w0 = first_word(l);
     if (l.find("Atom information") != std::string::npos) {
       atom_information();
-    } else if (!w.empty() && (w[0] == "P.Frequency" || w[0] == "Frequency") && w.size() >= 2) {
-      mode_group(w);
+    } else if ((w0 == "P.Frequency" || w0 == "Frequency") && split_words(l).size() >= 2) {
+      mode_group(split_words(l));
     } else if (starts_with_word(l, "Zero-Point correction to Energy")) {
       const auto open = l.find('(');
       const auto v = open == std::string::npos ? std::vector<std::string_view>{}

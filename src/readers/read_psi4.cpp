@@ -69,17 +69,19 @@ class Psi4Reader {
       if (w.size() >= 2 && w[0] == "Psi4" && std::isdigit(static_cast<unsigned char>(w[1][0])))
         sp_.version = std::string(w[1]);
     }
-    if (l.find("==> Input File <==") != std::string::npos) {
+    // The section headings hold a '=': one search tells most lines apart from them all.
+    const bool heading = l.find('=') != std::string_view::npos;
+    if (heading && l.find("==> Input File <==") != std::string::npos) {
       input_echo();
     } else if (l.find("'model': {") != std::string::npos) {
       if (schema_method_.empty()) schema_method_ = dict_value(l, "method");
       if (schema_basis_.empty()) schema_basis_ = dict_value(l, "basis");
-    } else if (l.find("=> Composite Functional:") != std::string::npos) {
+    } else if (heading && l.find("=> Composite Functional:") != std::string::npos) {
       if (functional_.empty()) {
         const auto w = split_words(std::string_view(l).substr(l.find(':') + 1));
         if (!w.empty()) functional_ = std::string(w[0]);
       }
-    } else if (l.find("==> Primary Basis <==") != std::string::npos) {
+    } else if (heading && l.find("==> Primary Basis <==") != std::string::npos) {
       primary_basis();
     } else if (l.find("point group:") != std::string::npos) {
       // "Molecular point group: c2h", then (1.1 on) "Full point group: C2h".
@@ -96,9 +98,9 @@ class Psi4Reader {
       fail(src_.number(), "Psi4 stopped with an error");
     } else if (analysis_line_ > 0 && analysis_part(l)) {
       // a vibration table or a thermochemistry line, taken
-    } else if (l.find("nergy") != std::string::npos && !geoms_.empty()) {
+    } else if (!geoms_.empty() && l.find("nergy") != std::string::npos) {
       energy();
-    } else if (l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
+    } else if (heading && l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
       analysis_line_ = src_.number();
       previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();

@@ -1,12 +1,13 @@
 #include "readers/read_terachem.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -18,104 +19,168 @@ namespace {
 // the programs of its time.
 constexpr double kBohrAngstrom = 0.52917721092;
 
-}  // namespace
+// A stop found while reading a part that may yet be replaced by a later one
+// (a later geometry or analysis): raised only if its part is the one taken.
+struct Fault {
+  long line = 0;  // 0: the file, no line
+  std::string what;
+  explicit operator bool() const { return !what.empty(); }
+};
 
-Species read_terachem(const std::string& file) {
-  const LogText out = read_output_lines(file);
-  const std::size_t n = out.size();
-  Species sp;
-  sp.file = file;
-  sp.program = "TeraChem";
-
-  // "*   TeraChem v1.9-2018.07-dev   *".
-  if (auto v = out.find("TeraChem v", 0, std::min<std::size_t>(n, 200))) {
-    const auto w = split_words(text_after(out[*v], "TeraChem v"));
-    if (!w.empty()) sp.version = std::string(w[0]);
-  }
-
-  // The last analysis: a table of modes after the translations and rotations are removed.
-  const auto analysis = out.rfind("After Removing Rotation and Translation", 0, n);
-  if (!analysis) out.fail("no vibrational frequency analysis (not a frequency calculation, or cut short)");
-  const std::size_t begin = out.rfind("Vibrational Frequency Analysis", 0, *analysis).value_or(*analysis);
-
-  // The reference geometry of the Hessian: "*** Reference Geometry ***", then
-  // "Molecular Geometry (bohr)" and rows "N  x y z" up to a blank line.
-  auto geo = out.rfind("*** Reference Geometry ***", 0, begin);
-  if (geo) geo = out.find("Molecular Geometry", *geo, begin);
-  if (!geo) out.fail_at(*analysis, "no reference geometry (Molecular Geometry) before the frequency analysis");
-  {
-    const std::string unit = lower_case(out[*geo]);
-    const bool bohr = unit.find("bohr") != std::string::npos;
-    if (!bohr && unit.find("ang") == std::string::npos)
-      out.fail_at(*geo, "geometry in a unit other than bohr or angstrom");
-    const double f = bohr ? kBohrAngstrom : 1.0;
-    for (std::size_t i = *geo + 1; i < begin; ++i) {
-      const auto w = split_words(out[i]);
-      if (w.empty()) break;
-      const auto x = w.size() == 4 ? parse_real(w[1]) : std::nullopt;
-      const auto y = w.size() == 4 ? parse_real(w[2]) : std::nullopt;
-      const auto z = w.size() == 4 ? parse_real(w[3]) : std::nullopt;
-      Atom a;
-      a.atnum = w.size() == 4 ? element_of_label(w[0]) : 0;
-      if (!x || !y || !z || a.atnum == 0) out.fail_at(i, "unreadable atom line in the reference geometry");
-      a.x = *x * f;
-      a.y = *y * f;
-      a.z = *z * f;
-      sp.atoms.push_back(a);
-      if (sp.atoms.size() > 10000) out.fail_at(i, "too many atoms in the reference geometry");
+// The last line seen with a key.
+struct Seen {
+  long line = 0;  // 0: none yet
+  std::string text;
+  void take(std::string_view l, std::string_view key, long n) {
+    if (contains(l, key)) {
+      line = n;
+      text = l;
     }
   }
-  if (sp.atoms.empty()) out.fail_at(*geo, "no atoms in the reference geometry");
-  sp.stoich = hill_formula(sp.atoms);
-  const std::size_t natom = sp.atoms.size();
+};
 
-  // The energy of that geometry: a FINAL ENERGY before the next geometry.
-  const std::size_t next_geo = out.find("Molecular Geometry", *geo + 1, begin).value_or(begin);
-  const auto fe = out.find("FINAL ENERGY:", *geo, next_geo);
-  if (!fe) out.fail_at(*geo, "no FINAL ENERGY for the reference geometry");
-  {
-    const auto w = split_words(text_after(out[*fe], "FINAL ENERGY:"));
-    sp.eelec = w.empty() ? std::nullopt : parse_real(w[0]);
-    if (!sp.eelec) out.fail_at(*fe, "unreadable FINAL ENERGY");
+// A Hessian's reference geometry: "*** Reference Geometry ***", then
+// "Molecular Geometry (bohr)" and rows "N  x y z" up to a blank line, and the
+// FINAL ENERGY before the next geometry; with the job's settings printed before it.
+struct Reference {
+  bool waiting = true;  // for the "Molecular Geometry" line
+  long geo = 0;
+  std::vector<Atom> atoms;
+  double scale = 1.0;
+  bool rows_open = false;
+  Fault rows_fault;
+  bool energy_open = false;
+  Seen energy;
+  Seen charge, mult, method, basis;
+
+  // As it stands when the frequency analysis begins at this line: nothing after it belongs to it.
+  Reference closed() const {
+    Reference r = *this;
+    r.rows_open = r.energy_open = false;
+    return r;
   }
 
-  // Charge and multiplicity as the job set them up.
-  {
-    const auto charge = out.rfind("Total charge:", 0, *geo);
-    const auto mult = out.rfind("Spin multiplicity:", 0, *geo);
-    if (!charge || !mult) out.fail_at(*geo, "no Total charge / Spin multiplicity before the geometry");
-    const auto c = integer_after(out[*charge], "Total charge:");
-    const auto m = integer_after(out[*mult], "Spin multiplicity:");
-    if (!c) out.fail_at(*charge, "unreadable charge");
-    if (!m || *m < 1) out.fail_at(*mult, "unreadable multiplicity");
-    sp.charge = *c;
-    sp.mult = *m;
+  void line(std::string_view l, long n) {
+    if (geo == 0 || n == geo) return;
+    if (rows_open) row(l, n);
+    if (energy_open && contains(l, "Molecular Geometry")) energy_open = false;  // the next geometry
+    if (energy_open && contains(l, "FINAL ENERGY:")) {
+      energy.take(l, "FINAL ENERGY:", n);
+      energy_open = false;
+    }
   }
 
-  // Level of theory: "Method: B3LYP" and "Basis set:  6-31gs".
-  {
-    std::string method, basis;
-    if (auto m = out.rfind("Method:", 0, *geo)) method = std::string(text_after(out[*m], "Method:"));
-    if (auto b = out.rfind("Basis set:", 0, *geo)) basis = std::string(text_after(out[*b], "Basis set:"));
-    if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
+  void start(std::string_view l, long n, const Seen& c, const Seen& m, const Seen& me, const Seen& b) {
+    waiting = false;
+    geo = n;
+    charge = c;
+    mult = m;
+    method = me;
+    basis = b;
+    const std::string unit = lower_case(l);
+    const bool bohr = contains(unit, "bohr");
+    if (!bohr && !contains(unit, "ang"))
+      rows_fault = {n, "geometry in a unit other than bohr or angstrom"};
+    else
+      rows_open = true;
+    scale = bohr ? kBohrAngstrom : 1.0;
+    energy_open = true;
+    if (contains(l, "FINAL ENERGY:")) {
+      energy.take(l, "FINAL ENERGY:", n);
+      energy_open = false;
+    }
   }
 
-  // The table: a header naming its columns ("Mode Eigenvalue(AU)
-  // Frequency(cm-1) ..."), then one row per vibration. A negative
-  // eigenvalue, a negative frequency or one written "123.4i" is imaginary.
-  const auto header = out.find("Frequency(cm-1)", *analysis, std::min(n, *analysis + 5));
-  if (!header) out.fail_at(*analysis, "no Frequency(cm-1) column in the frequency table");
-  const auto cols = split_words(out[*header]);
-  std::size_t fcol = 0, ecol = cols.size();
-  for (std::size_t c = 0; c < cols.size(); ++c) {
-    if (cols[c].rfind("Frequency", 0) == 0) fcol = c;
-    if (cols[c].rfind("Eigenvalue", 0) == 0) ecol = c;
+  void row(std::string_view l, long n) {
+    const auto w = split_words(l);
+    if (w.empty()) {
+      rows_open = false;
+      return;
+    }
+    const auto x = w.size() == 4 ? parse_real(w[1]) : std::nullopt;
+    const auto y = w.size() == 4 ? parse_real(w[2]) : std::nullopt;
+    const auto z = w.size() == 4 ? parse_real(w[3]) : std::nullopt;
+    Atom a;
+    a.atnum = w.size() == 4 ? element_of_label(w[0]) : 0;
+    if (!x || !y || !z || a.atnum == 0) {
+      rows_fault = {n, "unreadable atom line in the reference geometry"};
+      rows_open = false;
+      return;
+    }
+    a.x = *x * scale;
+    a.y = *y * scale;
+    a.z = *z * scale;
+    atoms.push_back(a);
+    if (atoms.size() > 10000) {
+      rows_fault = {n, "too many atoms in the reference geometry"};
+      rows_open = false;
+    }
   }
-  std::size_t i = *header + 1;
-  for (int k = 1; i < n; ++i, ++k) {
-    const auto w = split_words(out[i]);
-    if (w.empty() || parse_int(w[0]) != k) break;
-    if (w.size() <= fcol) out.fail_at(i, "unreadable frequency row");
+};
+
+// A vibrational frequency analysis: the line after which the translations and
+// rotations are removed, the geometry as it stood where the analysis began,
+// then its table of frequencies, the zero-point energy and the closing line.
+struct Analysis {
+  long line = 0;
+  std::optional<Reference> ref;
+  Seen point_group, symnum;
+  long header = 0;
+  std::size_t fcol = 0, ecol = 0;
+  int k = 0;
+  bool rows_open = false;
+  long rows_end = 0;  // the line that ended the table (0: the end of the file)
+  Fault rows_fault;
+  std::vector<double> freqs, imag;
+  Seen zpe;
+  bool finished = false;
+
+  void line_of(std::string_view l, long n) {
+    if (rows_fault) return;  // the reading of this analysis stops there
+    if (header == 0) {
+      if (n < line + 5 && contains(l, "Frequency(cm-1)")) start_table(l, n);
+      return;
+    }
+    if (rows_open) {
+      if (n == header) return;
+      row(l, n);
+      if (rows_open || rows_fault) return;
+    }
+    if (zpe.line == 0) {
+      zpe.take(l, "zero-point energy (ZPE)", n);
+      if (zpe.line == 0) return;
+    }
+    if (contains(l, "Job finished")) finished = true;
+  }
+
+  // "Mode Eigenvalue(AU) Frequency(cm-1) ...": the columns of the rows below.
+  void start_table(std::string_view l, long n) {
+    header = n;
+    const auto cols = split_words(l);
+    fcol = 0;
+    ecol = cols.size();
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+      if (cols[c].rfind("Frequency", 0) == 0) fcol = c;
+      if (cols[c].rfind("Eigenvalue", 0) == 0) ecol = c;
+    }
+    k = 1;
+    rows_open = true;
+  }
+
+  // One row per vibration. A negative eigenvalue, a negative frequency or one
+  // written "123.4i" is imaginary.
+  void row(std::string_view l, long n) {
+    const auto w = split_words(l);
+    if (w.empty() || parse_int(w[0]) != k) {
+      rows_open = false;
+      rows_end = n;
+      return;
+    }
+    ++k;
+    if (w.size() <= fcol) {
+      rows_fault = {n, "unreadable frequency row"};
+      return;
+    }
     std::string_view fw = w[fcol];
     bool imaginary = false;
     if (!fw.empty() && fw.back() == 'i') {
@@ -123,42 +188,163 @@ Species read_terachem(const std::string& file) {
       fw.remove_suffix(1);
     }
     const auto f = parse_real(fw);
-    if (!f) out.fail_at(i, "unreadable frequency row");
+    if (!f) {
+      rows_fault = {n, "unreadable frequency row"};
+      return;
+    }
     if (ecol < w.size())
       if (const auto e = parse_real(w[ecol]); e && *e < 0) imaginary = true;
     if (imaginary || *f < 0)
-      sp.imag.push_back(std::fabs(*f));
+      imag.push_back(std::fabs(*f));
     else
-      sp.freqs.push_back(*f);
+      freqs.push_back(*f);
   }
-  const std::size_t nvib = sp.freqs.size() + sp.imag.size();
-  if (natom < 2 || (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom))
-    out.fail_at(i - 1, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
-                           " atoms: the frequency table is incomplete");
+};
 
-  // "Vibrational zero-point energy (ZPE) = 243113.46 J/mol =  0.09259703 AU".
-  const auto zpe = out.find("zero-point energy (ZPE)", i, n);
-  if (!zpe) out.fail_at(*analysis, "no Vibrational zero-point energy after the frequencies: cut short");
-  {
-    const auto w = split_words(out[*zpe]);
-    const auto z = w.size() >= 2 && w.back() == "AU" ? parse_real(w[w.size() - 2]) : std::nullopt;
-    if (!z) out.fail_at(*zpe, "unreadable zero-point energy");
-    sp.zpe = *z;
+class TerachemReader {
+ public:
+  explicit TerachemReader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "TeraChem";
   }
-  sp.ezpe = *sp.eelec + *sp.zpe;
 
-  // "Point Group Symmetry: C1h" as printed; its symmetry number is not the
-  // molecule's (3 for C2v formaldehyde, 2 for Cs ethanol).
-  if (auto pg = out.find("Point Group Symmetry:", begin, *analysis)) {
-    const auto w = split_words(text_after(out[*pg], "Point Group Symmetry:"));
-    if (!w.empty()) sp.point_group = std::string(w[0]);
+  Species read() {
+    while (src_.next()) line(src_.line(), src_.number());
+    return finish();
   }
-  if (auto s = out.find("Rotational symmetry number:", begin, *analysis))
-    sp.symnum_not_taken = "TeraChem's printed rotational symmetry number, " +
-                          std::string(text_after(out[*s], "Rotational symmetry number:")) + ", is not the molecule's";
 
-  if (!out.find("Job finished", *zpe, n)) out.fail("ends before TeraChem's closing line (Job finished): cut short");
-  return sp;
-}
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+  [[noreturn]] void fail(const Fault& f) const { fail(f.line, f.what); }
+
+  void line(std::string_view l, long n) {
+    // "*   TeraChem v1.9-2018.07-dev   *".
+    if (!version_seen_ && n <= 200 && contains(l, "TeraChem v")) {
+      version_seen_ = true;
+      const auto w = split_words(text_after(l, "TeraChem v"));
+      if (!w.empty()) sp_.version = std::string(w[0]);
+    }
+    // The last analysis counts; its geometry is the one before the analysis
+    // began (the last "Vibrational Frequency Analysis" before it, else itself).
+    if (contains(l, "After Removing Rotation and Translation")) {
+      analysis_ = Analysis{};
+      analysis_->line = n;
+      if (began_) {
+        analysis_->ref = began_->ref;
+        analysis_->point_group = began_->point_group;
+        analysis_->symnum = began_->symnum;
+      } else if (ref_) {
+        analysis_->ref = ref_->closed();
+      }
+    }
+    if (contains(l, "Vibrational Frequency Analysis")) {
+      began_ = Began{};
+      if (ref_) began_->ref = ref_->closed();
+    }
+    if (ref_) ref_->line(l, n);
+    if (contains(l, "*** Reference Geometry ***")) ref_ = Reference{};
+    if (ref_ && ref_->waiting && contains(l, "Molecular Geometry")) ref_->start(l, n, charge_, mult_, method_, basis_);
+    charge_.take(l, "Total charge:", n);
+    mult_.take(l, "Spin multiplicity:", n);
+    method_.take(l, "Method:", n);
+    basis_.take(l, "Basis set:", n);
+    if (began_) {
+      if (began_->point_group.line == 0) began_->point_group.take(l, "Point Group Symmetry:", n);
+      if (began_->symnum.line == 0) began_->symnum.take(l, "Rotational symmetry number:", n);
+    }
+    if (analysis_) analysis_->line_of(l, n);
+  }
+
+  Species finish() {
+    if (!analysis_) fail(0, "no vibrational frequency analysis (not a frequency calculation, or cut short)");
+    const Analysis& an = *analysis_;
+    if (!an.ref || an.ref->waiting)
+      fail(an.line, "no reference geometry (Molecular Geometry) before the frequency analysis");
+    const Reference& ref = *an.ref;
+    if (ref.rows_fault) fail(ref.rows_fault);
+    if (ref.atoms.empty()) fail(ref.geo, "no atoms in the reference geometry");
+    sp_.atoms = ref.atoms;
+    sp_.stoich = hill_formula(sp_.atoms);
+    const std::size_t natom = sp_.atoms.size();
+
+    // The energy of that geometry.
+    if (ref.energy.line == 0) fail(ref.geo, "no FINAL ENERGY for the reference geometry");
+    {
+      const auto w = split_words(text_after(ref.energy.text, "FINAL ENERGY:"));
+      sp_.eelec = w.empty() ? std::nullopt : parse_real(w[0]);
+      if (!sp_.eelec) fail(ref.energy.line, "unreadable FINAL ENERGY");
+    }
+
+    // Charge and multiplicity as the job set them up.
+    if (ref.charge.line == 0 || ref.mult.line == 0)
+      fail(ref.geo, "no Total charge / Spin multiplicity before the geometry");
+    const auto c = integer_after(ref.charge.text, "Total charge:");
+    const auto m = integer_after(ref.mult.text, "Spin multiplicity:");
+    if (!c) fail(ref.charge.line, "unreadable charge");
+    if (!m || *m < 1) fail(ref.mult.line, "unreadable multiplicity");
+    sp_.charge = *c;
+    sp_.mult = *m;
+
+    // Level of theory: "Method: B3LYP" and "Basis set:  6-31gs".
+    {
+      std::string method, basis;
+      if (ref.method.line > 0) method = std::string(text_after(ref.method.text, "Method:"));
+      if (ref.basis.line > 0) basis = std::string(text_after(ref.basis.text, "Basis set:"));
+      if (!method.empty()) sp_.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
+    }
+
+    if (an.header == 0) fail(an.line, "no Frequency(cm-1) column in the frequency table");
+    if (an.rows_fault) fail(an.rows_fault);
+    sp_.freqs = an.freqs;
+    sp_.imag = an.imag;
+    const std::size_t nvib = sp_.freqs.size() + sp_.imag.size();
+    const long last_row = (an.rows_end > 0 ? an.rows_end : src_.number() + 1) - 1;
+    if (natom < 2 || (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom))
+      fail(last_row, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
+                         " atoms: the frequency table is incomplete");
+
+    // "Vibrational zero-point energy (ZPE) = 243113.46 J/mol =  0.09259703 AU".
+    if (an.zpe.line == 0) fail(an.line, "no Vibrational zero-point energy after the frequencies: cut short");
+    {
+      const auto w = split_words(an.zpe.text);
+      const auto z = w.size() >= 2 && w.back() == "AU" ? parse_real(w[w.size() - 2]) : std::nullopt;
+      if (!z) fail(an.zpe.line, "unreadable zero-point energy");
+      sp_.zpe = *z;
+    }
+    sp_.ezpe = *sp_.eelec + *sp_.zpe;
+
+    // "Point Group Symmetry: C1h" as printed; its symmetry number is not the
+    // molecule's (3 for C2v formaldehyde, 2 for Cs ethanol).
+    if (an.point_group.line > 0) {
+      const auto w = split_words(text_after(an.point_group.text, "Point Group Symmetry:"));
+      if (!w.empty()) sp_.point_group = std::string(w[0]);
+    }
+    if (an.symnum.line > 0)
+      sp_.symnum_not_taken = "TeraChem's printed rotational symmetry number, " +
+                             std::string(text_after(an.symnum.text, "Rotational symmetry number:")) +
+                             ", is not the molecule's";
+
+    if (!an.finished) fail(0, "ends before TeraChem's closing line (Job finished): cut short");
+    return sp_;
+  }
+
+  // Where the last analysis began: the geometry then, and what it printed from there on.
+  struct Began {
+    std::optional<Reference> ref;
+    Seen point_group, symnum;
+  };
+
+  OutputCursor src_;
+  Species sp_;
+  bool version_seen_ = false;
+  Seen charge_, mult_, method_, basis_;  // the last of each so far
+  std::optional<Reference> ref_;         // the last reference geometry so far
+  std::optional<Began> began_;
+  std::optional<Analysis> analysis_;
+};
+
+}  // namespace
+
+Species read_terachem(const std::string& file) { return TerachemReader(file).read(); }
 
 }  // namespace x2q

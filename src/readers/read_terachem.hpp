@@ -6,7 +6,8 @@
 
 namespace x2q {
 
-// Reads the last vibrational frequency analysis of the file: the reference
+// Reads the last vibrational frequency analysis of the file, in one pass
+// forward (memory does not grow with the file): the reference
 // geometry of its finite-difference Hessian (bohr, converted) and that
 // geometry's FINAL ENERGY, the frequencies of the table after the translations
 // and rotations are removed, and the zero-point energy. TeraChem prints no

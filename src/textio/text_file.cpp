@@ -187,21 +187,12 @@ struct TextFile::Impl {
     beg = end;
     std::uint64_t off = buf_off + end;
     struct stat st {};
-    if (regular && seekable && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > off) {
-      // Straight into the text, past the read buffer.
-      std::size_t have = text.size();
-      text.resize(have + static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - off));
-      while (have < text.size()) {
-        const std::size_t got = read_at(off, text.data() + have, text.size() - have);
-        if (got == 0) break;
-        have += got;
-        off += got;
-      }
-      text.resize(have);
-      buf_off = off;
-      beg = end = 0;
-    }
-    while (fill()) {  // what is left, or a source of unknown size
+    // Room for the whole file at once, filled from the read buffer: reading
+    // straight into a text resized to the file's size would write every byte
+    // twice (the zeroes of the resize, then the file's).
+    if (regular && seekable && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > off)
+      text.reserve(text.size() + static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - off));
+    while (fill()) {
       text.append(buf.data() + beg, end - beg);
       beg = end;
     }

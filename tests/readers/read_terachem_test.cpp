@@ -143,4 +143,21 @@ TEST(ReadTerachem, ImaginaryRowsAreMagnitudes) {
   EXPECT_EQ(sp.freqs.size(), 23u);
 }
 
+// Two jobs in one file: the second's analysis counts, with the reference
+// geometry, energy and settings printed before it, not the first job's.
+TEST(ReadTerachem, TheLastAnalysisWithItsOwnGeometryAndSettings) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const std::string text = read_file(ethylamine());
+  std::string second = replaced(text, "FINAL ENERGY: -135.1704044812", "FINAL ENERGY: -135.2500000000");
+  second = replaced(second, "Total charge:    0", "Total charge:    1");
+  second = replaced(second, "Method: B3LYP", "Method: pbe0");
+  write_file("two.out", text + second);
+  const auto sp = x2q::read_terachem("two.out");
+  EXPECT_EQ(sp.eelec, -135.25);
+  EXPECT_EQ(sp.charge, 1);
+  EXPECT_EQ(sp.level, "PBE0/6-31gs");
+  EXPECT_EQ(sp.freqs.size(), 24u);
+}
+
 }  // namespace

@@ -24,8 +24,6 @@ constexpr int kMaxSteps = 3600;
 
 using Xyz = std::array<double, 3>;
 
-bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
-
 // The first line of a further job in one log: "Link1:  Proceeding to internal
 // job step number  2.", or a second run's banner in a concatenated log.
 bool starts_next_job(std::string_view line) {
