@@ -63,6 +63,7 @@ class NwchemReader {
       charge_ = integer_after(l, "Charge");
     } else if (starts_with_word(l, "Spin multiplicity:")) {
       mult_ = integer_after(l, "Spin multiplicity");
+      mult_line_ = src_.number();
     } else if (starts_with_word(l, "Alpha electrons :")) {
       alpha_ = integer_after(l, "Alpha electrons");
     } else if (starts_with_word(l, "Beta electrons :")) {
@@ -341,6 +342,7 @@ class NwchemReader {
       sp_.mult = *alpha_ - *beta_ + 1;
     else
       sp_.mult = 1;  // the SCF module prints no multiplicity for a closed shell
+    if (sp_.mult < 1) fail(mult_ ? mult_line_ : freq_line_, "unreadable multiplicity");
 
     // The translations and rotations: the modes of smallest magnitude (a
     // transition state's imaginary mode lies below them in file order). The
@@ -396,6 +398,7 @@ class NwchemReader {
   long unconverged_line_ = 0;
   std::string unconverged_;  // the line that says so
   long freq_line_ = 0;
+  long mult_line_ = 0;
   std::vector<Atom> atoms_;
   std::vector<Column> projected_, unprojected_;
   std::optional<double> zpe_;

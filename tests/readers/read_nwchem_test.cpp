@@ -211,6 +211,9 @@ const Failure kFailures[] = {
      "did not converge: Calculation failed to converge", "failed to converge"},
     {"no NWChem banner", [](Lines l) { return replace_in(l, "(NWChem) 7.0.2", "(NWChem)", "(NW)"); },
      "no NWChem banner", nullptr},
+    // Found by the fuzz target: a multiplicity of 0 was taken as the species'.
+    {"multiplicity 0", [](Lines l) { return replace_in(l, "Spin multiplicity:", "1", "0"); }, "unreadable multiplicity",
+     "Spin multiplicity:"},
 };
 
 TEST(NwchemReader, CutOrFailedOutputsNameTheFileTheLineAndWhatIsMissing) {
