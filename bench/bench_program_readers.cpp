@@ -1,6 +1,7 @@
 // Each program's reader over a large output, beside a plain fgets loop over
 // the same file (the floor): CPU time of the read in this process, and the
-// peak memory of a child process that does nothing but the read.
+// whole CPU time and peak memory of a child process that does nothing but the
+// read (or the loop), page faults and freeing included.
 //
 //   bench_program_readers <folder of real outputs> [megabytes] [repetitions]
 //
@@ -84,10 +85,15 @@ void floor_fgets(const char* name) {
   g_sink = n;
 }
 
-// Peak resident memory (MB) of a child that runs `f` alone; -1 when it fails.
-double child_peak_mb(const std::function<void()>& f) {
+struct ChildUse {
+  double peak_mb = -1;  // -1 when the child failed
+  double cpu = 0;       // user and system seconds
+};
+
+// What a child that runs `f` alone uses.
+ChildUse child_use(const std::function<void()>& f) {
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) return {};
   if (pid == 0) {
     try {
       f();
@@ -98,12 +104,27 @@ double child_peak_mb(const std::function<void()>& f) {
   }
   int status = 0;
   rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(use.ru_maxrss) / 1024.0;
+  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return {static_cast<double>(use.ru_maxrss) / 1024.0, seconds(use.ru_utime) + seconds(use.ru_stime)};
+}
+
+// The least CPU of `reps` children running `f`; -1 when one fails.
+double best_child_cpu(int reps, const std::function<void()>& f) {
+  double best = 1e300;
+  for (int r = 0; r < reps; ++r) {
+    const ChildUse u = child_use(f);
+    if (u.peak_mb < 0) return -1;
+    best = std::min(best, u.cpu);
+  }
+  return best;
 }
 
 }  // namespace
 
+// Columns: the read's CPU in this process and its ratio to the loop's; the
+// ratio of whole child processes (the read against the loop); the read's peak
+// memory at the full size and at a quarter of it.
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: bench_program_readers <folder of real outputs> [megabytes] [repetitions]\n");
@@ -116,8 +137,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir.data())) return 70;
   fs::current_path(dir);
   int rc = 0;
-  std::printf("%-9s %9s %9s %9s %7s %12s %12s\n", "program", "MB", "fgets s", "reader s", "ratio", "peak MB",
-              "peak MB 1/4");
+  std::printf("%-9s %9s %9s %9s %7s %9s %12s %12s\n", "program", "MB", "fgets s", "reader s", "ratio", "process",
+              "peak MB", "peak MB 1/4");
   for (const Case& c : kCases) {
     const fs::path source = folder / c.file;
     const x2q::ProgramReader* p = x2q::program_named(c.program);
@@ -135,12 +156,14 @@ int main(int argc, char** argv) {
         sp.data_complaint.raise_if_any();
       };
       // The children first, while this process holds nothing of the file.
-      const double peak = child_peak_mb([&] { read("large.out"); });
-      const double peak4 = child_peak_mb([&] { read("quarter.out"); });
+      const double peak = child_use([&] { read("large.out"); }).peak_mb;
+      const double peak4 = child_use([&] { read("quarter.out"); }).peak_mb;
+      const double process =
+          best_child_cpu(reps, [&] { read("large.out"); }) / best_child_cpu(reps, [] { floor_fgets("large.out"); });
       const double floor = best_cpu(reps, [] { floor_fgets("large.out"); });
       const double reader = best_cpu(reps, [&] { read("large.out"); });
-      std::printf("%-9s %9.1f %9.3f %9.3f %7.2f %12.1f %12.1f\n", c.program, mb, floor, reader, reader / floor, peak,
-                  peak4);
+      std::printf("%-9s %9.1f %9.3f %9.3f %7.2f %9.2f %12.1f %12.1f\n", c.program, mb, floor, reader, reader / floor,
+                  process, peak, peak4);
     } catch (const std::exception& e) {
       std::printf("%-9s failed: %s\n", c.program, e.what());
       rc = 1;
