@@ -111,8 +111,8 @@ struct FrequencyJob {
 };
 
 // Whether the line holds a capital letter: every heading and setting read
-// here but one has one, and most lines of an output (prose, numbers, padding)
-// have none. One pass the compiler turns into a few vector steps.
+// here but one has one, and the rows of numbers and the prose that fill most
+// of a long output have none. One pass, which the compiler vectorises.
 bool has_capital(std::string_view l) {
   unsigned any = 0;
   for (const char c : l) any |= static_cast<unsigned>(static_cast<unsigned char>(c - 'A') < 26u);
@@ -143,7 +143,8 @@ class OrcaReader {
     if (capital && contains(l, "VIBRATIONAL FREQUENCIES")) {
       start_job(frozen_ ? *frozen_ : now_, frozen_ ? frozen_at_ : at);
       frozen_.reset();
-    } else if (!frozen_ && l.find('y') != std::string_view::npos && contains(l, "displaced geometry")) {
+    } else if (!frozen_ && l.find('y') != std::string_view::npos &&  // the key's rarest letter first
+               contains(l, "displaced geometry")) {
       frozen_ = now_;
       frozen_at_ = at;
     }
@@ -157,7 +158,10 @@ class OrcaReader {
   void settings_line(std::string_view l) {
     const long at = src_.number();
     if (contains(l, "CARTESIAN COORDINATES (ANGSTROEM)")) {
-      now_ = Reference{at, at + 2, true, {}, {}, 0, 0, {}, {}, {}};
+      now_ = Reference{};
+      now_.geo = at;
+      now_.rows_from = at + 2;
+      now_.rows_open = true;
     } else if (contains(l, "SCF NOT CONVERGED")) {
       if (now_.geo && !now_.not_converged) now_.not_converged = at;
     } else if (contains(l, "The SCF is NOT converged")) {
@@ -277,7 +281,7 @@ class OrcaReader {
     } else if (!j.modes_done) {
       if (j.nm)
         modes_line(l);
-      else if (at >= j.freq_end && contains(l, "NORMAL MODES"))
+      else if (capital && at >= j.freq_end && contains(l, "NORMAL MODES"))
         j.nm = at;
     }
     // The first thermochemistry block, and the closing line anywhere after it.
