@@ -52,257 +52,432 @@ bool is_job_keyword(const std::string& k) {
          k.rfind("alpb", 0) == 0 || k.rfind("pal", 0) == 0;
 }
 
-}  // namespace
+// A line's number and the value read from it (0: no such line).
+struct Numbered {
+  long line = 0;
+  std::optional<double> value;
+};
 
-Species read_orca(const std::string& file) {
-  const LogText out = read_output_lines(file);
-  const std::size_t n = out.size();
-  Species sp;
-  sp.file = file;
-  sp.program = "ORCA";
+// A reason to refuse the file, kept until the end of the pass: which one is
+// reported depends on what comes later.
+struct Fault {
+  long line = 0;  // 0: the file as a whole
+  std::string what;
+};
 
-  // Version: " Program Version 5.0.1 -  RELEASE  -".
-  if (auto v = out.find("Program Version", 0, std::min<std::size_t>(n, 500))) {
-    const auto w = split_words(std::string_view(out[*v]).substr(out[*v].find("Program Version") + 15));
-    if (!w.empty()) sp.version = std::string(w[0]);
+// What the lines read so far say about the calculation at their end: the last
+// geometry and its reference energy.
+struct Reference {
+  long geo = 0;        // the last "CARTESIAN COORDINATES (ANGSTROEM)" heading
+  long rows_from = 0;  // its first row (a dashed line lies between)
+  bool rows_open = false;
+  std::vector<Atom> atoms;
+  std::optional<Fault> atoms_fault;
+  long not_converged = 0, is_not_converged = 0;  // the first of each since the heading
+  Numbered fsp;                                  // the last FINAL SINGLE POINT ENERGY since the heading
+  Numbered mult, charge;                         // the last settings before that energy
+};
+
+// The lines of the last frequency calculation, from its heading on.
+struct FrequencyJob {
+  long vib = 0;
+  std::optional<Fault> fault;  // the first, in the order of the sections
+  std::size_t ncoord = 0;
+  std::vector<Atom> atoms;
+  double eelec = 0;
+  int mult = 1, charge = 0;
+  std::string basis;
+
+  std::vector<double> all;  // the frequency list
+  bool listed = false;      // all of it
+  long freq_end = 0;        // the line after its last entry
+
+  // The NORMAL MODES table: blocks of up to six columns.
+  long nm = 0;
+  bool modes_done = false;
+  std::vector<std::vector<double>> cols;
+  std::size_t have = 0, width = 0, row = 0;
+  std::string modes_unread;
+
+  long thermo = 0;  // the first thermochemistry block after the frequencies
+  bool thermo_closed = false;
+  Numbered zpe;
+  long pg = 0;
+  std::optional<int> symnum;
+  std::string group;
+  bool gibbs = false, terminated = false;
+  long last = 0;  // the last line that is not blank, and its text
+  std::string last_text;
+};
+
+// Whether the line holds a capital letter: every heading and setting read
+// here but one has one, and the rows of numbers and the prose that fill most
+// of a long output have none. One pass, which the compiler vectorises.
+bool has_capital(std::string_view l) {
+  unsigned any = 0;
+  for (const char c : l) any |= static_cast<unsigned>(static_cast<unsigned char>(c - 'A') < 26u);
+  return any != 0;
+}
+
+class OrcaReader {
+ public:
+  explicit OrcaReader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "ORCA";
   }
 
-  // The keyword lines of the input echo: "|  1> ! rks b3lyp sto-3g usesym freq".
-  std::vector<std::string> keywords;
-  if (auto input = out.find("INPUT FILE", 0, n)) {
-    const auto end = out.find("****END OF INPUT****", *input, n).value_or(n);
-    for (std::size_t i = *input; i < end; ++i) {
-      const std::string_view l = out[i];
-      const auto gt = l.find("> ");
-      if (l.rfind("|", 0) != 0 || gt == std::string::npos) continue;
-      const std::string text(trim(std::string_view(l).substr(gt + 2)));
-      if (text.empty() || text[0] != '!') continue;
-      sp.route += (sp.route.empty() ? "" : " ") + text;
-      for (auto w : split_words(std::string_view(text).substr(1))) keywords.emplace_back(w);
+  Species read() {
+    while (src_.next()) line();
+    return finish();
+  }
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+
+  void line() {
+    const std::string_view l = src_.line();
+    const long at = src_.number();
+    const bool capital = has_capital(l);
+    // Where a reference calculation ends: at a frequency heading, or at the
+    // first displaced geometry of a numerical Hessian since the last one.
+    if (capital && contains(l, "VIBRATIONAL FREQUENCIES")) {
+      start_job(frozen_ ? *frozen_ : now_, frozen_ ? frozen_at_ : at);
+      frozen_.reset();
+    } else if (!frozen_ && l.find('y') != std::string_view::npos &&  // the key's rarest letter first
+               contains(l, "displaced geometry")) {
+      frozen_ = now_;
+      frozen_at_ = at;
+    }
+    if (now_.rows_open && at >= now_.rows_from) geometry_row(l);
+    if (capital) settings_line(l);
+    if (input_ != Input::Done) input_line(l, capital);
+    if (job_.vib && at > job_.vib && !job_.fault) job_line(l, capital);
+  }
+
+  // The headings and settings before a frequency calculation.
+  void settings_line(std::string_view l) {
+    const long at = src_.number();
+    if (contains(l, "CARTESIAN COORDINATES (ANGSTROEM)")) {
+      now_ = Reference{};
+      now_.geo = at;
+      now_.rows_from = at + 2;
+      now_.rows_open = true;
+    } else if (contains(l, "SCF NOT CONVERGED")) {
+      if (now_.geo && !now_.not_converged) now_.not_converged = at;
+    } else if (contains(l, "The SCF is NOT converged")) {
+      if (now_.geo && !now_.is_not_converged) now_.is_not_converged = at;
+    } else if (contains(l, "FINAL SINGLE POINT ENERGY")) {
+      const auto w = split_words(l);
+      now_.fsp = {at, w.empty() ? std::nullopt : parse_real(w.back())};
+      now_.mult = mult_;
+      now_.charge = charge_;
+    } else if (contains(l, "Multiplicity           Mult")) {
+      mult_ = {at, value_after_dots(l)};
+    } else if (contains(l, "Total Charge           Charge")) {
+      charge_ = {at, value_after_dots(l)};
+    } else if (!basis_line_ && contains(l, "Your calculation utilizes the basis:")) {
+      basis_line_ = at;
+      basis_ = text_after(l, "Your calculation utilizes the basis:");
+    } else if (!from_line_ && contains(l, "The coordinates will be read from file:")) {
+      from_line_ = at;
+      from_file_ = text_after(l, "The coordinates will be read from file:");
+    } else if (!version_seen_ && at <= 500 && contains(l, "Program Version")) {
+      version_seen_ = true;
+      const auto w = split_words(l.substr(l.find("Program Version") + 15));
+      if (!w.empty()) sp_.version = std::string(w[0]);
     }
   }
 
-  // The last frequency calculation, and where its reference calculation ends:
-  // at the first displaced geometry of a numerical Hessian, else at the block.
-  const auto vib = out.rfind("VIBRATIONAL FREQUENCIES", 0, n);
-  if (!vib) out.fail(std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL FREQUENCIES block");
-  const std::size_t prev_vib = out.rfind("VIBRATIONAL FREQUENCIES", 0, *vib).value_or(0);
-  std::size_t limit = *vib;
-  for (std::size_t i = prev_vib; i < *vib; ++i)
-    if (out[i].find("displaced geometry") != std::string::npos) {
-      limit = i;
-      break;
+  // The keyword lines of the first input echo: "|  1> ! rks b3lyp sto-3g usesym freq".
+  void input_line(std::string_view l, bool capital) {
+    if (input_ == Input::Before) {
+      if (!capital || !contains(l, "INPUT FILE")) return;
+      input_ = Input::In;
     }
-
-  // Geometry: "CARTESIAN COORDINATES (ANGSTROEM)", a dashed line, rows of
-  // symbol x y z up to a blank line.
-  const auto geo = out.rfind("CARTESIAN COORDINATES (ANGSTROEM)", 0, limit);
-  if (!geo) {
-    // "The coordinates will be read from file: water.xyz": the geometry stayed
-    // in that file, and this output alone does not give it.
-    if (auto from = out.find("The coordinates will be read from file:", 0, limit)) {
-      const std::string name(text_after(out[*from], "The coordinates will be read from file:"));
-      out.fail_at(*from,
-                  "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies: the job read its "
-                  "coordinates from the file '" +
-                      name + "', and ORCA printed none, so the geometry is not in this output");
+    if (capital && contains(l, "****END OF INPUT****")) {
+      input_ = Input::Done;
+      return;
     }
-    out.fail_at(*vib, "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies");
+    const auto gt = l.find("> ");
+    if (l.empty() || l[0] != '|' || gt == std::string::npos) return;
+    const std::string text(trim(l.substr(gt + 2)));
+    if (text.empty() || text[0] != '!') return;
+    sp_.route += (sp_.route.empty() ? "" : " ") + text;
+    for (auto w : split_words(std::string_view(text).substr(1))) keywords_.emplace_back(w);
   }
-  for (std::size_t i = *geo + 2; i < limit; ++i) {
-    const auto w = split_words(out[i]);
-    if (w.empty()) break;
-    if (w.size() != 4) out.fail_at(i, "unreadable atom line in the coordinates");
+
+  // A row of symbol x y z; a blank line ends them.
+  void geometry_row(std::string_view l) {
+    Reference& g = now_;
+    if (g.atoms_fault) return;
+    const auto w = split_words(l);
+    if (w.empty()) {
+      g.rows_open = false;
+      return;
+    }
+    const long at = src_.number();
+    if (w.size() != 4) {
+      g.atoms_fault = Fault{at, "unreadable atom line in the coordinates"};
+      return;
+    }
     Atom a;
     a.atnum = atomic_number(w[0]);
     const auto x = parse_real(w[1]), y = parse_real(w[2]), z = parse_real(w[3]);
-    if (a.atnum == 0 || !x || !y || !z) out.fail_at(i, "unreadable atom line in the coordinates");
+    if (a.atnum == 0 || !x || !y || !z) {
+      g.atoms_fault = Fault{at, "unreadable atom line in the coordinates"};
+      return;
+    }
     a.x = *x;
     a.y = *y;
     a.z = *z;
-    sp.atoms.push_back(a);
-    if (sp.atoms.size() > 10000) out.fail_at(i, "too many atoms in the coordinates");
-  }
-  if (sp.atoms.empty()) out.fail_at(*geo, "no atoms in the coordinates");
-  sp.stoich = hill_formula(sp.atoms);
-  const std::size_t ncoord = 3 * sp.atoms.size();
-
-  // The reference calculation at that geometry: converged SCF, final energy.
-  if (auto bad = out.find("SCF NOT CONVERGED", *geo, limit))
-    out.fail_at(*bad, "SCF not converged at the geometry of the frequencies");
-  if (auto bad = out.find("The SCF is NOT converged", *geo, limit))
-    out.fail_at(*bad, "SCF not converged at the geometry of the frequencies");
-  const auto fsp = out.rfind("FINAL SINGLE POINT ENERGY", *geo, limit);
-  if (!fsp) out.fail_at(*geo, "no FINAL SINGLE POINT ENERGY for the geometry of the frequencies");
-  {
-    const auto w = split_words(out[*fsp]);
-    const auto e = w.empty() ? std::nullopt : parse_real(w.back());
-    if (!e) out.fail_at(*fsp, "unreadable FINAL SINGLE POINT ENERGY");
-    sp.eelec = *e;
+    g.atoms.push_back(a);
+    if (g.atoms.size() > 10000) g.atoms_fault = Fault{at, "too many atoms in the coordinates"};
   }
 
-  // Charge and multiplicity from the SCF settings of that calculation (the last
-  // before its energy; an opt+freq job prints them once, at the start).
-  {
-    const auto mult = out.rfind("Multiplicity           Mult", 0, *fsp);
-    const auto charge = out.rfind("Total Charge           Charge", 0, *fsp);
-    if (!mult || !charge) out.fail_at(*fsp, "no Total Charge / Multiplicity in the SCF settings");
-    const auto m = value_after_dots(out[*mult]);
-    const auto c = value_after_dots(out[*charge]);
-    if (!m || *m < 1 || *m != std::floor(*m) || *m > 1000) out.fail_at(*mult, "unreadable multiplicity");
-    if (!c || *c != std::floor(*c) || std::fabs(*c) > 1000) out.fail_at(*charge, "unreadable charge");
-    sp.mult = static_cast<int>(*m);
-    sp.charge = static_cast<int>(*c);
+  // A frequency heading: the reference calculation that `limit` ends, checked
+  // as far as it goes; what follows the heading is read by job_line.
+  void start_job(const Reference& r, long limit) {
+    job_ = FrequencyJob{};
+    FrequencyJob& j = job_;
+    j.vib = src_.number();
+    auto refuse = [&j](long line, std::string what) { j.fault = Fault{line, std::move(what)}; };
+    if (!r.geo) {
+      // "The coordinates will be read from file: water.xyz": the geometry
+      // stayed in that file, and this output alone does not give it.
+      if (from_line_ && from_line_ < limit)
+        return refuse(from_line_,
+                      "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies: the job read its "
+                      "coordinates from the file '" +
+                          from_file_ + "', and ORCA printed none, so the geometry is not in this output");
+      return refuse(j.vib, "no CARTESIAN COORDINATES (ANGSTROEM) before the frequencies");
+    }
+    if (r.atoms_fault) return refuse(r.atoms_fault->line, r.atoms_fault->what);
+    if (r.atoms.empty()) return refuse(r.geo, "no atoms in the coordinates");
+    // The reference calculation at that geometry: converged SCF, final energy.
+    if (r.not_converged) return refuse(r.not_converged, "SCF not converged at the geometry of the frequencies");
+    if (r.is_not_converged) return refuse(r.is_not_converged, "SCF not converged at the geometry of the frequencies");
+    if (!r.fsp.line) return refuse(r.geo, "no FINAL SINGLE POINT ENERGY for the geometry of the frequencies");
+    if (!r.fsp.value) return refuse(r.fsp.line, "unreadable FINAL SINGLE POINT ENERGY");
+    // Charge and multiplicity from the SCF settings of that calculation (the
+    // last before its energy; an opt+freq job prints them once, at the start).
+    if (!r.mult.line || !r.charge.line) return refuse(r.fsp.line, "no Total Charge / Multiplicity in the SCF settings");
+    const auto m = r.mult.value, c = r.charge.value;
+    if (!m || *m < 1 || *m != std::floor(*m) || *m > 1000) return refuse(r.mult.line, "unreadable multiplicity");
+    if (!c || *c != std::floor(*c) || std::fabs(*c) > 1000) return refuse(r.charge.line, "unreadable charge");
+    j.atoms = r.atoms;
+    j.ncoord = 3 * r.atoms.size();
+    j.eelec = *r.fsp.value;
+    j.mult = static_cast<int>(*m);
+    j.charge = static_cast<int>(*c);
+    if (basis_line_ && basis_line_ < r.fsp.line) j.basis = basis_;
   }
 
-  // Level of theory: the method keyword and the basis ORCA names.
-  {
-    std::string basis;
-    if (auto b = out.find("Your calculation utilizes the basis:", 0, *fsp))
-      basis = text_after(out[*b], "Your calculation utilizes the basis:");
-    // The method upper-cased as Gaussian writes it; the basis as ORCA names it
-    // or, where it does not (ORCA 4), as typed.
-    std::string method;
-    for (const std::string& k : keywords)
+  void job_line(std::string_view l, bool capital) {
+    FrequencyJob& j = job_;
+    const long at = src_.number();
+    if (!j.listed) {
+      frequency_line(l);
+      if (j.fault) return;
+    } else if (!j.modes_done) {
+      if (j.nm)
+        modes_line(l);
+      else if (capital && at >= j.freq_end && contains(l, "NORMAL MODES"))
+        j.nm = at;
+    }
+    // The first thermochemistry block, and the closing line anywhere after it.
+    if (capital && contains(l, "THERMOCHEMISTRY AT")) {
+      if (!j.thermo)
+        j.thermo = at;
+      else
+        j.thermo_closed = true;
+    }
+    if (!j.thermo) return;
+    if (!trim(l).empty()) {
+      j.last = at;
+      j.last_text.assign(trim(l));
+    }
+    if (!capital) return;
+    if (contains(l, "ORCA TERMINATED NORMALLY")) j.terminated = true;
+    if (j.thermo_closed) return;
+    if (!j.zpe.line && contains(l, "Zero point energy")) {
+      const auto w = split_words(l);
+      const auto e = std::find(w.begin(), w.end(), "Eh");
+      j.zpe = {at, (e == w.begin() || e == w.end()) ? std::nullopt : parse_real(*(e - 1))};
+    }
+    // "Point Group:  C2h, Symmetry Number:   2".
+    if (!j.pg && contains(l, "Symmetry Number:")) {
+      j.pg = at;
+      const std::string_view after = text_after(l, "Point Group:");
+      j.group = std::string(trim(after.substr(0, after.find(','))));
+      const auto w = split_words(text_after(l, "Symmetry Number:"));
+      j.symnum = w.empty() ? std::nullopt : parse_int(w[0]);
+    }
+    if (contains(l, "Final Gibbs free")) j.gibbs = true;
+  }
+
+  // "   6:        45.66 cm**-1" (imaginary ones negative, with a
+  // "***imaginary mode***" tail), one per Cartesian coordinate.
+  void frequency_line(std::string_view l) {
+    FrequencyJob& j = job_;
+    const long at = src_.number();
+    const auto w = contains(l, "cm**-1") ? split_words(l) : std::vector<std::string_view>{};
+    if (w.size() < 3 || w[0].back() != ':' || w[2] != "cm**-1") {
+      if (!j.all.empty()) j.fault = Fault{at - 1, list_ends()};
+      return;
+    }
+    const auto f = parse_real(w[1]);
+    if (!f || parse_int(w[0].substr(0, w[0].size() - 1)) != static_cast<int>(j.all.size())) {
+      j.fault = Fault{at, "unreadable frequency line"};
+      return;
+    }
+    j.all.push_back(*f);
+    if (j.all.size() < j.ncoord) return;
+    j.listed = true;
+    j.freq_end = at + 1;
+    // ORCA zeroes the translations and rotations (six, or five for a linear
+    // molecule; three for an atom) and lists them first; every other entry is
+    // a vibration.
+    const std::size_t zeros = static_cast<std::size_t>(std::count(j.all.begin(), j.all.end(), 0.0));
+    if (j.atoms.size() == 1 ? zeros != 3 : zeros != 5 && zeros != 6)
+      j.fault = Fault{
+          j.vib, std::to_string(zeros) + " zero entries in the frequency list: not the translations and rotations"};
+    j.cols.assign(j.ncoord, {});
+  }
+
+  std::string list_ends() const {
+    return "the frequency list ends after " + std::to_string(job_.all.size()) + " of " + std::to_string(job_.ncoord) +
+           " entries";
+  }
+
+  // A line of the NORMAL MODES table: a header of mode indices, then one row
+  // per Cartesian coordinate ("      0       0.000000 ..."). The run never
+  // needs the modes: a table that cannot be read leaves none, and the check
+  // says why.
+  void modes_line(std::string_view l) {
+    FrequencyJob& j = job_;
+    const long at = src_.number();
+    auto unread = [&j, this](long line) {
+      j.modes_done = true;
+      j.modes_unread = InputError(src_.file(), line, "the NORMAL MODES table is incomplete").what();
+    };
+    const auto w = split_words(l);
+    if (w.empty()) return;
+    if (j.width == 0) {
+      // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
+      bool header = w.size() <= 6 && j.have + w.size() <= j.ncoord;
+      for (std::size_t c = 0; c < w.size() && header; ++c) header = parse_int(w[c]) == static_cast<int>(j.have + c);
+      if (header)
+        j.width = w.size();
+      else if (j.have > 0 || at > j.nm + 12)
+        unread(at);
+      return;
+    }
+    // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
+    if (j.row == 0 && w.size() == j.width &&
+        std::none_of(w.begin(), w.end(), [](std::string_view t) { return parse_real(t).has_value(); }))
+      return;
+    if (w.size() != j.width + 1 || parse_int(w[0]) != static_cast<int>(j.row)) return unread(at - 1);
+    for (std::size_t c = 0; c < j.width; ++c) {
+      const auto v = parse_real(w[c + 1]);
+      if (!v) return unread(at);
+      j.cols[j.have + c].push_back(*v);
+    }
+    if (++j.row == j.ncoord) {
+      j.have += j.width;
+      j.width = 0;
+      j.row = 0;
+      if (j.have == j.ncoord) j.modes_done = true;
+    }
+  }
+
+  Species finish() {
+    const FrequencyJob& j = job_;
+    if (!j.vib) fail(0, std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL FREQUENCIES block");
+    if (j.fault) fail(j.fault->line, j.fault->what);
+    const long n = src_.number();
+    if (!j.listed) fail(n, list_ends());
+    sp_.atoms = j.atoms;
+    sp_.stoich = hill_formula(sp_.atoms);
+    sp_.eelec = j.eelec;
+    sp_.mult = j.mult;
+    sp_.charge = j.charge;
+
+    // Level of theory: the method keyword and the basis ORCA names; the method
+    // upper-cased as Gaussian writes it, the basis as ORCA names it or, where
+    // it does not (ORCA 4), as typed.
+    std::string basis = j.basis, method;
+    for (const std::string& k : keywords_)
       if (!is_job_keyword(lower_case(k)) && lower_case(basis) != lower_case(k)) {
         method = k;
         break;
       }
     if (basis.empty())
-      for (const std::string& k : keywords)
+      for (const std::string& k : keywords_)
         if (!is_job_keyword(lower_case(k)) && k != method) {
           basis = k;
           break;
         }
-    if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
-  }
+    if (!method.empty()) sp_.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
 
-  // Frequencies: "   6:        45.66 cm**-1" (imaginary ones negative, with a
-  // "***imaginary mode***" tail), one per Cartesian coordinate.
-  std::vector<double> all;
-  std::size_t i = *vib + 1;
-  for (; i < n && all.size() < ncoord; ++i) {
-    const auto w = split_words(out[i]);
-    if (w.size() < 3 || w[0].back() != ':' || w[2] != "cm**-1") {
-      if (!all.empty()) break;
-      continue;
+    for (std::size_t k = 0; k < j.all.size(); ++k) {
+      if (j.all[k] == 0.0) continue;
+      if (j.all[k] < 0)
+        sp_.imag.push_back(-j.all[k]);
+      else
+        sp_.freqs.push_back(j.all[k]);
     }
-    const auto f = parse_real(w[1]);
-    if (!f || parse_int(w[0].substr(0, w[0].size() - 1)) != static_cast<int>(all.size()))
-      out.fail_at(i, "unreadable frequency line");
-    all.push_back(*f);
-  }
-  if (all.size() != ncoord)
-    out.fail_at(i - 1, "the frequency list ends after " + std::to_string(all.size()) + " of " + std::to_string(ncoord) +
-                           " entries");
-  // ORCA zeroes the translations and rotations (six, or five for a linear
-  // molecule; three for an atom) and lists them first; every other entry is a
-  // vibration.
-  std::vector<std::size_t> vibs;
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if (all[k] != 0.0) vibs.push_back(k);
-  const std::size_t zeros = all.size() - vibs.size();
-  if (sp.atoms.size() == 1 ? zeros != 3 : zeros != 5 && zeros != 6)
-    out.fail_at(*vib,
-                std::to_string(zeros) + " zero entries in the frequency list: not the translations and rotations");
-  for (std::size_t k : vibs) {
-    if (all[k] < 0)
-      sp.imag.push_back(-all[k]);
-    else
-      sp.freqs.push_back(all[k]);
-  }
-
-  // Normal modes: blocks of up to six columns, each a header of mode indices
-  // and then one row per Cartesian coordinate ("      0       0.000000 ...").
-  if (auto nm = out.find("NORMAL MODES", i, n)) {
-    std::vector<std::vector<double>> cols(ncoord);
-    std::size_t have = 0;   // columns complete
-    std::size_t width = 0;  // columns of the current block, 0 between blocks
-    std::size_t row = 0;
-    bool ok = true;
-    std::size_t j = *nm + 1;
-    for (; j < n && have < ncoord && ok; ++j) {
-      const auto w = split_words(out[j]);
-      if (w.empty()) continue;
-      if (width == 0) {
-        // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
-        bool header = w.size() <= 6 && have + w.size() <= ncoord;
-        for (std::size_t c = 0; c < w.size() && header; ++c) header = parse_int(w[c]) == static_cast<int>(have + c);
-        if (header) {
-          width = w.size();
-        } else if (have > 0 || j > *nm + 12) {
-          ok = false;
-        }
-        continue;
-      }
-      // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
-      if (row == 0 && w.size() == width &&
-          std::none_of(w.begin(), w.end(), [](std::string_view t) { return parse_real(t).has_value(); }))
-        continue;
-      if (w.size() != width + 1 || parse_int(w[0]) != static_cast<int>(row)) {
-        ok = false;
-        break;
-      }
-      for (std::size_t c = 0; c < width && ok; ++c) {
-        const auto v = parse_real(w[c + 1]);
-        if (v)
-          cols[have + c].push_back(*v);
-        else
-          ok = false;
-      }
-      if (++row == ncoord) {
-        have += width;
-        width = 0;
-        row = 0;
-      }
+    if (j.nm) {
+      if (!j.modes_unread.empty())
+        sp_.modes_unread = j.modes_unread;
+      else if (!j.modes_done)
+        sp_.modes_unread = InputError(src_.file(), n, "the NORMAL MODES table is incomplete").what();
+      else
+        for (std::size_t k = 0; k < j.all.size(); ++k)
+          if (j.all[k] != 0.0) sp_.modes.push_back({j.all[k], j.cols[k]});
     }
-    // The run never needs the modes: a table that cannot be read leaves none,
-    // and the check says why.
-    if (!ok || have != ncoord)
-      sp.modes_unread = InputError(file, static_cast<long>(j), "the NORMAL MODES table is incomplete").what();
-    else
-      for (std::size_t k : vibs) sp.modes.push_back({all[k], std::move(cols[k])});
+
+    if (!j.thermo) fail(j.vib, "no THERMOCHEMISTRY after the frequencies (truncated)");
+    if (!j.zpe.line) fail(j.thermo, "no Zero point energy in the thermochemistry");
+    if (!j.zpe.value) fail(j.zpe.line, "unreadable Zero point energy");
+    sp_.zpe = j.zpe.value;
+    if (j.pg) {
+      if (!j.symnum || *j.symnum < 1) fail(j.pg, "unreadable symmetry number");
+      sp_.symnum = j.symnum;
+      sp_.point_group = j.group;
+    }
+    sp_.ezpe = *sp_.eelec + *sp_.zpe;
+
+    // An output may end without ORCA's closing line after complete
+    // frequencies and thermochemistry (a later step of the job failed, or the
+    // file was cut after them): read, with a warning; a thermochemistry cut
+    // short is refused.
+    if (!j.terminated) {
+      if (!j.gibbs) fail(0, "no ORCA TERMINATED NORMALLY (the run failed or the file is truncated)");
+      sp_.warnings.push_back("'" + src_.file() + "' ends without ORCA TERMINATED NORMALLY, after complete " +
+                             "frequencies and thermochemistry; its last line (" + std::to_string(j.last) + ") is '" +
+                             j.last_text + "'");
+    }
+    return sp_;
   }
 
-  // The first thermochemistry block after the frequencies.
-  const auto thermo = out.find("THERMOCHEMISTRY AT", *vib, n);
-  if (!thermo) out.fail_at(*vib, "no THERMOCHEMISTRY after the frequencies (truncated)");
-  const std::size_t thermo_end = out.find("THERMOCHEMISTRY AT", *thermo + 1, n).value_or(n);
-  const auto zpe = out.find("Zero point energy", *thermo, thermo_end);
-  if (!zpe) out.fail_at(*thermo, "no Zero point energy in the thermochemistry");
-  {
-    const auto w = split_words(out[*zpe]);
-    const auto at = std::find(w.begin(), w.end(), "Eh");
-    const auto z = (at == w.begin() || at == w.end()) ? std::nullopt : parse_real(*(at - 1));
-    if (!z) out.fail_at(*zpe, "unreadable Zero point energy");
-    sp.zpe = *z;
-  }
-  // "Point Group:  C2h, Symmetry Number:   2".
-  if (auto pg = out.find("Symmetry Number:", *thermo, thermo_end)) {
-    const std::string_view l = out[*pg];
-    const std::string_view after = text_after(l, "Point Group:");
-    const std::string group(trim(after.substr(0, after.find(','))));
-    const auto w = split_words(text_after(l, "Symmetry Number:"));
-    const auto s = w.empty() ? std::nullopt : parse_int(w[0]);
-    if (!s || *s < 1) out.fail_at(*pg, "unreadable symmetry number");
-    sp.symnum = *s;
-    sp.point_group = group;
-  }
-  sp.ezpe = *sp.eelec + *sp.zpe;
+  enum class Input { Before, In, Done };
 
-  // An output may end without ORCA's closing line after complete frequencies
-  // and thermochemistry (a later step of the job failed, or the file was cut
-  // after them): read, with a warning; a thermochemistry cut short is refused.
-  if (!out.find("ORCA TERMINATED NORMALLY", *thermo, n)) {
-    if (!out.find("Final Gibbs free", *thermo, thermo_end))
-      out.fail("no ORCA TERMINATED NORMALLY (the run failed or the file is truncated)");
-    std::size_t last = n;
-    while (last > 0 && trim(out[last - 1]).empty()) --last;
-    sp.warnings.push_back("'" + file + "' ends without ORCA TERMINATED NORMALLY, after complete frequencies and " +
-                          "thermochemistry; its last line (" + std::to_string(last) + ") is '" +
-                          std::string(trim(out[last - 1])) + "'");
-  }
-  return sp;
-}
+  OutputCursor src_;
+  Species sp_;
+  Input input_ = Input::Before;
+  std::vector<std::string> keywords_;
+  bool version_seen_ = false;
+  long basis_line_ = 0, from_line_ = 0;
+  std::string basis_, from_file_;
+  Numbered mult_, charge_;  // the last settings lines
+  Reference now_;
+  std::optional<Reference> frozen_;  // at the first displaced geometry since the last frequency heading
+  long frozen_at_ = 0;
+  FrequencyJob job_;
+};
+
+}  // namespace
+
+Species read_orca(const std::string& file) { return OrcaReader(file).read(); }
 
 }  // namespace x2q

@@ -178,6 +178,41 @@ TEST(ReadOrca, NumericalHessianKeepsTheReferenceGeometry) {
   EXPECT_DOUBLE_EQ(*sp.eelec, -75.317846715300);
 }
 
+// Two jobs in one output: everything comes from the last frequency calculation,
+// and a part the last one lacks is not taken from the first.
+TEST(ReadOrca, SecondJobIsReadAndLendsNothingFromTheFirst) {
+  x2qtest::TempCwd cwd;
+  const std::string first = fixture();
+  std::string second =
+      replaced(first, "  O     0.000000    0.000000    0.119159", "  O     0.000000    0.000000    0.119300");
+  second = replaced(second, "FINAL SINGLE POINT ENERGY      -75.317846715300",
+                    "FINAL SINGLE POINT ENERGY      -75.317800000000");
+  for (int k = 0; k < 2; ++k)
+    second = replaced(second, " Multiplicity           Mult            ....    1",
+                      " Multiplicity           Mult            ....    3");
+  second = replaced(second, "   6:      1860.10 cm**-1", "   6:      1850.00 cm**-1");
+  second = replaced(second, "0.02294467 Eh", "0.02290000 Eh");
+  second = replaced(second, "Point Group:  C2v, Symmetry Number:   2", "Point Group:  Cs, Symmetry Number:   1");
+  write_file("two.out", first + second);
+  const auto sp = x2q::read_orca("two.out");
+  EXPECT_DOUBLE_EQ(sp.atoms[0].z, 0.119300);
+  EXPECT_DOUBLE_EQ(*sp.eelec, -75.3178);
+  EXPECT_EQ(sp.mult, 3);
+  EXPECT_EQ(sp.freqs, (std::vector<double>{1850.00, 3939.13, 4272.66}));
+  EXPECT_DOUBLE_EQ(*sp.zpe, 0.0229);
+  EXPECT_EQ(sp.symnum, 1);
+  EXPECT_EQ(sp.point_group, "Cs");
+  EXPECT_TRUE(sp.warnings.empty());
+
+  // The second job cut in its normal modes: no thermochemistry of its own.
+  const std::string cut = first + cut_before(second, "      5       0.559000");
+  write_file("cut.out", cut);
+  const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_orca("cut.out"); });
+  ASSERT_TRUE(e);
+  EXPECT_NE(e->reason().find("no THERMOCHEMISTRY"), std::string::npos) << e->what();
+  EXPECT_EQ(e->line(), line_of(first, "VIBRATIONAL FREQUENCIES") + line_of(first, "TOTAL RUN TIME"));
+}
+
 // Where the error should point in the edited text.
 using LineOf = std::function<long(const std::string&)>;
 LineOf no_line() {
