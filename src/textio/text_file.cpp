@@ -169,12 +169,18 @@ struct TextFile::Impl {
       }
       out.append(p, n);
       beg = end;
-      if (out.size() > TextFile::kMaxLine)
-        fail("line " + std::to_string(line_no + 1) + " of " + quoted(name) + " is longer than " +
-             std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
+      // Checked while the line grows, so that memory stays bounded, and again
+      // at its end, so that the limit is the whole read's to the byte.
+      if (out.size() > TextFile::kMaxLine) too_long();
     }
+    if (out.size() > TextFile::kMaxLine) too_long();
     ++line_no;
     return true;
+  }
+
+  [[noreturn]] void too_long() {
+    fail("line " + std::to_string(line_no + 1) + " of " + quoted(name) + " is longer than " +
+         std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
   }
 
   // The rest of the input in one piece, then split at the line ends as

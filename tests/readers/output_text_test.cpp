@@ -95,8 +95,10 @@ TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
   EXPECT_EQ(got[5], "last");
   EXPECT_EQ(src.number(), 6);
   // A longer line is no line of an output: an error naming the file and the
-  // line, whether the output is held whole or read forward.
-  x2qtest::write_file("m.txt", "one\n" + longest + std::string(1 << 18, 'y') + "\n");
+  // line, whether the output is held whole or read forward, from one byte past
+  // the limit (within the read buffer's last fill) to several buffers past it.
+  x2qtest::write_file("m.txt", "one\n" + longest + "y\n");
+  x2qtest::write_file("n.txt", "one\n" + longest + std::string(1 << 18, 'y') + "\n");
   const std::function<void(const std::string&)> readers[] = {[](const std::string& f) { x2q::read_output_lines(f); },
                                                              [](const std::string& f) {
                                                                x2q::OutputCursor c(f);
@@ -104,9 +106,11 @@ TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
                                                                }
                                                              }};
   for (const auto& read : readers) {
-    if (const auto e = x2qtest::caught<x2q::InputError>([&] { read("m.txt"); })) {
-      EXPECT_EQ(e->file(), "m.txt");
-      EXPECT_NE(e->reason().find("line 2 "), std::string::npos) << e->what();
+    for (const std::string f : {"m.txt", "n.txt"}) {
+      if (const auto e = x2qtest::caught<x2q::InputError>([&] { read(f); })) {
+        EXPECT_EQ(e->file(), f);
+        EXPECT_NE(e->reason().find("line 2 "), std::string::npos) << e->what();
+      }
     }
     EXPECT_THROW(read("absent.txt"), x2q::InputError);
   }
