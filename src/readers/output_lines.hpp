@@ -132,6 +132,8 @@ class OutputCursor {
   OutputCursor& operator=(const OutputCursor&) = delete;
   bool next();
   std::string_view line() const { return line_; }
+  // The same as the string that holds it, for the calls that need its NUL end.
+  const std::string& line_string() const { return line_; }
   long number() const { return number_; }  // 1 for the first line
   const std::string& file() const { return file_; }
 

@@ -8,6 +8,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -29,6 +30,15 @@ struct Geometry {
   std::string point_group;
   std::vector<double> energies;  // every energy printed after it, in order
 };
+
+// Every key line() and analysis_part() look for: a line that holds none of
+// them is passed over at once. Add a key here when a branch looks for a new one.
+const KeySieve kKeys({"==> Input File <==", "'model': {", "=> Composite Functional:", "==> Primary Basis <==",
+                      "point group:", "charge =", "Could not converge", "Psi4 encountered an error", "Vibration",
+                      "symmetry no.", "otational symmetry number", "Total E0, Electronic energy at well bottom",
+                      "Correction ZPE", "Total ZPE, Electronic energy at 0 [K]", "nergy",
+                      "==> Harmonic Vibrational Analysis <==", "*** Psi4 exiting successfully"},
+                     "=*'[:ZVPCy");
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -64,11 +74,11 @@ class Psi4Reader {
 
   void line() {
     const std::string_view l = src_.line();
-    if (sp_.version.empty()) {
+    if (sp_.version.empty() && first_word(l) == "Psi4") {
       const auto w = split_words(l);
-      if (w.size() >= 2 && w[0] == "Psi4" && std::isdigit(static_cast<unsigned char>(w[1][0])))
-        sp_.version = std::string(w[1]);
+      if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
+    if (!kKeys.any_in(src_.line_string())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {

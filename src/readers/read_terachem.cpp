@@ -8,6 +8,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -18,6 +19,15 @@ namespace {
 // TeraChem prints its geometries in bohr without the factor; CODATA 2010, as
 // the programs of its time.
 constexpr double kBohrAngstrom = 0.52917721092;
+
+// Every key line() and the parts it feeds look for: a line that holds none of
+// them, read while no table is open, is passed over at once. Add a key here
+// when a part looks for a new one.
+const KeySieve kKeys({"TeraChem v", "After Removing Rotation and Translation", "Vibrational Frequency Analysis",
+                      "Molecular Geometry", "FINAL ENERGY:", "*** Reference Geometry ***",
+                      "Total charge:", "Spin multiplicity:", "Method:", "Basis set:", "Point Group Symmetry:",
+                      "Rotational symmetry number:", "Frequency(cm-1)", "zero-point energy (ZPE)", "Job finished"},
+                     "*(JvyTMBF");
 
 // A stop found while reading a part that may yet be replaced by a later one
 // (a later geometry or analysis): raised only if its part is the one taken.
@@ -218,6 +228,8 @@ class TerachemReader {
   [[noreturn]] void fail(const Fault& f) const { fail(f.line, f.what); }
 
   void line(std::string_view l, long n) {
+    const bool rows_open = (ref_ && ref_->rows_open) || (analysis_ && analysis_->rows_open);
+    if (!rows_open && !kKeys.any_in(src_.line_string())) return;
     // "*   TeraChem v1.9-2018.07-dev   *".
     if (!version_seen_ && n <= 200 && contains(l, "TeraChem v")) {
       version_seen_ = true;

@@ -1,0 +1,38 @@
+#pragma once
+// Whether a line holds any of a reader's keys, told with one scan of the line
+// for bytes the keys hold and most lines lack, and a comparison only where
+// such a byte stands: a reader passes over most lines of an output, and a
+// search for each of its keys on each line would cost it more than reading.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace x2q {
+
+class KeySieve {
+ public:
+  // Each key is found by the first of `pivots` it holds; a key that holds
+  // none of them, or an empty one, is a fault of the caller (std::logic_error).
+  KeySieve(const std::vector<std::string_view>& keys, std::string_view pivots);
+
+  // Whether some key occurs anywhere in the line: exactly what a search for
+  // each would answer. A std::string because the scan stops at its NUL end
+  // (a NUL inside the line is passed over).
+  bool any_in(const std::string& line) const;
+
+ private:
+  struct Key {
+    std::string text;
+    std::size_t at = 0;  // where its pivot stands in it
+  };
+  bool key_at(std::string_view line, std::size_t pos) const;
+
+  std::string pivots_;                      // the pivots some key is found by
+  std::vector<Key> keys_;                   // ordered by pivot
+  std::array<std::uint16_t, 257> first_{};  // keys of pivot byte c: [first_[c], first_[c + 1])
+};
+
+}  // namespace x2q
