@@ -349,7 +349,6 @@ struct Before {
   std::optional<int> nelec, ms2;
   bool electrons_bad = false;
   const char* electrons_what = "";
-  long nuclear_line = 0;
   std::optional<int> nuclear_charge;
   std::string basis;  // after "SETTING BASIS ="
   std::string point_group;
@@ -541,7 +540,6 @@ class MolproReader {
       now_.electrons_what = "unreadable NELEC and MS2";
     }
     if (contains(l, "NUCLEAR CHARGE:")) {
-      now_.nuclear_line = i;
       now_.nuclear_charge = integer_after(l, "NUCLEAR CHARGE:");
     }
     if (contains(l, "SETTING BASIS")) {
@@ -684,7 +682,7 @@ Species MolproReader::finish() {
     fail(c.start, "no number of electrons (NUMBER OF ELECTRONS, or NELEC and MS2) before the frequencies");
   if (b.electrons_bad) fail(b.electrons_line, b.electrons_what);
   sp_.mult = *b.ms2 + 1;
-  if (b.nuclear_line != 0 && b.nuclear_charge) sp_.charge = *b.nuclear_charge - *b.nelec;
+  if (b.nuclear_charge) sp_.charge = *b.nuclear_charge - *b.nelec;
 
   // Level of theory: the method the frequencies are for ("... FOR CCSD(T)";
   // a Kohn-Sham one by its functional, "ks,b3lyp" in the input) and the basis.
