@@ -51,7 +51,8 @@ std::optional<double> marked_energy(std::string_view line) {
 }
 
 // Whether the text holds a capital letter, eight bytes at a time: most lines
-// of a long output hold none of the keys, and every key but two holds one.
+// of a long output hold no key, and every key holds one but the two kinds of
+// line below.
 bool has_capital(std::string_view s) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
