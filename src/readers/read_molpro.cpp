@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
+#include "diag/input_error.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -46,311 +50,687 @@ std::optional<double> marked_energy(std::string_view line) {
   return w.size() >= 3 ? parse_real(w.back()) : std::nullopt;
 }
 
-// Reads the normal modes that follow `at` ("Normal Modes"): blocks of a
-// column header, a "Wavenumbers [cm-1]" row, intensity rows, then one row per
-// Cartesian coordinate ("CX1  0.00001 ..."). Empty with `why` set when the
-// table cannot be read.
-std::vector<NormalMode> normal_modes(const LogText& out, std::size_t at, std::size_t to, std::size_t natom,
-                                     std::string& why) {
-  std::vector<NormalMode> modes;
-  std::size_t first = 0;  // the block's first mode
-  std::size_t row = 0;    // coordinate rows of the block so far
-  for (std::size_t i = at + 1; i < to; ++i) {
-    const std::string_view l = out[i];
-    if (l.find("Normal Modes") != std::string::npos || l.find("Zero point energy") != std::string::npos ||
-        l.find("FREQUENCIES *") != std::string::npos)
-      break;
+// Whether the text holds a capital letter, eight bytes at a time: most lines
+// of a long output hold no key, and every key holds one but the two kinds of
+// line below.
+bool has_capital(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, s.data() + i, 8);
+    const std::uint64_t low = x & ~kHigh;  // no carry between the bytes below
+    const std::uint64_t from_a = low + kOnes * (0x80 - 'A');
+    const std::uint64_t past_z = low + kOnes * (0x80 - 'Z' - 1);
+    if ((from_a & ~past_z & ~x & kHigh) != 0) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] >= 'A' && s[i] <= 'Z') return true;
+  return false;
+}
+
+// Whether a line may hold a key the reader looks for: a capital letter, or
+// past its blanks the '!' of a marked energy or the start of a Kohn-Sham
+// input line ("ks,b3lyp", "{rks,pbe}").
+bool may_hold_a_key(std::string_view l) {
+  std::size_t b = 0;
+  while (b < l.size() && (l[b] == ' ' || l[b] == '\t')) ++b;
+  if (b == l.size()) return false;
+  const char c = l[b];
+  if (c == '!' || c == 'k' || c == 'r' || c == 'u' || c == '{') return true;
+  return has_capital(l.substr(b));
+}
+
+// A stop of the read found on the way, raised at the end in the order the
+// checks come in (line 0: none).
+struct Fault {
+  long line = 0;
+  std::string what;
+};
+
+class GeometryRead;
+
+// The normal modes that follow a geometry: from the first "Normal Modes" line
+// at or after its heading, blocks of a column header, a "Wavenumbers [cm-1]"
+// row, intensity rows, then one row per Cartesian coordinate ("CX1  0.00001
+// ..."), up to the zero-point energy or the next frequency program. The
+// blocks of the vibrations and of the imaginary ones count (not that of the
+// low ones, the translations and rotations). `why` is set when the table
+// cannot be read.
+class ModesRead {
+ public:
+  explicit ModesRead(const GeometryRead& geometry) : geometry_(&geometry) {}
+
+  bool started() const { return phase_ != Phase::Waiting; }
+  // Whether every line matters (inside a block), not only the lines with a key.
+  bool every_line() const { return phase_ == Phase::Block; }
+  bool done() const { return phase_ == Phase::Done; }
+  const std::string& why() const { return why_; }
+  std::vector<NormalMode>& modes() { return modes_; }
+
+  void feed(std::string_view l, long number) {
+    switch (phase_) {
+      case Phase::Waiting:
+        if (!contains(l, "Normal Modes")) return;
+        phase_ = Phase::Between;
+        between(l);
+        return;
+      case Phase::Between:
+        between(l);
+        return;
+      case Phase::Block:
+        if (contains(l, "Normal Modes") || contains(l, "Zero point energy") || contains(l, "FREQUENCIES *")) {
+          if (close_block()) between(l);
+          return;
+        }
+        block_line(l, number);
+        return;
+      case Phase::Done:
+        return;
+    }
+  }
+  // The end of the file.
+  void finish() {
+    if (phase_ == Phase::Block) close_block();
+    if (phase_ != Phase::Waiting) phase_ = Phase::Done;
+  }
+
+ private:
+  enum class Phase { Waiting, Between, Block, Done };
+
+  void between(std::string_view l) {
+    if (contains(l, "Zero point energy") || contains(l, "FREQUENCIES *")) {
+      phase_ = Phase::Done;
+      return;
+    }
+    if (!contains(l, "Normal Modes") || contains(l, "low")) return;
+    imaginary_ = contains(l, "imaginary");
+    block_.clear();
+    first_ = row_ = 0;
+    phase_ = Phase::Block;
+  }
+
+  // The block's coordinate count; nothing when its geometry has no atoms to
+  // give (then the read stops at the geometry, and the modes do not matter).
+  std::optional<std::size_t> coordinates();
+
+  void stop(std::string why) {
+    why_ = std::move(why);
+    phase_ = Phase::Done;
+  }
+
+  void block_line(std::string_view l, long number) {
     const auto w = split_words(l);
-    if (w.empty()) continue;
+    if (w.empty()) return;
     if (w[0] == "Wavenumbers") {
-      if (row != 0 && row != 3 * natom) {
-        why = "line " + std::to_string(i + 1) + ": a normal-mode block ends before its " + std::to_string(3 * natom) +
-              " coordinates";
-        return {};
+      if (row_ != 0) {
+        const auto n3 = coordinates();
+        if (!n3) return stop("");
+        if (row_ != *n3)
+          return stop("line " + std::to_string(number) + ": a normal-mode block ends before its " +
+                      std::to_string(*n3) + " coordinates");
       }
-      first = modes.size();
-      row = 0;
+      first_ = block_.size();
+      row_ = 0;
       for (std::size_t c = 2; c < w.size(); ++c) {
         const auto f = parse_real(w[c]);
-        if (!f) {
-          why = "line " + std::to_string(i + 1) + ": unreadable wavenumber";
-          return {};
-        }
-        modes.push_back({*f, {}});
+        if (!f) return stop("line " + std::to_string(number) + ": unreadable wavenumber");
+        block_.push_back({*f, {}});
       }
-      continue;
+      return;
     }
-    if (w[0] == "Intensities" || modes.empty()) continue;
+    if (w[0] == "Intensities" || block_.empty()) return;
     // A coordinate row: element, X/Y/Z, atom number, then one value per column.
     const std::string_view label = w[0];
     const std::size_t axis = label.find_first_of("XYZ");
     const bool is_row = axis != std::string_view::npos && axis > 0 && axis + 1 < label.size() &&
                         parse_int(label.substr(axis + 1)).has_value();
-    if (!is_row) continue;  // a column header "1 Au 2 Bg ..."
-    if (w.size() != 1 + modes.size() - first || row >= 3 * natom) {
-      why = "line " + std::to_string(i + 1) + ": a normal-mode row does not match its block";
-      return {};
-    }
+    if (!is_row) return;  // a column header "1 Au 2 Bg ..."
+    const auto n3 = coordinates();
+    if (!n3) return stop("");
+    if (w.size() != 1 + block_.size() - first_ || row_ >= *n3)
+      return stop("line " + std::to_string(number) + ": a normal-mode row does not match its block");
     for (std::size_t c = 1; c < w.size(); ++c) {
       const auto d = parse_real(w[c]);
-      if (!d) {
-        why = "line " + std::to_string(i + 1) + ": unreadable normal-mode component";
-        return {};
-      }
-      modes[first + c - 1].disp.push_back(*d);
+      if (!d) return stop("line " + std::to_string(number) + ": unreadable normal-mode component");
+      block_[first_ + c - 1].disp.push_back(*d);
     }
-    ++row;
+    ++row_;
   }
-  for (const NormalMode& m : modes)
-    if (m.disp.size() != 3 * natom) {
-      why = "a normal mode without its " + std::to_string(3 * natom) + " coordinates";
-      return {};
+
+  // Ends a block; false when it cannot be read.
+  bool close_block() {
+    if (!block_.empty()) {
+      const auto n3 = coordinates();
+      if (!n3) {
+        stop("");
+        return false;
+      }
+      for (const NormalMode& m : block_)
+        if (m.disp.size() != *n3) {
+          stop("a normal mode without its " + std::to_string(*n3) + " coordinates");
+          return false;
+        }
     }
-  return modes;
+    // The imaginary blocks' modes come first.
+    for (NormalMode& m : block_) {
+      if (imaginary_) m.freq = -std::fabs(m.freq);
+      modes_.insert(imaginary_ ? modes_.begin() + static_cast<long>(imaginary_blocks_++) : modes_.end(), std::move(m));
+    }
+    block_.clear();
+    phase_ = Phase::Between;
+    return true;
+  }
+
+  const GeometryRead* geometry_;
+  Phase phase_ = Phase::Waiting;
+  std::string why_;
+  std::vector<NormalMode> modes_;
+  std::size_t imaginary_blocks_ = 0;  // modes of the imaginary blocks so far
+  bool imaginary_ = false;            // the block's
+  std::vector<NormalMode> block_;
+  std::size_t first_ = 0;  // the block's first mode of the current columns
+  std::size_t row_ = 0;    // coordinate rows of those columns so far
+};
+
+// The atoms under a coordinates heading ("ATOMIC COORDINATES" of the integral
+// program, "Atomic Coordinates" of the normal-mode analysis; bohr): a column
+// header, then one row per atom up to a blank line; and the normal modes
+// that follow it.
+class GeometryRead {
+ public:
+  explicit GeometryRead(long heading) : heading_(heading), modes_(*this) {}
+  GeometryRead(const GeometryRead&) = delete;
+  GeometryRead& operator=(const GeometryRead&) = delete;
+
+  long heading() const { return heading_; }
+  bool reading() const { return reading_; }
+  const Fault& fault() const { return fault_; }
+  const std::vector<Atom>& atoms() const { return atoms_; }
+  // Whether the geometry can be the species' (read, with atoms).
+  bool usable() const { return !reading_ && fault_.line == 0 && !atoms_.empty(); }
+  ModesRead& modes() { return modes_; }
+
+  // A line after the heading.
+  void feed(std::string_view l, long number) {
+    const auto w = split_words(l);
+    if (w.empty()) {
+      if (rows_) reading_ = false;
+      return;
+    }
+    if (!rows_ && (w[0] == "NR" || w[0] == "Nr")) return;  // "NR  ATOM  CHARGE  X  Y  Z"
+    const auto k = w.size() == 6 ? parse_int(w[0]) : std::nullopt;
+    const auto x = w.size() == 6 ? parse_real(w[3]) : std::nullopt;
+    const auto y = w.size() == 6 ? parse_real(w[4]) : std::nullopt;
+    const auto z = w.size() == 6 ? parse_real(w[5]) : std::nullopt;
+    Atom a;
+    a.atnum = w.size() == 6 ? element_of_label(w[1]) : 0;
+    if (!k || *k != static_cast<int>(atoms_.size()) + 1 || !x || !y || !z || a.atnum == 0)
+      return stop({number, "unreadable atom line in the atomic coordinates"});
+    a.x = *x * kBohrAngstrom;
+    a.y = *y * kBohrAngstrom;
+    a.z = *z * kBohrAngstrom;
+    atoms_.push_back(a);
+    rows_ = true;
+    if (atoms_.size() > 10000) stop({number, "too many atoms in the atomic coordinates"});
+  }
+  void finish() {
+    reading_ = false;
+    if (fault_.line == 0) modes_.finish();
+  }
+
+ private:
+  void stop(Fault f) {
+    fault_ = std::move(f);
+    reading_ = false;
+  }
+
+  long heading_;
+  bool reading_ = true;
+  bool rows_ = false;
+  Fault fault_;
+  std::vector<Atom> atoms_;
+  ModesRead modes_;
+};
+
+std::optional<std::size_t> ModesRead::coordinates() {
+  if (!geometry_->usable()) return std::nullopt;
+  return 3 * geometry_->atoms().size();
 }
 
-}  // namespace
+// A vibration list ("Vibration Wavenumber", "Low Vibration ...", "Imaginary
+// Vibration ..."): past the lines up to its "Nr [1/cm]" header, rows "k value".
+class ListRead {
+ public:
+  ListRead(std::string_view heading, long number)
+      : number_(number), low_(contains(heading, "Low")), imaginary_(contains(heading, "Imaginary")) {}
 
-Species read_molpro(const std::string& file) {
-  const LogText out = read_output_lines(file);
-  const std::size_t n = out.size();
-  Species sp;
-  sp.file = file;
-  sp.program = "Molpro";
+  long number() const { return number_; }
+  bool reading() const { return phase_ != Phase::Done; }
+  const std::vector<double>& freqs() const { return freqs_; }
+  const std::vector<double>& imag() const { return imag_; }
 
-  // " Version 2015.1 linked Aug 10 2018" under the banner.
-  if (auto banner = out.find("PROGRAM SYSTEM MOLPRO", 0, n))
-    if (auto v = out.find(" Version ", *banner, std::min(n, *banner + 6))) {
-      const auto w = split_words(text_after(out[*v], "Version"));
-      if (!w.empty()) sp.version = std::string(w[0]);
+  void feed(std::string_view l) {
+    if (phase_ == Phase::Header) {
+      const auto w = split_words(l);
+      if (w.size() != 2) return;
+      phase_ = Phase::Rows;
+      if (w[0] == "Nr") return;
+    }
+    const auto f = list_row(l, k_);
+    if (!f) {
+      phase_ = Phase::Done;
+      return;
+    }
+    ++k_;
+    if (low_) return;  // the translations and rotations
+    if (imaginary_)
+      imag_.push_back(std::fabs(*f));
+    else if (*f < 0)
+      imag_.push_back(-*f);
+    else
+      freqs_.push_back(*f);
+  }
+
+ private:
+  enum class Phase { Header, Rows, Done };
+  long number_;
+  bool low_, imaginary_;
+  Phase phase_ = Phase::Header;
+  int k_ = 1;
+  std::vector<double> freqs_, imag_;
+};
+
+// What the lines before a place printed last: the results of the calculation
+// that ends there.
+struct Before {
+  std::optional<double> energy;  // the last marked one
+  long electrons_line = 0;       // "NUMBER OF ELECTRONS" or "NELEC= ... MS2="
+  std::optional<int> nelec, ms2;
+  bool electrons_bad = false;
+  const char* electrons_what = "";
+  std::optional<int> nuclear_charge;
+  std::string basis;  // after "SETTING BASIS ="
+  std::string point_group;
+  std::shared_ptr<GeometryRead> geometry;  // the last "ATOMIC COORDINATES"
+};
+
+// A value from the first line with its key after the vibration lists.
+struct Found {
+  long line = 0;
+  std::optional<double> value;
+};
+
+// The frequency calculation of a vibration list, as the last one of the file
+// would be read: where its frequency program starts and what came before the
+// Hessian, its lists, and what follows.
+struct Calculation {
+  long list = 0;  // the vibration list's heading
+  std::string list_text;
+  long start = 0;  // the frequency program's first line
+  std::string start_text;
+  Before before;  // as the Hessian program (or the frequency program) starts
+  std::vector<std::shared_ptr<ListRead>> lists;
+  long modes_heading = 0;  // "CALCULATION OF NORMAL MODES"
+  std::string modes_heading_text;
+  std::shared_ptr<GeometryRead> coords_after_list, coords_after_heading;  // "Atomic Coordinates"
+  Found zpe, sum, e0, symmetry_factor;
+  bool point_group_found = false;
+  std::string point_group;
+  bool terminated = false;
+};
+
+class MolproReader {
+ public:
+  explicit MolproReader(const std::string& file) : src_(file) {
+    sp_.file = file;
+    sp_.program = "Molpro";
+  }
+
+  Species read() {
+    while (src_.next()) {
+      const std::string_view l = src_.line();
+      const bool keyed = may_hold_a_key(l);
+      if (!keyed && !busy_) continue;
+      step(l, keyed);
+    }
+    for (auto& g : geometries_) g->finish();
+    return finish();
+  }
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+  [[noreturn]] void fail(const Fault& f) const { fail(f.line, f.what); }
+
+  void step(std::string_view l, bool keyed) {
+    const long i = src_.number();
+    // The tables under way take their lines first (the geometry before its modes).
+    for (auto& g : geometries_) {
+      if (g->reading()) g->feed(l, i);
+      if (g->fault().line == 0 && (keyed || g->modes().every_line())) g->modes().feed(l, i);
+    }
+    for (auto& li : lists_)
+      if (li->reading()) li->feed(l);
+    new_geometry_.reset();
+    if (keyed) keys(l, i);
+    tidy();
+  }
+
+  void keys(std::string_view l, long i) {
+    if (banner_ == 0 && contains(l, "PROGRAM SYSTEM MOLPRO")) banner_ = i;
+    // " Version 2015.1 linked Aug 10 2018" under the banner.
+    if (banner_ != 0 && !version_seen_ && i < banner_ + 6 && contains(l, " Version ")) {
+      version_seen_ = true;
+      const auto w = split_words(text_after(l, "Version"));
+      if (!w.empty()) sp_.version = std::string(w[0]);
+    }
+    any_frequencies_ = any_frequencies_ || contains(l, "FREQUENCIES");
+    const bool hessian = contains(l, "PROGRAM * HESSIAN");
+    any_hessian_ = any_hessian_ || hessian;
+    if (ks_line_ == 0) ks_input(l, i);
+
+    const bool heading = contains(l, "Vibration") && contains(l, "Wavenumber");
+    const bool modes = contains(l, "CALCULATION OF NORMAL MODES");
+    const bool program = contains(l, "PROGRAM * FREQUENCIES") || contains(l, "FREQUENCIES * CALCULATION OF HARMONIC");
+
+    // A vibration list: the last one of the file is the calculation read.
+    if (heading) {
+      calc_ = std::make_unique<Calculation>();
+      Calculation& c = *calc_;
+      c.list = i;
+      c.list_text = std::string(l);
+      if (program_ != 0) {
+        c.start = program_;
+        c.start_text = program_text_;
+        c.before = program_before_;
+      } else {
+        c.start = i;
+        c.start_text = c.list_text;
+        c.before = job_before();
+      }
+      for (const auto& li : segment_lists_)
+        if (li->number() >= c.start) c.lists.push_back(li);
+    }
+    if (calc_) after_list(l, i, modes);
+
+    // Where the frequency program begins: its first line after the previous
+    // normal-mode analysis.
+    if (modes) {
+      program_ = 0;
+      segment_lists_.clear();
+    }
+    if (program && program_ == 0) {
+      program_ = i;
+      program_text_ = std::string(l);
+      program_before_ = job_before();
+      segment_lists_.clear();  // the lists before it are not its own
+    }
+    if (heading) {
+      auto li = std::make_shared<ListRead>(l, i);
+      if (program_ == 0) segment_lists_.clear();
+      segment_lists_.push_back(li);
+      calc_->lists.push_back(li);
+      lists_.push_back(li);
     }
 
-  // The last frequency calculation: its vibration lists ("Vibration
-  // Wavenumber", "Low Vibration ...", "Imaginary Vibration ..."), then the
-  // normal-mode analysis with its geometry.
-  std::optional<std::size_t> last_list;
-  for (std::size_t i = n; i > 0 && !last_list; --i)
-    if (out[i - 1].find("Vibration") != std::string::npos && out[i - 1].find("Wavenumber") != std::string::npos)
-      last_list = i - 1;
-  if (!last_list) {
-    if (!out.find("FREQUENCIES", 0, n) && !out.find("PROGRAM * HESSIAN", 0, n))
-      out.fail("not a frequency calculation: no frequency program ran (a single point or an optimisation)");
-    out.fail("no vibration list (Vibration Wavenumber) after the frequency program: cut short");
+    // What the lines so far printed last.
+    if (hessian) {
+      hessian_before_ = now_;
+      hessian_ = i;
+    }
+    if (modes) modes_ = i;
+    remember(l, i);
   }
-  // Where this calculation's frequency program begins (after the previous
-  // calculation's normal modes).
-  std::size_t start = *last_list;
-  {
-    const std::size_t prev = out.rfind("CALCULATION OF NORMAL MODES", 0, *last_list).value_or(0);
-    for (const char* key : {"PROGRAM * FREQUENCIES", "FREQUENCIES * CALCULATION OF HARMONIC"})
-      if (auto s = out.find(key, prev, *last_list)) start = std::min(start, *s);
+
+  // The results before the calculation whose Hessian it is, for a frequency
+  // program starting at the current line: those before the Hessian program
+  // when one ran since the last normal-mode analysis.
+  const Before& job_before() const { return hessian_ != 0 && hessian_ >= modes_ ? hessian_before_ : now_; }
+
+  void after_list(std::string_view l, long i, bool modes) {
+    Calculation& c = *calc_;
+    if (c.modes_heading == 0 && modes) {
+      c.modes_heading = i;
+      c.modes_heading_text = std::string(l);
+    }
+    if (contains(l, "Atomic Coordinates")) {
+      auto g = geometry_here(l, i);
+      if (!c.coords_after_list) c.coords_after_list = g;
+      if (c.modes_heading != 0 && !c.coords_after_heading) c.coords_after_heading = g;
+    }
+    if (c.zpe.line == 0 && contains(l, "Zero point energy:")) c.zpe = {i, number_before(l, "[H]")};
+    if (c.sum.line == 0 && contains(l, "Electronic Energy + Zero-Point correction:"))
+      c.sum = {i, number_after_colon(l, "Zero-Point correction")};
+    if (c.e0.line == 0 && contains(l, "Electronic Energy at 0 [K]:")) c.e0 = {i, number_after_colon(l, "at 0 [K]")};
+    if (c.symmetry_factor.line == 0 && contains(l, "Rotational Symmetry factor")) {
+      const auto w = split_words(text_after(l, "factor"));
+      c.symmetry_factor = {i, w.empty() ? std::nullopt : parse_real(w[0])};
+    }
+    if (!c.point_group_found && contains(l, "Point Group")) {
+      c.point_group_found = true;
+      const auto w = split_words(text_after(l, "Point Group"));
+      if (!w.empty()) c.point_group = std::string(w[0]);
+    }
+    if (contains(l, "Molpro calculation terminated") || contains(l, "Variable memory released")) c.terminated = true;
   }
-  // The calculation whose Hessian it is ends where the Hessian program begins.
-  std::size_t job_end = start;
-  if (auto h = out.rfind("PROGRAM * HESSIAN", 0, start))
-    if (*h >= out.rfind("CALCULATION OF NORMAL MODES", 0, start).value_or(0)) job_end = *h;
+
+  void remember(std::string_view l, long i) {
+    if (const auto e = marked_energy(l)) now_.energy = e;
+    if (contains(l, "NUMBER OF ELECTRONS:")) {
+      // "NUMBER OF ELECTRONS: 35+ 35-" (to 2015).
+      std::optional<int> alpha, beta;
+      for (auto word : split_words(text_after(l, "NUMBER OF ELECTRONS:"))) {
+        if (word.size() < 2) continue;
+        if (word.back() == '+' && !alpha) alpha = parse_int(word.substr(0, word.size() - 1));
+        if (word.back() == '-' && !beta) beta = parse_int(word.substr(0, word.size() - 1));
+      }
+      now_.electrons_line = i;
+      now_.electrons_bad = !alpha || !beta || *alpha < *beta;
+      now_.electrons_what = "unreadable number of electrons";
+      if (!now_.electrons_bad) {
+        now_.nelec = *alpha + *beta;
+        now_.ms2 = *alpha - *beta;
+      }
+    } else if (contains(l, "NELEC=") && contains(l, "MS2=")) {
+      // "NELEC= 9 SYM=1 MS2= 1" (later).
+      now_.electrons_line = i;
+      now_.nelec = integer_after(l, "NELEC=");
+      now_.ms2 = integer_after(l, "MS2=");
+      now_.electrons_bad = !now_.nelec || !now_.ms2 || *now_.ms2 < 0;
+      now_.electrons_what = "unreadable NELEC and MS2";
+    }
+    if (contains(l, "NUCLEAR CHARGE:")) {
+      now_.nuclear_charge = integer_after(l, "NUCLEAR CHARGE:");
+    }
+    if (contains(l, "SETTING BASIS")) {
+      now_.basis = std::string(text_after(l, "="));
+    }
+    if (contains(l, "Point group")) {
+      const auto w = split_words(text_after(l, "Point group"));
+      now_.point_group = w.empty() ? std::string() : std::string(w[0]);
+    }
+    if (contains(l, "ATOMIC COORDINATES")) now_.geometry = geometry_here(l, i);
+  }
+
+  // A Kohn-Sham input line "ks,b3lyp" names the functional of a "KS" method.
+  void ks_input(std::string_view l, long i) {
+    const std::string_view t = trim(l);
+    if (t.empty() || std::string_view("kKrRuU{").find(t[0]) == std::string_view::npos) return;
+    const std::string low = lower_case(t);
+    for (const char* ks : {"ks,", "rks,", "uks,", "{ks,", "{rks,", "{uks,"})
+      if (low.rfind(ks, 0) == 0) {
+        const std::string rest = low.substr(std::string(ks).size());
+        const std::string f = rest.substr(0, rest.find_first_of(",;} "));
+        if (!f.empty()) {
+          ks_line_ = i;
+          ks_functional_ = f;
+        }
+      }
+  }
+
+  // The geometry under a heading on the current line, one for the line.
+  std::shared_ptr<GeometryRead> geometry_here(std::string_view l, long i) {
+    if (!new_geometry_) {
+      new_geometry_ = std::make_shared<GeometryRead>(i);
+      new_geometry_->modes().feed(l, i);  // its modes may start on its heading
+      geometries_.push_back(new_geometry_);
+    }
+    return new_geometry_;
+  }
+
+  // Drops the tables no one waits for, and notes whether any takes every line.
+  void tidy() {
+    std::erase_if(geometries_, [](const auto& g) {
+      return g.use_count() == 1 || (!g->reading() && (g->fault().line != 0 || g->modes().done()));
+    });
+    std::erase_if(lists_, [](const auto& li) { return li.use_count() == 1 || !li->reading(); });
+    busy_ = !lists_.empty() || std::any_of(geometries_.begin(), geometries_.end(), [](const auto& g) {
+      return g->reading() || (g->fault().line == 0 && g->modes().every_line());
+    });
+  }
+
+  Species finish();
+
+  OutputCursor src_;
+  Species sp_;
+  bool busy_ = false;  // some table takes every line
+  long banner_ = 0;
+  bool version_seen_ = false;
+  bool any_frequencies_ = false, any_hessian_ = false;
+  long ks_line_ = 0;
+  std::string ks_functional_;
+
+  Before now_;             // as of the current line
+  long hessian_ = 0;       // the last "PROGRAM * HESSIAN"
+  Before hessian_before_;  // as it started
+  long modes_ = 0;         // the last "CALCULATION OF NORMAL MODES"
+  // The first frequency program's line since then, and the lists since.
+  long program_ = 0;
+  std::string program_text_;
+  Before program_before_;
+  std::vector<std::shared_ptr<ListRead>> segment_lists_;
+
+  std::unique_ptr<Calculation> calc_;  // of the last vibration list so far
+  std::vector<std::shared_ptr<GeometryRead>> geometries_;
+  std::vector<std::shared_ptr<ListRead>> lists_;
+  std::shared_ptr<GeometryRead> new_geometry_;  // a heading on the current line
+};
+
+Species MolproReader::finish() {
+  if (!calc_) {
+    if (!any_frequencies_ && !any_hessian_)
+      fail(0, "not a frequency calculation: no frequency program ran (a single point or an optimisation)");
+    fail(0, "no vibration list (Vibration Wavenumber) after the frequency program: cut short");
+  }
+  Calculation& c = *calc_;
+  Before& b = c.before;
 
   // The geometry of the normal modes: "Atomic Coordinates" (bohr) after the
   // lists; failing that the last integral program's "ATOMIC COORDINATES".
-  const std::size_t modes_heading = out.find("CALCULATION OF NORMAL MODES", *last_list, n).value_or(*last_list);
-  auto geo = out.find("Atomic Coordinates", modes_heading, n);
-  if (!geo) geo = out.rfind("ATOMIC COORDINATES", 0, job_end);
-  if (!geo) out.fail_at(*last_list, "no atomic coordinates for the frequencies");
-  {
-    bool rows = false;
-    for (std::size_t i = *geo + 1; i < n; ++i) {
-      const auto w = split_words(out[i]);
-      if (w.empty()) {
-        if (rows) break;
-        continue;
-      }
-      if (!rows && w[0] == "NR") continue;  // "NR  ATOM  CHARGE  X  Y  Z"
-      if (!rows && w[0] == "Nr") continue;
-      const auto k = w.size() == 6 ? parse_int(w[0]) : std::nullopt;
-      const auto x = w.size() == 6 ? parse_real(w[3]) : std::nullopt;
-      const auto y = w.size() == 6 ? parse_real(w[4]) : std::nullopt;
-      const auto z = w.size() == 6 ? parse_real(w[5]) : std::nullopt;
-      Atom a;
-      a.atnum = w.size() == 6 ? element_of_label(w[1]) : 0;
-      if (!k || *k != static_cast<int>(sp.atoms.size()) + 1 || !x || !y || !z || a.atnum == 0)
-        out.fail_at(i, "unreadable atom line in the atomic coordinates");
-      a.x = *x * kBohrAngstrom;
-      a.y = *y * kBohrAngstrom;
-      a.z = *z * kBohrAngstrom;
-      sp.atoms.push_back(a);
-      rows = true;
-      if (sp.atoms.size() > 10000) out.fail_at(i, "too many atoms in the atomic coordinates");
-    }
-  }
-  if (sp.atoms.empty()) out.fail_at(*geo, "no atoms in the atomic coordinates");
-  sp.stoich = hill_formula(sp.atoms);
-  const std::size_t natom = sp.atoms.size();
+  std::shared_ptr<GeometryRead> geo = c.modes_heading != 0 ? c.coords_after_heading : c.coords_after_list;
+  if (!geo) geo = b.geometry;
+  if (!geo) fail(c.list, "no atomic coordinates for the frequencies");
+  if (geo->fault().line != 0) fail(geo->fault());
+  if (geo->atoms().empty()) fail(geo->heading(), "no atoms in the atomic coordinates");
+  sp_.atoms = geo->atoms();
+  sp_.stoich = hill_formula(sp_.atoms);
+  const std::size_t natom = sp_.atoms.size();
 
   // The vibration lists of this calculation.
-  for (std::size_t i = start; i <= *last_list; ++i) {
-    const std::string_view l = out[i];
-    if (l.find("Vibration") == std::string::npos || l.find("Wavenumber") == std::string::npos) continue;
-    const bool is_low = l.find("Low") != std::string::npos;
-    const bool imaginary = l.find("Imaginary") != std::string::npos;
-    std::size_t j = i + 1;
-    while (j < n && split_words(out[j]).size() != 2) ++j;  // past "Nr [1/cm]"
-    if (j < n && split_words(out[j])[0] == "Nr") ++j;
-    for (int k = 1; j < n; ++j, ++k) {
-      const auto f = list_row(out[j], k);
-      if (!f) break;
-      if (is_low) continue;  // the translations and rotations
-      if (imaginary)
-        sp.imag.push_back(std::fabs(*f));
-      else if (*f < 0)
-        sp.imag.push_back(-*f);
-      else
-        sp.freqs.push_back(*f);
-    }
+  for (const auto& li : c.lists) {
+    sp_.freqs.insert(sp_.freqs.end(), li->freqs().begin(), li->freqs().end());
+    sp_.imag.insert(sp_.imag.end(), li->imag().begin(), li->imag().end());
   }
-  const std::size_t nvib = sp.freqs.size() + sp.imag.size();
+  const std::size_t nvib = sp_.freqs.size() + sp_.imag.size();
   if (natom < 2 || (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom))
-    out.fail_at(*last_list, std::to_string(nvib) + " vibrations for " + std::to_string(natom) +
-                                " atoms: the vibration lists are incomplete");
+    fail(c.list, std::to_string(nvib) + " vibrations for " + std::to_string(natom) +
+                     " atoms: the vibration lists are incomplete");
 
-  // The normal modes, as far as they can be read: the block of the
-  // vibrations and a block of the imaginary ones, where printed (not that of
-  // the low ones, the translations and rotations); a mode printed with a
+  // The normal modes, as far as they can be read; a mode printed with a
   // negative wavenumber, or with the magnitude of an imaginary one where no
   // block of its own holds them, is imaginary.
-  if (auto nm = out.find("Normal Modes", *geo, n)) {
-    std::string why;
-    std::vector<NormalMode> modes;
-    std::size_t imaginary_blocks = 0;  // modes of the imaginary blocks, which come first
-    for (std::size_t i = *nm; i < n && why.empty(); ++i) {
-      const std::string_view l = out[i];
-      if (l.find("Zero point energy") != std::string_view::npos || l.find("FREQUENCIES *") != std::string_view::npos)
-        break;
-      if (l.find("Normal Modes") == std::string_view::npos || l.find("low") != std::string_view::npos) continue;
-      const bool imaginary = l.find("imaginary") != std::string_view::npos;
-      auto block = normal_modes(out, i, n, natom, why);
-      for (NormalMode& m : block) {
-        if (imaginary) m.freq = -std::fabs(m.freq);
-        modes.insert(imaginary ? modes.begin() + static_cast<long>(imaginary_blocks++) : modes.end(), std::move(m));
-      }
-    }
+  if (ModesRead& read = geo->modes(); read.started()) {
+    std::string why = read.why();
+    std::vector<NormalMode>& modes = read.modes();
     if (why.empty() && modes.size() != nvib)
       why = "the normal modes are not the " + std::to_string(nvib) + " vibrations";
     if (!why.empty()) {
-      sp.modes_unread = "'" + file + "' " + why;
+      sp_.modes_unread = "'" + sp_.file + "' " + why;
     } else {
-      std::vector<double> imag = sp.imag;  // not yet matched to a mode
-      const auto near = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+      std::vector<double> imag = sp_.imag;  // not yet matched to a mode
+      const auto near = [](double x, double y) { return std::fabs(x - y) < 0.005; };
       for (NormalMode& m : modes) {
         const auto it = std::find_if(imag.begin(), imag.end(), [&](double v) { return near(v, std::fabs(m.freq)); });
-        const bool real = std::any_of(sp.freqs.begin(), sp.freqs.end(), [&](double v) { return near(v, m.freq); });
+        const bool real = std::any_of(sp_.freqs.begin(), sp_.freqs.end(), [&](double v) { return near(v, m.freq); });
         if (m.freq < 0 || (it != imag.end() && !real)) {
           m.freq = -std::fabs(m.freq);
           if (it != imag.end()) imag.erase(it);
         }
       }
-      sp.modes = std::move(modes);
+      sp_.modes = std::move(modes);
     }
   }
 
   // The energy of the method whose Hessian it is: the last marked result
   // before the Hessian program.
-  std::optional<std::size_t> energy_line;
-  for (std::size_t i = job_end; i > 0 && !energy_line; --i)
-    if (marked_energy(out[i - 1])) energy_line = i - 1;
-  if (!energy_line) out.fail_at(start, "no marked (!) energy before the frequencies");
-  sp.eelec = marked_energy(out[*energy_line]);
+  if (!b.energy) fail(c.start, "no marked (!) energy before the frequencies");
+  sp_.eelec = b.energy;
 
   // Multiplicity and charge of that calculation: "NUMBER OF ELECTRONS: 35+ 35-"
   // (to 2015), "NELEC= 9 SYM=1 MS2= 1" (later), and the nuclear charge.
-  {
-    std::optional<int> alpha, beta, nelec, ms2;
-    for (std::size_t i = job_end; i > 0 && !nelec; --i) {
-      const std::string_view l = out[i - 1];
-      if (l.find("NUMBER OF ELECTRONS:") != std::string::npos) {
-        const auto w = split_words(text_after(l, "NUMBER OF ELECTRONS:"));
-        for (auto word : w) {
-          if (word.size() < 2) continue;
-          if (word.back() == '+' && !alpha) alpha = parse_int(word.substr(0, word.size() - 1));
-          if (word.back() == '-' && !beta) beta = parse_int(word.substr(0, word.size() - 1));
-        }
-        if (!alpha || !beta || *alpha < *beta) out.fail_at(i - 1, "unreadable number of electrons");
-        nelec = *alpha + *beta;
-        ms2 = *alpha - *beta;
-      } else if (l.find("NELEC=") != std::string::npos && l.find("MS2=") != std::string::npos) {
-        nelec = integer_after(l, "NELEC=");
-        ms2 = integer_after(l, "MS2=");
-        if (!nelec || !ms2 || *ms2 < 0) out.fail_at(i - 1, "unreadable NELEC and MS2");
-      }
-    }
-    if (!nelec)
-      out.fail_at(start, "no number of electrons (NUMBER OF ELECTRONS, or NELEC and MS2) before the frequencies");
-    sp.mult = *ms2 + 1;
-    if (auto nc = out.rfind("NUCLEAR CHARGE:", 0, job_end))
-      if (auto z = integer_after(out[*nc], "NUCLEAR CHARGE:")) sp.charge = *z - *nelec;
-  }
+  if (b.electrons_line == 0)
+    fail(c.start, "no number of electrons (NUMBER OF ELECTRONS, or NELEC and MS2) before the frequencies");
+  if (b.electrons_bad) fail(b.electrons_line, b.electrons_what);
+  sp_.mult = *b.ms2 + 1;
+  if (b.nuclear_charge) sp_.charge = *b.nuclear_charge - *b.nelec;
 
   // Level of theory: the method the frequencies are for ("... FOR CCSD(T)";
   // a Kohn-Sham one by its functional, "ks,b3lyp" in the input) and the basis.
   {
-    std::string method(text_after(out[start], " FOR "));
-    if (method.empty()) method = std::string(text_after(out[modes_heading], " FOR "));
-    if (method.find("KS") != std::string::npos)
-      for (std::size_t i = 0; i < std::min(n, *geo); ++i) {
-        const std::string l = lower_case(trim(out[i]));
-        for (const char* ks : {"ks,", "rks,", "uks,", "{ks,", "{rks,", "{uks,"})
-          if (l.rfind(ks, 0) == 0) {
-            const std::string rest = l.substr(std::string(ks).size());
-            const std::string f = rest.substr(0, rest.find_first_of(",;} "));
-            if (!f.empty()) method = f;
-          }
-        if (method.find("KS") == std::string::npos) break;
-      }
-    std::string basis;
-    if (auto b = out.rfind("SETTING BASIS", 0, job_end)) basis = text_after(out[*b], "=");
-    if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
+    std::string method(text_after(c.start_text, " FOR "));
+    if (method.empty())
+      method = std::string(text_after(c.modes_heading != 0 ? c.modes_heading_text : c.list_text, " FOR "));
+    if (method.find("KS") != std::string::npos && ks_line_ != 0 && ks_line_ < geo->heading()) method = ks_functional_;
+    if (!method.empty()) sp_.level = upper_case(method) + (b.basis.empty() ? "" : "/" + b.basis);
   }
 
   // Zero-point energy: "Zero point energy:  0.17746077 [H]", or the
   // thermochemistry's E+ZPE less its electronic energy at 0 K.
-  const std::size_t after = *last_list;
-  std::optional<double> e0, sum;
-  if (auto z = out.find("Zero point energy:", after, n)) {
-    sp.zpe = number_before(out[*z], "[H]");
-    if (!sp.zpe) out.fail_at(*z, "unreadable zero-point energy");
+  if (c.zpe.line != 0) {
+    sp_.zpe = c.zpe.value;
+    if (!sp_.zpe) fail(c.zpe.line, "unreadable zero-point energy");
   }
-  if (auto t = out.find("Electronic Energy + Zero-Point correction:", after, n)) {
-    sum = number_after_colon(out[*t], "Zero-Point correction");
-    if (!sum) out.fail_at(*t, "unreadable Electronic Energy + Zero-Point correction");
-  }
-  if (auto t = out.find("Electronic Energy at 0 [K]:", after, n)) {
-    e0 = number_after_colon(out[*t], "at 0 [K]");
-    if (!e0) out.fail_at(*t, "unreadable Electronic Energy at 0 [K]");
+  if (c.sum.line != 0 && !c.sum.value) fail(c.sum.line, "unreadable Electronic Energy + Zero-Point correction");
+  if (c.e0.line != 0) {
+    if (!c.e0.value) fail(c.e0.line, "unreadable Electronic Energy at 0 [K]");
     // The thermochemistry's energy, to its six decimals, is the one it paired.
-    if (std::fabs(*e0 - *sp.eelec) > 6e-7) sp.eelec = *e0;
+    if (std::fabs(*c.e0.value - *sp_.eelec) > 6e-7) sp_.eelec = *c.e0.value;
   }
-  if (!sp.zpe && sum && e0) sp.zpe = *sum - *e0;
-  if (!sp.zpe) out.fail_at(*last_list, "no zero-point energy after the frequencies: cut short");
-  sp.ezpe = sum ? *sum : *sp.eelec + *sp.zpe;
+  if (!sp_.zpe && c.sum.value && c.e0.value) sp_.zpe = *c.sum.value - *c.e0.value;
+  if (!sp_.zpe) fail(c.list, "no zero-point energy after the frequencies: cut short");
+  sp_.ezpe = c.sum.value ? *c.sum.value : *sp_.eelec + *sp_.zpe;
 
   // The thermochemistry's point group and symmetry factor, else the integral
   // program's point group.
-  if (auto f = out.find("Rotational Symmetry factor", after, n)) {
-    const auto w = split_words(text_after(out[*f], "factor"));
-    const auto s = w.empty() ? std::nullopt : parse_real(w[0]);
-    if (!s || *s < 1 || *s != std::floor(*s) || *s > 1000) out.fail_at(*f, "unreadable rotational symmetry factor");
-    sp.symnum = static_cast<int>(*s);
+  if (c.symmetry_factor.line != 0) {
+    const auto& s = c.symmetry_factor.value;
+    if (!s || *s < 1 || *s != std::floor(*s) || *s > 1000)
+      fail(c.symmetry_factor.line, "unreadable rotational symmetry factor");
+    sp_.symnum = static_cast<int>(*s);
   }
-  if (auto pg = out.find("Point Group", after, n)) {
-    const auto w = split_words(text_after(out[*pg], "Point Group"));
-    if (!w.empty()) sp.point_group = std::string(w[0]);
-  } else if (auto pg2 = out.rfind("Point group", 0, job_end)) {
-    const auto w = split_words(text_after(out[*pg2], "Point group"));
-    if (!w.empty()) sp.point_group = std::string(w[0]);
+  if (c.point_group_found) {
+    if (!c.point_group.empty()) sp_.point_group = c.point_group;
+  } else if (!b.point_group.empty()) {
+    sp_.point_group = b.point_group;
   }
 
-  if (!out.find("Molpro calculation terminated", after, n) && !out.find("Variable memory released", after, n))
-    out.fail("ends before Molpro's closing line (Variable memory released): cut short");
-  return sp;
+  if (!c.terminated) fail(0, "ends before Molpro's closing line (Variable memory released): cut short");
+  return sp_;
 }
+
+}  // namespace
+
+Species read_molpro(const std::string& file) { return MolproReader(file).read(); }
 
 }  // namespace x2q

@@ -13,7 +13,8 @@ namespace x2q {
 // marked ("!") energy before the Hessian, the zero-point energy, and from the
 // thermochemistry, when printed, Molpro's own E+ZPE and symmetry factor.
 // Throws InputError naming the file, the line where known and what is missing
-// for a single point (no frequencies), a truncated or failed run.
+// for a single point (no frequencies), a truncated or failed run. One pass
+// over the lines, holding none of them: memory does not grow with the file.
 Species read_molpro(const std::string& file);
 
 }  // namespace x2q

@@ -227,6 +227,36 @@ TEST(ReadMolpro, ImaginaryModesInABlockOfTheirOwn) {
   EXPECT_DOUBLE_EQ(sp.modes[1].freq, 1181.01);
 }
 
+// Two frequency calculations in one output: the last is read, and nothing of
+// the first (its energy, electrons, basis, geometries) stands in for its own,
+// whether it prints the normal-mode analysis' coordinates or only those of
+// its integral program.
+TEST(ReadMolpro, TheLastOfTwoCalculations) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  std::string first = replaced(ch2o(), "!CCSD(T) total energy               -114.342933637631",
+                               "!CCSD(T) total energy               -115.000000000000");
+  first = replaced(first, "SETTING BASIS          =    AUG-CC-PVTZ", "SETTING BASIS          =    CC-PVDZ");
+  first = replaced(first, " NUMBER OF ELECTRONS:       8+    8-", " NUMBER OF ELECTRONS:       9+    7-");
+  first = replaced(first, "  1  O       8.00    2.023400362", "  1  O       8.00    2.523400362");
+  first = replaced(first, "   1   O     8.00    2.023400362", "   1   O     8.00    2.523400362");
+  const std::string own = " Atomic Coordinates\n";
+  const std::string last = ch2o();
+  const std::string without_own = last.substr(0, last.find(own)) + last.substr(last.find(" Frequencies dumped"));
+  for (const std::string& second : {last, without_own}) {
+    SCOPED_TRACE(second.size());
+    write_file("two.out", first + second);
+    const auto sp = x2q::read_molpro("two.out");
+    EXPECT_EQ(sp.level, "CCSD(T)/AUG-CC-PVTZ");
+    EXPECT_EQ(sp.mult, 1);
+    EXPECT_DOUBLE_EQ(*sp.eelec, -114.342933637631);
+    ASSERT_EQ(sp.atoms.size(), 4u);
+    EXPECT_DOUBLE_EQ(sp.atoms[0].x, 2.023400362 * kBohr);
+    EXPECT_EQ(sp.freqs.size(), 6u);
+    EXPECT_EQ(sp.modes.size(), 6u) << sp.modes_unread;
+  }
+}
+
 TEST(ReadMolpro, UnreadableModesLeaveTheSpeciesRead) {
   QM_OR_SKIP();
   x2qtest::TempCwd cwd;
