@@ -20,6 +20,15 @@ std::string_view first_word(std::string&&) = delete;
 // Without leading and trailing blanks and tabs.
 std::string_view trim(std::string_view s);
 std::string_view trim(std::string&&) = delete;
+// Whether the text holds a capital letter (A-Z): the headings and settings
+// the readers look for mostly do, and the rows of numbers and the prose that
+// fill most of a long output do not, so it passes most lines over at once.
+// One pass without a branch per byte, which the compiler vectorises.
+inline bool has_capital(std::string_view s) {
+  unsigned any = 0;
+  for (const char c : s) any |= static_cast<unsigned>(static_cast<unsigned char>(c - 'A') < 26u);
+  return any != 0;
+}
 // Whether `key` occurs anywhere in the line.
 inline bool contains(std::string_view line, std::string_view key) { return line.find(key) != std::string_view::npos; }
 // Whether the line, past its leading blanks, begins with `key`.

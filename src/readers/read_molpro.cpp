@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,26 +46,6 @@ std::optional<double> marked_energy(std::string_view line) {
   if (l.find("energy") == std::string::npos || l.find('=') != std::string::npos) return std::nullopt;
   const auto w = split_words(t);
   return w.size() >= 3 ? parse_real(w.back()) : std::nullopt;
-}
-
-// Whether the text holds a capital letter, eight bytes at a time: most lines
-// of a long output hold no key, and every key holds one but the two kinds of
-// line below.
-bool has_capital(std::string_view s) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, s.data() + i, 8);
-    const std::uint64_t low = x & ~kHigh;  // no carry between the bytes below
-    const std::uint64_t from_a = low + kOnes * (0x80 - 'A');
-    const std::uint64_t past_z = low + kOnes * (0x80 - 'Z' - 1);
-    if ((from_a & ~past_z & ~x & kHigh) != 0) return true;
-  }
-  for (; i < s.size(); ++i)
-    if (s[i] >= 'A' && s[i] <= 'Z') return true;
-  return false;
 }
 
 // Whether a line may hold a key the reader looks for: a capital letter, or

@@ -110,14 +110,8 @@ struct FrequencyJob {
   std::string last_text;
 };
 
-// Whether the line holds a capital letter: every heading and setting read
-// here but one has one, and the rows of numbers and the prose that fill most
-// of a long output have none. One pass, which the compiler vectorises.
-bool has_capital(std::string_view l) {
-  unsigned any = 0;
-  for (const char c : l) any |= static_cast<unsigned>(static_cast<unsigned char>(c - 'A') < 26u);
-  return any != 0;
-}
+// Every heading and setting read here but one holds a capital letter
+// (has_capital); "displaced geometry" is searched for by its own rare letter.
 
 class OrcaReader {
  public:
