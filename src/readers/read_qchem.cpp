@@ -61,6 +61,7 @@ enum Marks : unsigned char { kCapital = 1, kDollar = 2 };
 inline unsigned char mark(char c) {
   return static_cast<unsigned char>((static_cast<unsigned char>(c - 'A') < 26) | (c == '$') << 1);
 }
+// Out of line: inlined into the reader's loop, it is no longer vectorised.
 [[gnu::noinline]] unsigned marks(std::string_view line) {
   const char* p = line.data();
   const std::size_t n = line.size();
@@ -122,8 +123,8 @@ bool correlated_method(const std::string& method) {
 // One pass over the output. Each "User input:" starts a job; each VIBRATIONAL
 // ANALYSIS takes the job as it stands and reads the frequencies and the
 // thermochemistry after it: the last one is the one reported. Faults are
-// reported at the end, in the order of their weight (a fatal error anywhere
-// first), as a reader that looks at the whole file would see them.
+// raised at the end in a fixed order of weight (a fatal error anywhere first),
+// so that which one stops the read does not hang on where it stands.
 class QchemReader {
  public:
   explicit QchemReader(const std::string& file) : src_(file) {}
