@@ -164,14 +164,14 @@ class QchemReader {
     }
   }
 
-  // $molecule: its first non-blank line gives charge and multiplicity, or
-  // "read" for the molecule before.
   bool capital() const { return (marks_ & kCapital) != 0; }
   // Whether the line, trimmed and lower-cased, is `key` ("$rem").
   bool section_line(std::string_view l, std::string_view key) const {
     return (marks_ & kDollar) && lower_case(trim(l)) == key;
   }
 
+  // $molecule: its first non-blank line gives charge and multiplicity, or
+  // "read" for the molecule before.
   void molecule_line(std::string_view l, long x) {
     if (molecule_open_ && !trim(l).empty()) {
       const auto w = split_words(l);
