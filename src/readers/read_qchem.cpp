@@ -81,6 +81,38 @@ inline unsigned char mark(char c) {
   return m;
 }
 
+// For a line with capitals: which of the letters that begin the keys sought
+// on every line it holds (most lines with capitals have none of them).
+enum Letter : unsigned { kQ = 1, kS = 2, kU = 4, kV = 8 };
+// Out of line, as marks().
+[[gnu::noinline]] unsigned letters(std::string_view line) {
+  const char* p = line.data();
+  const std::size_t n = line.size();
+  unsigned char q[16] = {}, s[16] = {}, u[16] = {}, v[16] = {};
+  const auto block = [&](const char* b, int width) {
+    for (int i = 0; i < width; ++i) {
+      q[i] |= b[i] == 'Q';
+      s[i] |= b[i] == 'S';
+      u[i] |= b[i] == 'U';
+      v[i] |= b[i] == 'V';
+    }
+  };
+  if (n < 16) {
+    block(p, static_cast<int>(n));
+  } else {
+    for (std::size_t i = 0; i + 16 <= n; i += 16) block(p + i, 16);
+    block(p + n - 16, 16);
+  }
+  unsigned char aq = 0, as = 0, au = 0, av = 0;
+  for (int i = 0; i < 16; ++i) {
+    aq |= q[i];
+    as |= s[i];
+    au |= u[i];
+    av |= v[i];
+  }
+  return (aq ? kQ : 0u) | (as ? kS : 0u) | (au ? kU : 0u) | (av ? kV : 0u);
+}
+
 // A line found and the number it holds.
 struct Found {
   long line = 0;  // 0: not found
@@ -139,12 +171,13 @@ class QchemReader {
 
   void line(std::string_view l, long x) {
     marks_ = marks(l);
-    if (marks_ & kCapital) {
+    letters_ = marks_ & kCapital ? letters(l) : 0;
+    if (letters_ & kQ) {
       if (x <= 300) version(l);
       if (fatal_ == 0 && contains(l, kFatal)) fatal_ = x;
-      if (contains(l, kVibrations)) start_frequencies(x);
-      if (contains(l, kUserInput)) job_ = Job{};
     }
+    if ((letters_ & kV) && contains(l, kVibrations)) start_frequencies(x);
+    if ((letters_ & kU) && contains(l, kUserInput)) job_ = Job{};
     job_line(job_, l, x);
     molecule_line(l, x);
     if (vib_ > 0) after_frequencies(l, x);
@@ -192,7 +225,7 @@ class QchemReader {
 
   void job_line(Job& j, std::string_view l, long x) {
     if (j.geo == 0) {
-      if (!capital() || !contains(l, kOrientation)) {
+      if (!(letters_ & kS) || !contains(l, kOrientation)) {
         input_echo(j, l);
         return;
       }
@@ -267,7 +300,7 @@ class QchemReader {
       j.basis_seen = true;
       j.basis = text_after(l, "Requested basis set is");
     }
-    if (j.next_geo == 0 && contains(l, kOrientation)) j.next_geo = x;
+    if (j.next_geo == 0 && (letters_ & kS) && contains(l, kOrientation)) j.next_geo = x;
   }
 
   // The SCF of the reference geometry, up to the next orientation.
@@ -283,7 +316,7 @@ class QchemReader {
       }
     }
     if (!capital()) return;
-    if (j.unconverged == 0 && contains(l, "SCF failed to converge")) j.unconverged = x;
+    if (j.unconverged == 0 && (letters_ & kS) && contains(l, "SCF failed to converge")) j.unconverged = x;
     const auto w0 = first_word(l);
     if (w0.empty() || (w0[0] != 'T' && w0[0] != 'S')) return;
     if (j.scf[0].line == 0 && final_basis_energy_line(l, "Total")) j.scf[0] = {x, value_after_equals(l)};
@@ -357,7 +390,7 @@ class QchemReader {
 
   void after_frequencies(std::string_view l, long x) {
     if (thermo_ == kNever) {
-      if (capital() && contains(l, kThermo)) {
+      if ((letters_ & kS) && contains(l, kThermo)) {
         thermo_ = x;
         modes_until(x);
       } else {
@@ -513,7 +546,7 @@ class QchemReader {
   }
 
   OutputCursor src_;
-  unsigned marks_ = 0;  // of the line now read
+  unsigned marks_ = 0, letters_ = 0;  // of the line now read
   std::string version_for_, version_banner_;
   long fatal_ = 0;
   Charge molecule_, before_molecule_;  // the last $molecule read, and the one before an open one
