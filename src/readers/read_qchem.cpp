@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
@@ -17,13 +20,13 @@ namespace {
 // CODATA 2018: kcal/mol per hartree.
 constexpr double kKcalPerHartree = 627.5094740631;
 
-// Index of the first line in [from, to) whose trimmed, lower-cased text is `key`.
-std::optional<std::size_t> find_section(const LogText& out, std::string_view key, std::size_t from, std::size_t to) {
-  to = std::min(to, out.size());
-  for (std::size_t i = from; i < to; ++i)
-    if (lower_case(trim(out[i])) == key) return i;
-  return std::nullopt;
-}
+constexpr std::string_view kFatal = "Q-Chem fatal error";
+constexpr std::string_view kVibrations = "VIBRATIONAL ANALYSIS";
+constexpr std::string_view kUserInput = "User input:";
+constexpr std::string_view kOrientation = "Standard Nuclear Orientation";
+constexpr std::string_view kThermo = "STANDARD THERMODYNAMIC QUANTITIES";
+constexpr std::string_view kThanks = "Thank you very much for using Q-Chem";
+constexpr long kNever = std::numeric_limits<long>::max();
 
 // The number after "=" on a line ("... total energy =   -382.30827 au").
 std::optional<double> value_after_equals(std::string_view line) {
@@ -50,155 +53,372 @@ std::pair<std::string, std::string> rem_entry(std::string_view line) {
   return {lower_case(w[0]), w.size() > 1 ? lower_case(w[1]) : std::string()};
 }
 
-}  // namespace
-
-Species read_qchem(const std::string& file) {
-  const LogText out = read_output_lines(file);
-  const std::size_t n = out.size();
-  Species sp;
-  sp.file = file;
-  sp.program = "Q-Chem";
-
-  if (auto bad = out.find("Q-Chem fatal error", 0, n)) out.fail_at(*bad, "Q-Chem fatal error");
-
-  // Version: " Q-Chem 5.4.1 for Intel X86 EM64T Linux", else the banner's
-  // " Q-Chem 5.4 (devel), Q-Chem, Inc., Pleasanton, CA (2021)".
-  const std::size_t head = std::min<std::size_t>(n, 300);
-  for (std::size_t i = 0; i < head && sp.version.empty(); ++i) {
-    const auto w = split_words(out[i]);
-    if (w.size() >= 3 && w[0] == "Q-Chem" && w[2] == "for" && std::isdigit(static_cast<unsigned char>(w[1][0])))
-      sp.version = std::string(w[1]);
+// What a line holds, in one pass the compiler can vectorise: every key the
+// reader looks for anywhere in a line has an upper-case letter, and the input
+// echo's sections ("$rem") a '$'. Most lines of an output (the SCF cycles,
+// tables of numbers) have neither, and are passed over without a search.
+enum Marks : unsigned char { kCapital = 1, kDollar = 2 };
+inline unsigned char mark(char c) {
+  return static_cast<unsigned char>((static_cast<unsigned char>(c - 'A') < 26) | (c == '$') << 1);
+}
+// Out of line: inlined into the reader's loop, it is no longer vectorised.
+[[gnu::noinline]] unsigned marks(std::string_view line) {
+  const char* p = line.data();
+  const std::size_t n = line.size();
+  unsigned char m = 0;
+  if (n < 16) {
+    for (std::size_t i = 0; i < n; ++i) m |= mark(p[i]);
+    return m;
   }
-  for (std::size_t i = 0; i < head && sp.version.empty(); ++i) {
-    const auto w = split_words(out[i]);
-    if (w.size() >= 2 && w[0] == "Q-Chem" && std::isdigit(static_cast<unsigned char>(w[1][0]))) {
+  // Blocks of 16 bytes, the last one overlapping the one before: marks only add up.
+  unsigned char acc[16] = {};
+  const auto block = [&acc](const char* q) {
+    for (int i = 0; i < 16; ++i) acc[i] |= mark(q[i]);
+  };
+  for (std::size_t i = 0; i + 16 <= n; i += 16) block(p + i);
+  block(p + n - 16);
+  for (const unsigned char a : acc) m |= a;
+  return m;
+}
+
+// For a line with capitals: which of the letters that begin the keys sought
+// on every line it holds (most lines with capitals have none of them).
+enum Letter : unsigned { kQ = 1, kS = 2, kU = 4, kV = 8 };
+// Out of line, as marks().
+[[gnu::noinline]] unsigned letters(std::string_view line) {
+  const char* p = line.data();
+  const std::size_t n = line.size();
+  unsigned char q[16] = {}, s[16] = {}, u[16] = {}, v[16] = {};
+  const auto block = [&](const char* b, int width) {
+    for (int i = 0; i < width; ++i) {
+      q[i] |= b[i] == 'Q';
+      s[i] |= b[i] == 'S';
+      u[i] |= b[i] == 'U';
+      v[i] |= b[i] == 'V';
+    }
+  };
+  if (n < 16) {
+    block(p, static_cast<int>(n));
+  } else {
+    for (std::size_t i = 0; i + 16 <= n; i += 16) block(p + i, 16);
+    block(p + n - 16, 16);
+  }
+  unsigned char aq = 0, as = 0, au = 0, av = 0;
+  for (int i = 0; i < 16; ++i) {
+    aq |= q[i];
+    as |= s[i];
+    au |= u[i];
+    av |= v[i];
+  }
+  return (aq ? kQ : 0u) | (as ? kS : 0u) | (au ? kU : 0u) | (av ? kV : 0u);
+}
+
+// A line found and the number it holds.
+struct Found {
+  long line = 0;  // 0: not found
+  std::optional<double> value;
+};
+
+// Charge and multiplicity as the last $molecule gives them, following
+// "$molecule read" back to the one before.
+struct Charge {
+  enum Kind { None, Bad, Good } kind = None;
+  long line = 0;  // Bad: the line that cannot be read
+  int charge = 0, mult = 0;
+};
+
+// What one job (from its "User input:" echo) shows up to a line: everything
+// the frequencies of that job take from before them.
+struct Job {
+  long geo = 0;  // its first Standard Nuclear Orientation
+  int rem = 0;   // $rem: 0 not yet, 1 inside, 2 over
+  std::string route, method, rem_basis;
+  bool correlated = false;  // the method's total follows the SCF's
+  Charge charge;            // as the input echo stood at the geometry
+  enum Table { Heading, Rows, Closed, Broken } table = Heading;
+  long table_end = 0;  // its closing rule, or the row that cannot be read
+  std::vector<Atom> atoms;
+  bool point_group_seen = false, basis_seen = false;
+  std::string point_group, basis;
+  long next_geo = 0;  // the next orientation (a displaced geometry) ends the reference's SCF
+  long unconverged = 0;
+  Found scf[3];   // "Total energy in the final basis set", "SCF energy in ...", "Total energy ="
+  Found corr[3];  // a correlated total after each of them
+};
+
+bool correlated_method(const std::string& method) {
+  for (const char* m : {"mp", "rimp", "ccsd", "qcisd", "rilmp"})
+    if (method.rfind(m, 0) == 0) return true;
+  return false;
+}
+
+// One pass over the output. Each "User input:" starts a job; each VIBRATIONAL
+// ANALYSIS takes the job as it stands and reads the frequencies and the
+// thermochemistry after it: the last one is the one reported. Faults are
+// raised at the end in a fixed order of weight (a fatal error anywhere first),
+// so that which one stops the read does not hang on where it stands.
+class QchemReader {
+ public:
+  explicit QchemReader(const std::string& file) : src_(file) {}
+
+  Species read() {
+    while (src_.next()) line(src_.line(), src_.number());
+    return finish();
+  }
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+
+  void line(std::string_view l, long x) {
+    marks_ = marks(l);
+    letters_ = marks_ & kCapital ? letters(l) : 0;
+    if (letters_ & kQ) {
+      if (x <= 300) version(l);
+      if (fatal_ == 0 && contains(l, kFatal)) fatal_ = x;
+    }
+    if ((letters_ & kV) && contains(l, kVibrations)) start_frequencies(x);
+    if ((letters_ & kU) && contains(l, kUserInput)) job_ = Job{};
+    job_line(job_, l, x);
+    molecule_line(l, x);
+    if (vib_ > 0) after_frequencies(l, x);
+  }
+
+  // " Q-Chem 5.4.1 for Intel X86 EM64T Linux", else the banner's
+  // " Q-Chem 5.4 (devel), Q-Chem, Inc., Pleasanton, CA (2021)".
+  void version(std::string_view l) {
+    if (first_word(l) != "Q-Chem" || !version_for_.empty()) return;
+    const auto w = split_words(l);
+    if (w.size() >= 3 && w[2] == "for" && std::isdigit(static_cast<unsigned char>(w[1][0])))
+      version_for_ = std::string(w[1]);
+    if (version_banner_.empty() && w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) {
       std::string v(w[1]);
       while (!v.empty() && (v.back() == ',' || v.back() == ';')) v.pop_back();
-      sp.version = v;
+      version_banner_ = v;
     }
   }
 
-  // The job of the last vibrational analysis: from its "User input:" echo on.
-  const auto vib = out.rfind("VIBRATIONAL ANALYSIS", 0, n);
-  if (!vib) out.fail(std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL ANALYSIS");
-  const std::size_t job = out.rfind("User input:", 0, *vib).value_or(0);
+  bool capital() const { return (marks_ & kCapital) != 0; }
+  // Whether the line, trimmed and lower-cased, is `key` ("$rem").
+  bool section_line(std::string_view l, std::string_view key) const {
+    return (marks_ & kDollar) && lower_case(trim(l)) == key;
+  }
 
-  // Reference geometry: "Standard Nuclear Orientation (Angstroms)", a column
-  // header and a dashed line, rows "    1      C    x  y  z", a dashed line.
-  const auto geo = out.find("Standard Nuclear Orientation", job, *vib);
-  if (!geo) out.fail_at(*vib, "no Standard Nuclear Orientation in the job of the frequencies");
-  std::size_t i = *geo + 3;
-  for (; i < *vib; ++i) {
-    const auto w = split_words(out[i]);
-    if (w.size() == 1 && w[0].find_first_not_of('-') == std::string::npos) break;
+  // $molecule: its first non-blank line gives charge and multiplicity, or
+  // "read" for the molecule before.
+  void molecule_line(std::string_view l, long x) {
+    if (molecule_open_ && !trim(l).empty()) {
+      const auto w = split_words(l);
+      if (w.size() == 1 && lower_case(w[0]) == "read") {
+        molecule_ = before_molecule_;
+      } else {
+        const auto c = w.size() >= 2 ? parse_int(w[0]) : std::nullopt;
+        const auto m = w.size() >= 2 ? parse_int(w[1]) : std::nullopt;
+        molecule_ = !c || !m || *m < 1 ? Charge{Charge::Bad, x} : Charge{Charge::Good, 0, *c, *m};
+      }
+      molecule_open_ = false;
+    }
+    if (section_line(l, "$molecule")) {
+      before_molecule_ = molecule_;
+      molecule_open_ = true;
+    }
+  }
+
+  void job_line(Job& j, std::string_view l, long x) {
+    if (j.geo == 0) {
+      if (!(letters_ & kS) || !contains(l, kOrientation)) {
+        input_echo(j, l);
+        return;
+      }
+      j.geo = x;
+      j.rem = 2;
+      j.correlated = correlated_method(j.method);
+      j.charge = molecule_open_ ? Charge{Charge::Bad, x} : molecule_;
+    }
+    if (j.table == Job::Broken) return;  // nothing after it counts
+    if (j.table == Job::Heading) {
+      if (x == j.geo + 2) j.table = Job::Rows;
+    } else if (j.table == Job::Rows) {
+      table_row(j, l, x);
+    } else {
+      after_table(j, l, x);
+    }
+    if (j.next_geo == 0) scf_line(j, l, x);
+  }
+
+  // The job's $rem: the route, the method and the basis.
+  void input_echo(Job& j, std::string_view l) {
+    if (j.rem == 0) {
+      if (section_line(l, "$rem")) j.rem = 1;
+    } else if (j.rem == 1) {
+      if (section_line(l, "$end")) {
+        j.rem = 2;
+        return;
+      }
+      const std::string t(trim(l));
+      if (t.empty()) return;
+      j.route += (j.route.empty() ? "" : "; ") + t;
+      const auto [key, value] = rem_entry(t);
+      if (key == "method" || (key == "exchange" && j.method.empty())) j.method = value;
+      if (key == "basis") j.rem_basis = value;
+    }
+  }
+
+  // Rows "    1      C    x  y  z" up to a dashed line.
+  void table_row(Job& j, std::string_view l, long x) {
+    const auto w = split_words(l);
+    if (w.size() == 1 && w[0].find_first_not_of('-') == std::string::npos) {
+      j.table = Job::Closed;
+      j.table_end = x;
+      return;
+    }
     Atom a;
-    std::optional<double> x, y, z;
+    std::optional<double> ax, ay, az;
     if (w.size() == 5) {
       a.atnum = atomic_number(w[1]);
-      x = parse_real(w[2]), y = parse_real(w[3]), z = parse_real(w[4]);
+      ax = parse_real(w[2]), ay = parse_real(w[3]), az = parse_real(w[4]);
     }
-    if (a.atnum == 0 || !x || !y || !z || parse_int(w[0]) != static_cast<int>(sp.atoms.size()) + 1)
-      out.fail_at(i, "unreadable atom line in the Standard Nuclear Orientation");
-    a.x = *x;
-    a.y = *y;
-    a.z = *z;
-    sp.atoms.push_back(a);
-  }
-  if (i >= *vib) out.fail_at(*geo, "the Standard Nuclear Orientation table is not closed");
-  if (sp.atoms.empty()) out.fail_at(*geo, "no atoms in the Standard Nuclear Orientation");
-  sp.stoich = hill_formula(sp.atoms);
-  const std::size_t natom = sp.atoms.size();
-  if (auto pg = out.find("Molecular Point Group", i, std::min(*vib, i + 5))) {
-    const auto w = split_words(text_after(out[*pg], "Molecular Point Group"));
-    if (!w.empty()) sp.point_group = std::string(w[0]);
+    if (a.atnum == 0 || !ax || !ay || !az || parse_int(w[0]) != static_cast<int>(j.atoms.size()) + 1) {
+      j.table = Job::Broken;
+      j.table_end = x;
+      return;
+    }
+    a.x = *ax;
+    a.y = *ay;
+    a.z = *az;
+    j.atoms.push_back(a);
   }
 
-  // Input echo of the job: route and level from $rem; charge and multiplicity
-  // from $molecule, or from an earlier job's when this one reads the geometry.
-  std::string method, basis;
-  if (auto rem = find_section(out, "$rem", job, *geo)) {
-    const auto end = find_section(out, "$end", *rem, *geo).value_or(*geo);
-    for (std::size_t k = *rem + 1; k < end; ++k) {
-      const std::string t(trim(out[k]));
-      if (t.empty()) continue;
-      sp.route += (sp.route.empty() ? "" : "; ") + t;
-      const auto [key, value] = rem_entry(t);
-      if (key == "method" || (key == "exchange" && method.empty())) method = value;
-      if (key == "basis") basis = value;
+  // The point group and the basis just under the table; the next orientation.
+  void after_table(Job& j, std::string_view l, long x) {
+    if (!capital()) return;
+    if (!j.point_group_seen && x < j.table_end + 5 && contains(l, "Molecular Point Group")) {
+      j.point_group_seen = true;
+      const auto w = split_words(text_after(l, "Molecular Point Group"));
+      if (!w.empty()) j.point_group = std::string(w[0]);
     }
+    if (!j.basis_seen && x < j.table_end + 30 && contains(l, "Requested basis set is")) {
+      j.basis_seen = true;
+      j.basis = text_after(l, "Requested basis set is");
+    }
+    if (j.next_geo == 0 && (letters_ & kS) && contains(l, kOrientation)) j.next_geo = x;
   }
-  // The method upper-cased as Gaussian writes it; the basis as Q-Chem names it.
-  if (auto b = out.find("Requested basis set is", i, std::min(*vib, i + 30)))
-    basis = text_after(out[*b], "Requested basis set is");
-  else
-    basis = upper_case(basis);
-  if (!method.empty()) sp.level = upper_case(method) + (basis.empty() ? "" : "/" + basis);
-  {
-    bool found = false;
-    std::size_t to = *geo;
-    while (!found) {
-      std::optional<std::size_t> mol;
-      for (std::size_t k = to; k > 0 && !mol; --k)
-        if (lower_case(trim(out[k - 1])) == "$molecule") mol = k - 1;
-      if (!mol) out.fail_at(*geo, "no $molecule with charge and multiplicity in the input echo");
-      std::size_t k = *mol + 1;
-      while (k < *geo && trim(out[k]).empty()) ++k;
-      const auto w = k < *geo ? split_words(out[k]) : std::vector<std::string_view>{};
-      if (w.size() == 1 && lower_case(w[0]) == "read") {
-        to = *mol;
-        continue;
+
+  // The SCF of the reference geometry, up to the next orientation.
+  void scf_line(Job& j, std::string_view l, long x) {
+    if (j.correlated && l.find('=') != std::string_view::npos) {
+      bool open = false;
+      for (int t = 0; t < 3; ++t) open = open || (j.scf[t].line > 0 && j.corr[t].line == 0);
+      if (open) {
+        const std::string u = upper_case(l);
+        if (u.find("TOTAL ENERGY") != std::string::npos && u.find(upper_case(j.method)) != std::string::npos)
+          for (int t = 0; t < 3; ++t)
+            if (j.scf[t].line > 0 && j.corr[t].line == 0) j.corr[t] = {x, value_after_equals(l)};
       }
-      const auto c = w.size() >= 2 ? parse_int(w[0]) : std::nullopt;
-      const auto m = w.size() >= 2 ? parse_int(w[1]) : std::nullopt;
-      if (!c || !m || *m < 1) out.fail_at(k, "unreadable charge and multiplicity in $molecule");
-      sp.charge = *c;
-      sp.mult = *m;
-      found = true;
+    }
+    if (!capital()) return;
+    if (j.unconverged == 0 && (letters_ & kS) && contains(l, "SCF failed to converge")) j.unconverged = x;
+    const auto w0 = first_word(l);
+    if (w0.empty() || (w0[0] != 'T' && w0[0] != 'S')) return;
+    if (j.scf[0].line == 0 && final_basis_energy_line(l, "Total")) j.scf[0] = {x, value_after_equals(l)};
+    if (j.scf[1].line == 0 && final_basis_energy_line(l, "SCF")) j.scf[1] = {x, value_after_equals(l)};
+    if (j.scf[2].line == 0 && trim(l).rfind("Total energy =", 0) == 0) j.scf[2] = {x, value_after_equals(l)};
+  }
+
+  // What a job gives the species, or the fault that stops the read.
+  void take_job(Species& sp, const Job& j, long vib) const {
+    if (j.geo == 0) fail(vib, "no Standard Nuclear Orientation in the job of the frequencies");
+    if (j.table == Job::Broken) fail(j.table_end, "unreadable atom line in the Standard Nuclear Orientation");
+    if (j.table != Job::Closed) fail(j.geo, "the Standard Nuclear Orientation table is not closed");
+    if (j.atoms.empty()) fail(j.geo, "no atoms in the Standard Nuclear Orientation");
+    sp.atoms = j.atoms;
+    sp.stoich = hill_formula(sp.atoms);
+    sp.point_group = j.point_group;
+    sp.route = j.route;
+    // The method upper-cased as Gaussian writes it; the basis as Q-Chem names it.
+    const std::string basis = j.basis_seen ? j.basis : upper_case(j.rem_basis);
+    if (!j.method.empty()) sp.level = upper_case(j.method) + (basis.empty() ? "" : "/" + basis);
+    if (j.charge.kind == Charge::None) fail(j.geo, "no $molecule with charge and multiplicity in the input echo");
+    if (j.charge.kind == Charge::Bad) fail(j.charge.line, "unreadable charge and multiplicity in $molecule");
+    sp.charge = j.charge.charge;
+    sp.mult = j.charge.mult;
+
+    if (j.unconverged > 0) fail(j.unconverged, "SCF not converged at the reference geometry");
+    // " Total energy in the final basis set = ...", which some 5.x jobs print
+    // only as " SCF   energy in the final basis set = ..."; failing both, a line
+    // "Total energy = ..." (a shorter SCF summary).
+    int t = 0;
+    while (t < 3 && j.scf[t].line == 0) ++t;
+    if (t == 3) fail(j.geo, "no SCF energy (Total or SCF energy in the final basis set) for the reference geometry");
+    sp.eelec = j.scf[t].value;
+    if (!sp.eelec) fail(j.scf[t].line, "unreadable SCF energy");
+    // A correlated method's total follows the SCF's.
+    if (j.correlated) {
+      const std::string want = upper_case(j.method);
+      if (j.corr[t].line == 0) fail(j.scf[t].line, "no " + want + " total energy for the reference geometry");
+      sp.eelec = j.corr[t].value;
+      if (!sp.eelec) fail(j.corr[t].line, "unreadable " + want + " total energy");
     }
   }
 
-  // The SCF of the reference geometry: the first energy after it; a correlated
-  // method's total follows the SCF's.
-  const std::size_t next_geo = out.find("Standard Nuclear Orientation", i, *vib).value_or(*vib);
-  if (auto bad = out.find("SCF failed to converge", *geo, next_geo))
-    out.fail_at(*bad, "SCF not converged at the reference geometry");
-  // " Total energy in the final basis set = ...", which some 5.x jobs print
-  // only as " SCF   energy in the final basis set = ..."; failing both, a line
-  // "Total energy = ..." (a shorter SCF summary).
-  std::optional<std::size_t> scf;
-  for (const std::string_view first : {"Total", "SCF"})
-    for (std::size_t k = *geo; !scf && k < next_geo; ++k)
-      if (final_basis_energy_line(out[k], first)) scf = k;
-  for (std::size_t k = *geo; !scf && k < next_geo; ++k)
-    if (trim(out[k]).rfind("Total energy =", 0) == 0) scf = k;
-  if (!scf) out.fail_at(*geo, "no SCF energy (Total or SCF energy in the final basis set) for the reference geometry");
-  sp.eelec = value_after_equals(out[*scf]);
-  if (!sp.eelec) out.fail_at(*scf, "unreadable SCF energy");
-  const bool correlated = method.rfind("mp", 0) == 0 || method.rfind("rimp", 0) == 0 || method.rfind("ccsd", 0) == 0 ||
-                          method.rfind("qcisd", 0) == 0 || method.rfind("rilmp", 0) == 0;
-  if (correlated) {
-    std::optional<std::size_t> line;
-    const std::string want = upper_case(method);
-    for (std::size_t k = *scf + 1; k < next_geo; ++k) {
-      const std::string l = upper_case(out[k]);
-      if (l.find("TOTAL ENERGY") != std::string::npos && l.find(want) != std::string::npos &&
-          l.find('=') != std::string::npos) {
-        line = k;
-        break;
+  // A VIBRATIONAL ANALYSIS: what came before it in its job, and a fresh
+  // reading of what follows.
+  void start_frequencies(long x) {
+    vib_ = x;
+    vib_job_ = job_;
+    natom_ = 0;
+    try {
+      Species sp;
+      take_job(sp, vib_job_, x);
+      natom_ = static_cast<long>(sp.atoms.size());
+    } catch (const InputError&) {
+      // The job's fault stops the read: nothing after it is wanted.
+    }
+    thermo_ = kNever;
+    fault_ = {0, ""};
+    next_ = x;
+    window_.assign(static_cast<std::size_t>(natom_ + 13), std::string());
+    freqs_.clear();
+    imag_.clear();
+    modes_.clear();
+    modes_unread_.clear();
+    imaginary_ = zpe_ = symmetry_ = axes_ = 0;
+    imaginary_bad_ = axes_done_ = thanks_ = false;
+    zpe_value_.reset();
+    symmetry_value_.reset();
+    moments_.clear();
+  }
+
+  void after_frequencies(std::string_view l, long x) {
+    if (thermo_ == kNever) {
+      if ((letters_ & kS) && contains(l, kThermo)) {
+        thermo_ = x;
+        modes_until(x);
+      } else {
+        if (natom_ > 0 && fault_.first == 0) {
+          window_[static_cast<std::size_t>(x) % window_.size()] = l;
+          modes_until(x - 11 - natom_ + 1);
+        }
+        return;
       }
     }
-    if (!line) out.fail_at(*scf, "no " + want + " total energy for the reference geometry");
-    sp.eelec = value_after_equals(out[*line]);
-    if (!sp.eelec) out.fail_at(*line, "unreadable " + want + " total energy");
+    if (x < thermo_ + 200) thermochemistry(l, x);
+    if (!thanks_ && capital() && contains(l, kThanks)) thanks_ = true;
+  }
+
+  std::string_view held(long x) const { return window_[static_cast<std::size_t>(x) % window_.size()]; }
+
+  // Reads the mode lines before `end`; each needs the 11 lines after it and a
+  // table of one row per atom, all before the thermochemistry.
+  void modes_until(long end) {
+    while (natom_ > 0 && fault_.first == 0 && next_ < end) mode_line();
   }
 
   // Frequencies and normal modes: blocks of up to three modes, "Frequency:"
   // values, then after an "X Y Z" header one row per atom, "C  dx dy dz  dx dy dz ...".
-  const auto thermo = out.find("STANDARD THERMODYNAMIC QUANTITIES", *vib, n);
-  if (!thermo) out.fail_at(*vib, "no STANDARD THERMODYNAMIC QUANTITIES after the frequencies (truncated)");
-  for (std::size_t k = *vib; k < *thermo; ++k) {
-    const auto w = split_words(out[k]);
-    if (w.empty() || w[0] != "Frequency:") continue;
+  void mode_line() {
+    const long k = next_++;
+    if (first_word(held(k)) != "Frequency:") return;
+    const auto w = split_words(held(k));
     std::vector<double> block;
     for (std::size_t c = 1; c < w.size(); ++c) {
       std::string_view t = w[c];
@@ -208,33 +428,40 @@ Species read_qchem(const std::string& file) {
         t.remove_suffix(1);
       }
       const auto f = parse_real(t);
-      if (!f || *f == 0.0) out.fail_at(k, "unreadable frequency");
+      if (!f || *f == 0.0) {
+        fault_ = {k, "unreadable frequency"};
+        return;
+      }
       block.push_back(imaginary ? -std::fabs(*f) : *f);
     }
-    if (block.empty() || block.size() > 3) out.fail_at(k, "unreadable Frequency line");
+    if (block.empty() || block.size() > 3) {
+      fault_ = {k, "unreadable Frequency line"};
+      return;
+    }
     std::vector<NormalMode> modes;
     for (double f : block) {
       modes.push_back({f, {}});
       if (f < 0)
-        sp.imag.push_back(-f);
+        imag_.push_back(-f);
       else
-        sp.freqs.push_back(f);
+        freqs_.push_back(f);
     }
-    std::size_t h = k + 1;
-    for (; h < *thermo && h < k + 12; ++h) {
-      const auto hw = split_words(out[h]);
+    long h = k + 1;
+    for (; h < thermo_ && h < k + 12; ++h) {
+      const auto hw = split_words(held(h));
       if (!hw.empty() && hw.size() == 3 * block.size() && hw[0] == "X" && hw[1] == "Y" && hw[2] == "Z") break;
     }
     // The run never needs the displacements: rows that cannot be read leave
     // no modes, and the check says why.
-    const auto unread = [&](std::size_t line, const char* what) {
-      if (sp.modes_unread.empty()) sp.modes_unread = InputError(file, static_cast<long>(line) + 1, what).what();
+    const auto unread = [&](long line, const char* what) {
+      if (modes_unread_.empty()) modes_unread_ = InputError(src_.file(), line, what).what();
     };
-    if (h < *thermo && h < k + 12) {
-      if (h + natom >= *thermo) unread(h, "normal-mode table cut short");
-      for (std::size_t r = 0; r < natom && sp.modes_unread.empty(); ++r) {
-        const auto rw = split_words(out[h + 1 + r]);
-        bool ok = rw.size() == 1 + 3 * block.size() && atomic_number(rw[0]) == sp.atoms[r].atnum;
+    if (h < thermo_ && h < k + 12) {
+      if (h + natom_ >= thermo_) unread(h, "normal-mode table cut short");
+      for (long r = 0; r < natom_ && modes_unread_.empty(); ++r) {
+        const auto rw = split_words(held(h + 1 + r));
+        bool ok = rw.size() == 1 + 3 * block.size() &&
+                  atomic_number(rw[0]) == vib_job_.atoms[static_cast<std::size_t>(r)].atnum;
         for (std::size_t c = 0; ok && c < 3 * block.size(); ++c) {
           const auto v = parse_real(rw[1 + c]);
           if (v) modes[c / 3].disp.push_back(*v);
@@ -242,56 +469,110 @@ Species read_qchem(const std::string& file) {
         }
         if (!ok) unread(h + 1 + r, "unreadable normal-mode row");
       }
-      if (sp.modes_unread.empty()) k = h + natom;
+      if (modes_unread_.empty()) next_ = h + natom_ + 1;
     }
-    for (auto& m : modes) sp.modes.push_back(std::move(m));
+    for (auto& m : modes) modes_.push_back(std::move(m));
   }
-  const std::size_t nvib = sp.freqs.size() + sp.imag.size();
-  if (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom)
-    out.fail_at(*thermo, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
-                             " atoms: the vibrational analysis is incomplete");
-  if (!sp.modes_unread.empty() ||
-      std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
-    sp.modes.clear();  // displacements that cannot be read, or a build that prints none
 
-  const std::size_t thermo_end = std::min(n, *thermo + 200);
-  if (auto im = out.find("Imaginary Frequencies", *thermo, thermo_end)) {
-    const auto w = split_words(out[*im]);
-    if (w.size() >= 4 && parse_int(w[3]) != static_cast<int>(sp.imag.size()))
-      out.fail_at(*im, "the count of imaginary frequencies differs from the frequencies read");
-  }
-  const auto zpe = out.find("Zero point vibrational energy:", *thermo, thermo_end);
-  if (!zpe) out.fail_at(*thermo, "no Zero point vibrational energy in the thermochemistry");
-  {
-    const auto w = split_words(text_after(out[*zpe], "Zero point vibrational energy:"));
-    const auto z = w.size() >= 2 && w[1] == "kcal/mol" ? parse_real(w[0]) : std::nullopt;
-    if (!z) out.fail_at(*zpe, "unreadable Zero point vibrational energy");
-    sp.zpe = *z / kKcalPerHartree;
-  }
-  if (auto sym = out.find("Rotational Symmetry Number is", *thermo, thermo_end)) {
-    const auto w = split_words(text_after(out[*sym], "Rotational Symmetry Number is"));
-    const auto s = w.empty() ? std::nullopt : parse_int(w[0]);
-    if (!s || *s < 1) out.fail_at(*sym, "unreadable rotational symmetry number");
-    sp.symnum = *s;
-  }
-  // "Principal axes and moments of inertia in amu*Bohr^2:", the column numbers,
-  // then "Eigenvalues --  390.81956  2631.73358  3022.55314".
-  if (auto axes = out.find("moments of inertia", *thermo, thermo_end))
-    for (std::size_t k = *axes + 1; k < std::min(thermo_end, *axes + 4); ++k) {
-      const auto w = split_words(text_after(out[k], "Eigenvalues --"));
-      if (w.size() != 3) continue;
-      constexpr double kBohr2 = 0.52917721092 * 0.52917721092;  // angstrom^2
-      std::vector<double> m;
-      for (auto word : w)
-        if (const auto v = parse_real(word); v && *v >= 0) m.push_back(*v * kBohr2);
-      if (m.size() == 3) sp.printed_moments = m;
-      break;
+  // The 200 lines from STANDARD THERMODYNAMIC QUANTITIES on.
+  void thermochemistry(std::string_view l, long x) {
+    if (imaginary_ == 0 && contains(l, "Imaginary Frequencies")) {
+      imaginary_ = x;
+      const auto w = split_words(l);
+      imaginary_bad_ = w.size() >= 4 && parse_int(w[3]) != static_cast<int>(imag_.size());
     }
-  sp.ezpe = *sp.eelec + *sp.zpe;
+    if (zpe_ == 0 && contains(l, "Zero point vibrational energy:")) {
+      zpe_ = x;
+      const auto w = split_words(text_after(l, "Zero point vibrational energy:"));
+      zpe_value_ = w.size() >= 2 && w[1] == "kcal/mol" ? parse_real(w[0]) : std::nullopt;
+    }
+    if (symmetry_ == 0 && contains(l, "Rotational Symmetry Number is")) {
+      symmetry_ = x;
+      const auto w = split_words(text_after(l, "Rotational Symmetry Number is"));
+      symmetry_value_ = w.empty() ? std::nullopt : parse_int(w[0]);
+    }
+    // "Principal axes and moments of inertia in amu*Bohr^2:", the column numbers,
+    // then "Eigenvalues --  390.81956  2631.73358  3022.55314".
+    if (axes_ == 0) {
+      if (contains(l, "moments of inertia")) axes_ = x;
+    } else if (!axes_done_ && x < axes_ + 4) {
+      const auto w = split_words(text_after(l, "Eigenvalues --"));
+      if (w.size() == 3) {
+        axes_done_ = true;
+        constexpr double kBohr2 = 0.52917721092 * 0.52917721092;  // angstrom^2
+        std::vector<double> m;
+        for (auto word : w)
+          if (const auto v = parse_real(word); v && *v >= 0) m.push_back(*v * kBohr2);
+        if (m.size() == 3) moments_ = m;
+      }
+    }
+  }
 
-  if (!out.find("Thank you very much for using Q-Chem", *thermo, n))
-    out.fail("no 'Thank you very much for using Q-Chem' (the run failed or the file is truncated)");
-  return sp;
-}
+  Species finish() {
+    if (fatal_ > 0) fail(fatal_, "Q-Chem fatal error");
+    Species sp;
+    sp.file = src_.file();
+    sp.program = "Q-Chem";
+    sp.version = version_for_.empty() ? version_banner_ : version_for_;
+    if (vib_ == 0) fail(0, std::string(kNotFrequencyOutput) + " (or cut short): no VIBRATIONAL ANALYSIS");
+    take_job(sp, vib_job_, vib_);
+    if (thermo_ == kNever) fail(vib_, "no STANDARD THERMODYNAMIC QUANTITIES after the frequencies (truncated)");
+    if (fault_.first > 0) fail(fault_.first, fault_.second);
+    sp.freqs = freqs_;
+    sp.imag = imag_;
+    sp.modes = modes_;
+    sp.modes_unread = modes_unread_;
+    const std::size_t natom = sp.atoms.size();
+    const std::size_t nvib = sp.freqs.size() + sp.imag.size();
+    if (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom)
+      fail(thermo_, std::to_string(nvib) + " frequencies for " + std::to_string(natom) +
+                        " atoms: the vibrational analysis is incomplete");
+    if (!sp.modes_unread.empty() ||
+        std::any_of(sp.modes.begin(), sp.modes.end(), [](const NormalMode& m) { return m.disp.empty(); }))
+      sp.modes.clear();  // displacements that cannot be read, or a build that prints none
+
+    if (imaginary_bad_) fail(imaginary_, "the count of imaginary frequencies differs from the frequencies read");
+    if (zpe_ == 0) fail(thermo_, "no Zero point vibrational energy in the thermochemistry");
+    if (!zpe_value_) fail(zpe_, "unreadable Zero point vibrational energy");
+    sp.zpe = *zpe_value_ / kKcalPerHartree;
+    if (symmetry_ > 0) {
+      if (!symmetry_value_ || *symmetry_value_ < 1) fail(symmetry_, "unreadable rotational symmetry number");
+      sp.symnum = *symmetry_value_;
+    }
+    sp.printed_moments = moments_;
+    sp.ezpe = *sp.eelec + *sp.zpe;
+    if (!thanks_) fail(0, "no 'Thank you very much for using Q-Chem' (the run failed or the file is truncated)");
+    return sp;
+  }
+
+  OutputCursor src_;
+  unsigned marks_ = 0, letters_ = 0;  // of the line now read
+  std::string version_for_, version_banner_;
+  long fatal_ = 0;
+  Charge molecule_, before_molecule_;  // the last $molecule read, and the one before an open one
+  bool molecule_open_ = false;         // a $molecule line whose first line is still to come
+  Job job_;                            // the job now read
+
+  // The last VIBRATIONAL ANALYSIS and what follows it.
+  long vib_ = 0;
+  Job vib_job_;     // its job as it stood there
+  long natom_ = 0;  // its atoms; 0 when the job stops the read
+  long thermo_ = kNever;
+  std::vector<std::string> window_;            // the mode lines not yet read, by line number
+  long next_ = 0;                              // the next of them to read
+  std::pair<long, const char*> fault_{0, ""};  // a mode line that stops the read
+  std::vector<double> freqs_, imag_;
+  std::vector<NormalMode> modes_;
+  std::string modes_unread_;
+  long imaginary_ = 0, zpe_ = 0, symmetry_ = 0, axes_ = 0;
+  bool imaginary_bad_ = false, axes_done_ = false, thanks_ = false;
+  std::optional<double> zpe_value_;
+  std::optional<int> symmetry_value_;
+  std::vector<double> moments_;
+};
+
+}  // namespace
+
+Species read_qchem(const std::string& file) { return QchemReader(file).read(); }
 
 }  // namespace x2q

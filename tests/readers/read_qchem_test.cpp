@@ -200,6 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                  return replaced(t, " SCF time:", " Q-Chem fatal error occurred in module libgscf\n SCF time:");
                },
                "Q-Chem fatal error", at("Q-Chem fatal error")},
+        Broken{"FatalErrorAfterTheFrequencies",
+               [](const std::string& t) {
+                 return replaced(t,
+                                 " Total job time:", " Q-Chem fatal error occurred in module libgen\n Total job time:");
+               },
+               "Q-Chem fatal error", at("Q-Chem fatal error")},
         Broken{"ImaginaryCountDiffers",
                [](const std::string& t) { return replaced(t, "has  0 Imaginary", "has  1 Imaginary"); },
                "count of imaginary frequencies", at("has  1 Imaginary")},
@@ -217,6 +223,47 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "unreadable atom line", at("Molecular Point Group")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A correlated method's energy is its total printed after the SCF's, not one
+// printed before it.
+TEST(ReadQchem, CorrelatedMethodTakesItsTotalAfterTheScf) {
+  const std::string scf = " SCF   energy in the final basis set =      -75.3178467153\n";
+  std::string t = replaced(fixture(), "method = b3lyp", "method = mp2");
+  t = replaced(t, scf, " MP2         total energy =      -75.39000000 au\n" + scf);
+  t = replaced(t, " Total energy in the final basis set =      -75.3178467153\n",
+               " Total energy in the final basis set =      -75.3178467153\n"
+               " MP2         total energy =      -75.40000000 au\n");
+  x2qtest::TempCwd cwd;
+  const auto sp = read_text(t);
+  EXPECT_EQ(sp.level, "MP2/STO-3G");
+  EXPECT_DOUBLE_EQ(*sp.eelec, -75.40);
+}
+
+// Two frequency jobs: the last one is read, whatever the first one lacks, and
+// what the last one lacks stops the read at its own lines.
+TEST(ReadQchem, TheLastOfTwoFrequencyJobsIsRead) {
+  const std::string text = fixture();
+  const auto job = text.find("--------------------------------------------------------------\nUser input:");
+  const std::string head = text.substr(0, job), first = text.substr(job);
+  const std::string second = replaced(first, "Frequency:      1860.10", "Frequency:      1850.00");
+  x2qtest::TempCwd cwd;
+  {
+    SCOPED_TRACE("first job without its zero-point energy");
+    const auto sp = read_text(head + replaced(first, "Zero point vibrational energy:", "Zero point:") + second);
+    EXPECT_EQ(sp.freqs, (std::vector<double>{1850.00, 3939.13, 4272.66}));
+    EXPECT_NEAR(*sp.zpe, 14.398 / 627.5094740631, 1e-12);
+  }
+  {
+    SCOPED_TRACE("second job cut in its modes");
+    const std::string before = head + first;
+    const std::string cut = before + cut_before(second, " TransDip");
+    write_file("two.out", cut);
+    const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_qchem("two.out"); });
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->reason().find("no STANDARD THERMODYNAMIC QUANTITIES"), std::string::npos) << e->what();
+    EXPECT_EQ(e->line(), std::count(before.begin(), before.end(), '\n') + line_of(second, "VIBRATIONAL ANALYSIS"));
+  }
+}
 
 // Normal-mode rows that cannot be read stop nothing: the frequencies stand, no
 // modes, and why.
