@@ -88,6 +88,9 @@ bool LineFeed::free_start() {
 
 bool LineFeed::free_more(std::string_view text) {
   held_lines_.emplace_back(text);
+  // Blanks alone neither give a value nor end the read: no use trying again
+  // (a run of blank lines would make the tries grow with their square).
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return false;
   return free_try();
 }
 
