@@ -98,11 +98,41 @@ constexpr LineKeys kKeys = line_keys("G#SEF1CWR");
 // an optimisation is its input orientation): the table read from the last line
 // that names the standard orientation before the frequencies is the frame they
 // refer to.
+// An optimisation prints a table at every step, and only the last one before
+// the frequencies is wanted: the lines from a heading on are held unread until
+// the frequencies begin (or up to a bound, past which they are read at once).
 struct GaussianDetails::FrameRead {
-  explicit FrameRead(const std::string& file) : in(file) {}
+  static constexpr std::size_t kHeldBytes = std::size_t{1} << 20;
+
+  explicit FrameRead(const std::string& file) : in(file) { pass = readxyzforpelvoran(in, atoms, kCheckCapacity.atoms); }
+  void take(const LineView& l) {
+    if (!live && held.size() + l.text.size() > kHeldBytes) read_held();
+    if (live) {
+      in.offer(l);
+    } else {
+      held.append(l.text);
+      ends.emplace_back(held.size(), l.number);
+    }
+  }
+  // The held lines to the table's read; the lines after them go to it at once.
+  void read_held() {
+    std::size_t from = 0;
+    for (const auto& [end, number] : ends) {
+      if (pass.done()) break;
+      in.offer(view_of(std::string_view(held).substr(from, end - from), number));
+      from = end;
+    }
+    held.clear();
+    ends.clear();
+    live = true;
+  }
+
   LineFeed in;
   std::vector<Atom> atoms;
   Pass pass;
+  bool live = false;
+  std::string held;
+  std::vector<std::pair<std::size_t, long>> ends;  // where each held line ends, and its number
 };
 
 GaussianDetails::GaussianDetails(const std::string& file, Species& sp) : sp_(sp), file_(file), modes_in_(file) {
@@ -246,17 +276,18 @@ void GaussianDetails::take_frame(const LineView& l) {
   if (!freqs_seen_ && (l.second == 'F' || (l.letters & kHoldsS))) {
     if (l.second == 'F' && l.text.starts_with(" Frequencies --")) {
       freqs_seen_ = true;
+      if (frame_) frame_->read_held();
     } else if ((l.letters & kHoldsS) && contains(l.text, "Standard orientation:")) {
       // The table is read from this line on; one named earlier is not the frame.
       frame_ = std::make_unique<FrameRead>(file_);
-      frame_->pass = readxyzforpelvoran(frame_->in, frame_->atoms, kCheckCapacity.atoms);
     }
   }
-  if (frame_ && !frame_->pass.done()) frame_->in.offer(l);
+  if (frame_ && !frame_->pass.done()) frame_->take(l);
 }
 
 void GaussianDetails::finish(long lines) {
   if (!modes_pass_.done()) modes_in_.end(lines);
+  if (frame_ && !frame_->pass.done()) frame_->read_held();
   if (frame_ && !frame_->pass.done()) frame_->in.end(lines);
   if (route_open_) sp_.route = route_;
   for (const std::string& entry : archives_) archive_ended(entry);

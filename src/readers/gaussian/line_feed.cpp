@@ -10,12 +10,13 @@ namespace x2q {
 
 namespace {
 
-// Sixteen bytes at a time: every line of a log goes through here, and most
-// hold none of the letters.
+// Sixteen bytes at a time: every line of a log goes through here.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
-unsigned letter_of(char c) {
-  return c == 'S' ? unsigned{kHoldsS} : c == 'H' ? unsigned{kHoldsH} : c == 'P' ? unsigned{kHoldsP} : 0u;
+bool any(const Bytes16& lanes) {
+  std::uint64_t w[2];
+  std::memcpy(w, &lanes, 16);
+  return (w[0] | w[1]) != 0;
 }
 
 // The first of the sixteen `bytes` that is no blank or tab, from the lanes of
@@ -43,11 +44,13 @@ LineView view_of(std::string_view text, long number) {
   l.number = number;
   const std::size_t n = text.size();
   if (n > 1) l.second = static_cast<unsigned char>(text[1]);
-  Bytes16 v, hits = {};
+  Bytes16 v, has_s = {}, has_h = {}, has_p = {};
   bool first_found = false;
   const auto scan = [&](const unsigned char* bytes) {
     std::memcpy(&v, bytes, 16);
-    hits |= reinterpret_cast<Bytes16>((v == 'S') | (v == 'H') | (v == 'P'));
+    has_s |= reinterpret_cast<Bytes16>(v == 'S');
+    has_h |= reinterpret_cast<Bytes16>(v == 'H');
+    has_p |= reinterpret_cast<Bytes16>(v == 'P');
     if (!first_found) first_found = first_of(reinterpret_cast<Bytes16>(~((v == ' ') | (v == '\t'))), bytes, l.first);
   };
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -62,10 +65,8 @@ LineView view_of(std::string_view text, long number) {
     // first non-blank, so it is found the same.
     if (i < n) scan(p + n - 16);
   }
-  std::uint64_t w[2];
-  std::memcpy(w, &hits, 16);
-  if ((w[0] | w[1]) != 0)
-    for (std::size_t i = 0; i < n; ++i) l.letters |= letter_of(text[i]);
+  l.letters = (any(has_s) ? unsigned{kHoldsS} : 0u) | (any(has_h) ? unsigned{kHoldsH} : 0u) |
+              (any(has_p) ? unsigned{kHoldsP} : 0u);
   return l;
 }
 
