@@ -18,26 +18,10 @@ namespace x2q {
 
 namespace {
 
-// Gaussian opens every log with "Entering Gaussian System" and prints its
-// copyright within the first hundred lines. Excerpts cut from a log, without
-// either, still hold the charge-and-multiplicity line the reader starts from.
-bool looks_like_gaussian(const LogText& log) {
-  std::size_t k = 0;
-  for (std::string_view line : log.lines) {
-    if (++k > 200) break;
-    if (line.find("Entering Gaussian System") != std::string_view::npos ||
-        line.find("Gaussian, Inc.") != std::string_view::npos)
-      return true;
-  }
-  for (std::string_view line : log.lines)
-    if (line_has_key(line, " Charge")) return true;
-  return false;
-}
-
 Species read_gaussian_output(const std::string& file, Capacity capacity) {
-  const LogText log = read_log_text(file);
-  Species sp = read_gaussian(log, capacity);
-  if (looks_like_gaussian(log)) return sp;
+  bool gaussian_like = false;
+  Species sp = read_gaussian(file, capacity, gaussian_like);
+  if (gaussian_like) return sp;
   // What no program wrote meets the Gaussian reader's own messages on standard
   // output, where the batch has always given them; the words on standard error
   // say what the file is.

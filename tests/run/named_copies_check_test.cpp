@@ -253,10 +253,11 @@ TEST_F(SafeRuns, SeveralFilesWithOneBaseNameStopBeforeAny) {
   EXPECT_EQ(run({"hf.log", "./hf.log"}).status, 0);
 }
 
-// Memory that runs out while a log is read fails that file, naming it.
+// Memory that runs out while a log is read fails that file, naming it. The
+// reader holds one line at a time: a line of 4 MiB is past what it may take.
 TEST_F(SafeRuns, RunningOutOfMemoryIsAFailureOfTheFile) {
   SHIM_OR_SKIP();
-  write_file("big.log", read_file("hf.log") + std::string(4 << 20, '\n'));
+  write_file("big.log", read_file("hf.log") + std::string(4 << 20, ' ') + "\n");
   const auto r = run_faulty({"X2Q_FAULT_MALLOC_OVER=2000000"}, {"big.log"});
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("x2quindarol: not enough memory to process 'big.log'"), std::string::npos) << r.err;

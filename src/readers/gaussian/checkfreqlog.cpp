@@ -6,6 +6,11 @@
 
 namespace x2q {
 
+namespace {
+// "Optimization completed" past blanks, or " Zero-point cor".
+constexpr LineKeys kKeys = line_keys("Z", "O");
+}  // namespace
+
 bool completes_optimization(std::string_view line) {
   // "Optimization completed." or, when the optimiser stops on small forces
   // alone, "Optimization completed on the basis of negligible forces."
@@ -16,19 +21,19 @@ bool completes_optimization(std::string_view line) {
   return tail.substr(0, 1) == "." || tail.substr(0, 12) == "on the basis";
 }
 
-void checkfreqlog(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms) {
+Pass checkfreqlog(LineFeed& in, std::vector<Atom>& atoms, int max_atoms) {
   std::vector<Atom> table;
   for (;;) {
-    if (!cur.next())
+    if (!co_await in.next(&kKeys))
       throw ReaderStop{{"  WARNING ", "  It does not seem a frequencies calculation output file. "},
                        std::string(kNotFrequencyOutput) + ": no zero-point correction"};
     // Each completed optimization brings a new geometry: the first table after it.
-    if (completes_optimization(cur.line())) {
-      readxyzforpelvoran(cur, table, max_atoms);
+    if (completes_optimization(in.line())) {
+      co_await readxyzforpelvoran(in, table, max_atoms);
       atoms.swap(table);
       continue;
     }
-    if (line_has_key(cur.line(), " Zero-point cor")) return;
+    if (line_has_key(in.line(), " Zero-point cor")) co_return;
   }
 }
 

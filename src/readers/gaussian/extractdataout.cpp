@@ -25,19 +25,26 @@ void add_frequency(Species& sp, double f, const std::string& file, int max_freqs
   sp.freqs.push_back(f);
 }
 
+// What each search takes: the second character of its keys.
+constexpr LineKeys kCharge = line_keys("C");
+constexpr LineKeys kStoichiometry = line_keys("S");
+constexpr LineKeys kFrequencies = line_keys("FT");
+constexpr LineKeys kSymmetry = line_keys("SR");
+
 // Multiplicity: the sixth item of the first charge line that has an integer there.
-void read_multiplicity(LogCursor& cur, Species& sp) {
+Pass read_multiplicity(LineFeed& cur, Species& sp) {
   std::string w1 = blanks(16), w2 = blanks(16), w3 = blanks(16), w4 = blanks(16), w5 = blanks(16);
   for (;;) {
-    if (!cur.next()) stop_with_message(kNoChargeOrStoich);
+    if (!co_await cur.next(&kCharge)) stop_with_message(kNoChargeOrStoich);
     if (!line_has_key(cur.line(), " Charge")) continue;
     std::int32_t mult = 0;
-    const Outcome got = cur.read_free_here({w1, w2, w3, w4, w5, mult});
+    std::vector<Ref> items = {w1, w2, w3, w4, w5, mult};
+    const Outcome got = co_await cur.read_free_here(std::move(items));
     if (got == Outcome::Done) {
       sp.mult = mult;
       std::int32_t charge = 0;  // the third item; the batch never needed it
       if (read_free_text(w3, {charge}) == Outcome::Done) sp.charge = charge;
-      return;
+      co_return;
     }
     if (got == Outcome::EndOfFile) stop_with_message(kNoChargeOrStoich);
     // A bad sixth item: this line does not count; search on.
@@ -54,9 +61,9 @@ std::string without_charge_group(std::string_view stoich) {
   return std::string(stoich);
 }
 
-void read_stoichiometry(LogCursor& cur, Species& sp) {
+Pass read_stoichiometry(LineFeed& cur, Species& sp) {
   for (;;) {
-    if (!cur.next()) stop_with_message(kNoChargeOrStoich);
+    if (!co_await cur.next(&kStoichiometry)) stop_with_message(kNoChargeOrStoich);
     if (line_has_key(cur.line(), " Stoichiometry")) break;
   }
   // The formula is the line's second word; a comma in a charge group such as
@@ -67,7 +74,8 @@ void read_stoichiometry(LogCursor& cur, Species& sp) {
   } else {
     std::string word = blanks(14);
     stoich = blanks(50);
-    if (cur.read_free_here({word, stoich}) != Outcome::Done) cur.fail("cannot read the stoichiometry");
+    std::vector<Ref> items = {word, stoich};
+    if (co_await cur.read_free_here(std::move(items)) != Outcome::Done) cur.fail("cannot read the stoichiometry");
     stoich = std::string(trimmed(adjustl(stoich)));
   }
   sp.stoich = without_charge_group(stoich);
@@ -76,13 +84,14 @@ void read_stoichiometry(LogCursor& cur, Species& sp) {
 // Frequency lines up to the thermochemistry's Temperature line. Every negative
 // value is an imaginary mode, whichever column it stands in; a value left zero
 // is one the line did not hold.
-void read_frequencies(LogCursor& cur, Species& sp, int max_freqs) {
+Pass read_frequencies(LineFeed& cur, Species& sp, int max_freqs) {
   sp.freqs.clear();
   sp.imag.clear();
   const std::string& file = cur.file();
   std::string word = blanks(14), dashes = blanks(14);
   for (;;) {
-    if (!cur.next()) cur.fail("end of file before the Temperature line that ends the frequencies", false);
+    if (!co_await cur.next(&kFrequencies))
+      cur.fail("end of file before the Temperature line that ends the frequencies", false);
     if (line_has_key(cur.line(), " Frequencies -")) {
       double f1 = std::numeric_limits<double>::quiet_NaN(), f2 = 0.0, f3 = 0.0;
       const Outcome got = read_free_text(cur.line(), {word, dashes, f1, f2, f3});
@@ -98,18 +107,18 @@ void read_frequencies(LogCursor& cur, Species& sp, int max_freqs) {
           add_frequency(sp, f, file, max_freqs);
       }
     } else if (line_has_key(cur.line(), " Temperature  ")) {
-      return;
+      co_return;
     }
   }
 }
 
 // Symmetry-number lines up to the energy line; the last one wins.
-void read_symmetry_number(LogCursor& cur, Species& sp) {
+Pass read_symmetry_number(LineFeed& cur, Species& sp) {
   static const Layout kSymnum("(A27,A4)");
   std::string head = blanks(27), tail = blanks(4);
   for (;;) {
-    if (!cur.next()) stop_with_message(kNoEnergy);
-    if (line_has_key(cur.line(), " Sum of electr")) return;
+    if (!co_await cur.next(&kSymmetry)) stop_with_message(kNoEnergy);
+    if (line_has_key(cur.line(), " Sum of electr")) co_return;
     if (!line_has_key(cur.line(), " ROTATIONAL SY") && !line_has_key(cur.line(), " Rotational sy")) continue;
     read_layout(cur.line(), kSymnum, {head, tail});
     // Columns 28-31 less their last non-blank character, the full stop.
@@ -122,7 +131,7 @@ void read_symmetry_number(LogCursor& cur, Species& sp) {
 }
 
 // Columns 52-65: Gaussian prints the energy's last decimal in column 65.
-void read_energy(LogCursor& cur, Species& sp) {
+void read_energy(const LineFeed& cur, Species& sp) {
   static const Layout kEnergy("(A51,F14.6)");
   std::string skipped = blanks(51);
   double ezpe = 0.0;
@@ -133,14 +142,13 @@ void read_energy(LogCursor& cur, Species& sp) {
 
 }  // namespace
 
-void extractdataout(const LogText& log, Species& sp, int max_freqs) {
-  LogCursor cur(log);
+Pass extractdataout(LineFeed& in, Species& sp, int max_freqs) {
   sp.symnum.reset();  // none printed: the writers take 1
-  read_multiplicity(cur, sp);
-  read_stoichiometry(cur, sp);
-  read_frequencies(cur, sp, max_freqs);
-  read_symmetry_number(cur, sp);
-  read_energy(cur, sp);
+  co_await read_multiplicity(in, sp);
+  co_await read_stoichiometry(in, sp);
+  co_await read_frequencies(in, sp, max_freqs);
+  co_await read_symmetry_number(in, sp);
+  read_energy(in, sp);
 }
 
 }  // namespace x2q

@@ -1,6 +1,6 @@
 #pragma once
 #include "chem/record.hpp"
-#include "readers/output_lines.hpp"
+#include "readers/gaussian/line_feed.hpp"
 
 namespace x2q {
 // The species data of a Gaussian frequency output: mult, stoich, freqs (and the
@@ -8,5 +8,5 @@ namespace x2q {
 // top of the log; throws ReaderStop when required data is missing and
 // IoFailure when a line it needs cannot be read; more than `max_freqs` real
 // frequencies is a stop.
-void extractdataout(const LogText& log, Species& sp, int max_freqs = kMaxFreqs);
+Pass extractdataout(LineFeed& in, Species& sp, int max_freqs = kMaxFreqs);
 }  // namespace x2q

@@ -1,11 +1,62 @@
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "chem/record.hpp"
+#include "readers/gaussian/line_feed.hpp"
 #include "readers/output_lines.hpp"
 
 namespace x2q {
+
 // What a Gaussian log tells beyond the species data the batch has always
 // used: version, route, level of theory, point group, the electronic energy
-// and zero-point energy apart, composite 0 K energies, the normal modes. What the log does not
-// print stays empty; nothing here stops the run.
+// and zero-point energy apart, composite 0 K energies, the normal modes. What
+// the log does not print stays empty; nothing here stops the run. Taken line
+// by line as the log is read, into `sp`.
+class GaussianDetails {
+ public:
+  GaussianDetails(const std::string& file, Species& sp);
+  ~GaussianDetails();
+  GaussianDetails(const GaussianDetails&) = delete;
+  GaussianDetails& operator=(const GaussianDetails&) = delete;
+
+  void take(const LineView& l);
+  // After the log's last line, the `lines`-th. The frame of the modes is kept
+  // when its table has the atoms of sp.atoms (or sp.atoms is empty).
+  void finish(long lines);
+
+ private:
+  struct FrameRead;
+  void take_moments(const LineView& l);
+  void take_runs(std::string_view line);
+  void take_keys(std::string_view line);
+  void take_frame(const LineView& l);
+  void archive_ended(const std::string& entry);
+
+  Species& sp_;
+  std::string file_;
+  bool zpe_seen_ = false;
+  // The last "Principal axes" heading before the zero-point line, and up to
+  // three lines after it.
+  bool principal_ = false;
+  std::vector<std::string> after_principal_;
+  bool prev_dash_ = false;  // the line before starts with " --"
+  bool route_started_ = false, route_open_ = false;
+  std::string route_;
+  std::vector<std::string> archives_;  // entries that have not met their "\@"
+  std::string freq_archive_, last_archive_;
+  std::optional<double> scf_, post_scf_;
+  std::string first_group_;
+  bool freqs_seen_ = false;
+  std::unique_ptr<FrameRead> frame_;
+  LineFeed modes_in_;
+  std::vector<NormalMode> modes_;
+  Pass modes_pass_;
+};
+
+// All of it over a log already read.
 void read_gaussian_details(const LogText& log, Species& sp);
+
 }  // namespace x2q

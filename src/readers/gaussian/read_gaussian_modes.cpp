@@ -19,38 +19,28 @@ struct Section {
   std::vector<NormalMode> modes;
 };
 
+constexpr std::string_view kHeader = "Harmonic frequencies (cm**-1)";
+constexpr LineKeys kHeaderKeys = line_keys("", "", kHoldsH);
+
 class ModeReader {
  public:
-  ModeReader(const std::vector<std::string_view>& lines, const std::string& file) : lines_(lines), file_(file) {}
+  explicit ModeReader(LineFeed& in) : in_(in) {}
 
   // The first section is the calculation the species data come from; with
   // freq=hpmodes it holds the five-decimal blocks, and the three-column section
   // that repeats them follows.
-  std::vector<NormalMode> run() {
-    while (next())
-      if (line_.find("Harmonic frequencies (cm**-1)") != std::string_view::npos) return section().modes;
-    return {};
+  Pass run(std::vector<NormalMode>& modes) {
+    while (co_await in_.next(&kHeaderKeys))
+      if (contains(in_.line(), kHeader)) {
+        Section s;
+        co_await section(s);
+        modes = std::move(s.modes);
+        co_return;
+      }
   }
 
  private:
-  bool next() {
-    if (held_) {
-      held_ = false;
-      ++number_;
-      return true;
-    }
-    if (static_cast<std::size_t>(number_) >= lines_.size()) return false;
-    line_ = lines_[static_cast<std::size_t>(number_)];
-    ++number_;
-    return true;
-  }
-  // The current line is read again by the next next().
-  void unread() {
-    held_ = true;
-    --number_;
-  }
-
-  [[noreturn]] void fail(const std::string& what) const { throw InputError(file_, number_, what); }
+  [[noreturn]] void fail(const std::string& what) const { throw InputError(in_.file(), in_.number(), what); }
 
   double number(std::string_view s, const char* what) const {
     const auto v = parse_real(s);
@@ -60,15 +50,14 @@ class ModeReader {
 
   // Reads from just after a section header to the end of its modes: the
   // thermochemistry banner, the next header or the end.
-  Section section() {
-    Section s;
+  Pass section(Section& s) {
     elements_.clear();
     std::size_t first_new = 0;  // modes of the current Frequencies line start here
     bool have_freqs = false;
-    while (next()) {
-      if (line_.find("Harmonic frequencies (cm**-1)") != std::string_view::npos) break;
-      if (line_.find("- Thermochemistry -") != std::string_view::npos) break;
-      const auto t = split_words(line_);
+    while (co_await in_.next()) {
+      if (contains(in_.line(), kHeader)) break;
+      if (contains(in_.line(), "- Thermochemistry -")) break;
+      const auto t = split_words(in_.line());
       if (t.empty()) continue;
       if (t[0] == "Frequencies" && t.size() >= 2 && (t[1] == "--" || t[1] == "---")) {
         const bool hp = t[1] == "---";
@@ -80,33 +69,32 @@ class ModeReader {
         have_freqs = true;
       } else if (t[0] == "Coord" && t.size() == 3 && t[1] == "Atom" && t[2] == "Element:") {
         if (!have_freqs || !s.high_precision) fail("displacement block without its frequency line");
-        block(s, first_new, true);
+        co_await block(s, first_new, true);
         have_freqs = false;
       } else if (t[0] == "Atom" && t.size() >= 5 && t[1] == "AN") {
         if (!have_freqs || s.high_precision) fail("displacement block without its frequency line");
-        block(s, first_new, false);
+        co_await block(s, first_new, false);
         have_freqs = false;
       }
     }
-    return s;
   }
 
   // The rows under a block heading, for the modes from `first` on. The first
   // block of the section sets the atoms; every later one must list the same.
-  void block(Section& s, std::size_t first, bool hp) {
+  Pass block(Section& s, std::size_t first, bool hp) {
     const std::size_t cols = s.modes.size() - first;
     const std::size_t lead = hp ? 3 : 2;  // "coord atom element" or "atom element"
     const std::size_t width = hp ? cols : 3 * cols;
-    const long heading = number_;
+    const long heading = in_.number();
     const bool sets_atoms = elements_.empty();
     std::size_t row = 0;  // rows read
     const std::size_t want_rows = sets_atoms ? SIZE_MAX : (hp ? 3 : 1) * elements_.size();
     while (row < want_rows) {
-      if (!next()) {
+      if (!co_await in_.next()) {
         if (sets_atoms && row > 0 && (!hp || row % 3 == 0)) break;
         fail("the file ends inside the displacements below line " + std::to_string(heading));
       }
-      const auto t = split_words(line_);
+      const auto t = split_words(in_.line());
       const std::size_t atom = hp ? row / 3 + 1 : row + 1;
       const bool looks_like_row = t.size() == lead + width && parse_int(t[0]) &&
                                   parse_int(t[hp ? 1 : 0]) == static_cast<int>(atom) &&
@@ -114,7 +102,7 @@ class ModeReader {
       if (!looks_like_row) {
         if (sets_atoms && row > 0 && (!hp || row % 3 == 0)) {
           // The first block's end: this line belongs to what follows.
-          unread();
+          in_.unread();
           break;
         }
         fail("expected the displacements of atom " + std::to_string(atom) + " below line " + std::to_string(heading));
@@ -138,29 +126,40 @@ class ModeReader {
     }
     // A later block with rows past the first block's atoms is out of step with it.
     if (!sets_atoms) {
-      if (next()) {
-        const auto t = split_words(line_);
+      if (co_await in_.next()) {
+        const auto t = split_words(in_.line());
         const std::size_t atom = elements_.size() + 1;
         if (t.size() == lead + width && parse_int(t[hp ? 1 : 0]) == static_cast<int>(atom) &&
             (!hp || parse_int(t[0]) == 1))
           fail("more atoms than in the first displacement block");
-        unread();
+        in_.unread();
       }
     }
   }
 
-  const std::vector<std::string_view>& lines_;
-  const std::string& file_;
-  std::string_view line_;
-  long number_ = 0;  // of the current line, from 1
-  bool held_ = false;
+  LineFeed& in_;
   std::vector<int> elements_;  // of the atoms of the section's first block
 };
 
 }  // namespace
 
+Pass read_gaussian_modes(LineFeed& in, std::vector<NormalMode>& modes) {
+  ModeReader reader(in);
+  co_await reader.run(modes);
+}
+
 std::vector<NormalMode> read_gaussian_modes(const std::vector<std::string_view>& lines, const std::string& file) {
-  return ModeReader(lines, file).run();
+  LineFeed in(file);
+  std::vector<NormalMode> modes;
+  const Pass pass = read_gaussian_modes(in, modes);
+  long n = 0;
+  for (std::string_view line : lines) {
+    if (pass.done()) break;
+    in.offer(view_of(line, ++n));
+  }
+  if (!pass.done()) in.end(n);
+  if (pass.error()) std::rethrow_exception(pass.error());
+  return modes;
 }
 
 std::vector<NormalMode> read_gaussian_modes(std::istream& log, const std::string& file) {

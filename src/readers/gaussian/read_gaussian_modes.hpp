@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chem/record.hpp"
+#include "readers/gaussian/line_feed.hpp"
 
 namespace x2q {
 
@@ -19,6 +20,8 @@ namespace x2q {
 // none. Throws InputError (naming `file` and the line) for a block that is
 // truncated or holds what is not a number.
 std::vector<NormalMode> read_gaussian_modes(const std::vector<std::string_view>& lines, const std::string& file);
+// The same as the lines come, into `modes`.
+Pass read_gaussian_modes(LineFeed& in, std::vector<NormalMode>& modes);
 // The same from a stream.
 std::vector<NormalMode> read_gaussian_modes(std::istream& log, const std::string& file);
 // The same, opening the file; InputError when it cannot be read.

@@ -13,6 +13,8 @@ constexpr std::string_view kHeaders[] = {
     "                         Z-Matrix orientation:",
     "                          Input orientation:  ",
 };
+// The headers past their leading blanks.
+constexpr LineKeys kHeaderKeys = line_keys("", "SZI");
 // A blank and 45 dashes; longer dash lines match too.
 constexpr std::string_view kEnd = " ---------------------------------------------";
 
@@ -23,41 +25,48 @@ bool is_header(std::string_view line) {
 }
 
 // The messages have always left the line out; the failure still carries it.
-[[noreturn]] void end_of_file(const LogCursor& cur, const char* where) {
-  cur.fail(std::string("end of file ") + where, false);
+[[noreturn]] void end_of_file(const LineFeed& in, const char* where) {
+  in.fail(std::string("end of file ") + where, false);
 }
 
 }  // namespace
 
-void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms) {
+Pass readxyzforpelvoran(LineFeed& in, std::vector<Atom>& atoms, int max_atoms) {
   atoms.clear();
   do {
-    if (!cur.next()) end_of_file(cur, "before an orientation table");
-  } while (!is_header(cur.line()));
+    if (!co_await in.next(&kHeaderKeys)) end_of_file(in, "before an orientation table");
+  } while (!is_header(in.line()));
   // A dash line, two lines of column titles, a dash line.
   for (int i = 0; i < 4; ++i)
-    if (!cur.next()) end_of_file(cur, "in the heading of an orientation table");
+    if (!co_await in.next()) end_of_file(in, "in the heading of an orientation table");
 
   // The first line after the heading is always an atom line; the end of the
   // table is looked for only after one.
-  if (!cur.next()) end_of_file(cur, "in an orientation table");
+  if (!co_await in.next()) end_of_file(in, "in an orientation table");
   for (;;) {
     std::int32_t centre = 0, atnum = 0, type = 0;
     double x = 0.0, y = 0.0, z = 0.0;
-    const Outcome got = cur.read_free_here({centre, atnum, type, x, y, z});
-    if (got == Outcome::EndOfFile) end_of_file(cur, "in an orientation table");
+    std::vector<Ref> items = {centre, atnum, type, x, y, z};
+    const Outcome got = co_await in.read_free_here(std::move(items));
+    if (got == Outcome::EndOfFile) end_of_file(in, "in an orientation table");
     if (got == Outcome::BadValue)
-      cur.fail("bad atom line '" + std::string(cur.line()) + "' in an orientation table", false);
+      in.fail("bad atom line '" + std::string(in.line()) + "' in an orientation table", false);
     // Dummy and ghost centres (atomic number 0 or below) are left out.
     if (atnum >= 1) {
       if (atoms.size() >= static_cast<std::size_t>(max_atoms))
         stop_with_message("More than " + std::to_string(max_atoms) + " atoms in an orientation table of file " +
-                          cur.file());
+                          in.file());
       atoms.push_back({atnum, x, y, z});
     }
-    if (!cur.next()) end_of_file(cur, "in an orientation table");
-    if (line_has_key(cur.line(), kEnd)) return;
+    if (!co_await in.next()) end_of_file(in, "in an orientation table");
+    if (line_has_key(in.line(), kEnd)) co_return;
   }
+}
+
+void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms) {
+  LineFeed in(cur.file());
+  Pass pass = readxyzforpelvoran(in, atoms, max_atoms);
+  run_from_cursor(pass, in, cur);
 }
 
 }  // namespace x2q

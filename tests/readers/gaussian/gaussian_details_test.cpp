@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "readers/fixture_log.hpp"
+
 namespace {
 
 x2q::Species details(const std::vector<std::string>& lines) {
@@ -102,6 +104,33 @@ TEST(GaussianDetails, ModesOfTheFirstCalculationAndWhyNoneWhenABlockIsBroken) {
   const x2q::Species b = details(broken);
   EXPECT_TRUE(b.modes.empty());
   EXPECT_EQ(b.modes_unread, "d.log line 9: displacement '-0.5O000' is not a number");
+}
+
+// The displacements refer to the last standard-orientation table before the
+// frequencies, however many steps and lines came between.
+TEST(GaussianDetails, ModesFrameIsTheLastStandardTableBeforeTheFrequencies) {
+  using x2qtest::Orientation;
+  const std::vector<x2qtest::FixtureAtom> first = {{6, 0, 0, 0.5}, {8, 0, 0, -0.6}};
+  const std::vector<x2qtest::FixtureAtom> last = {{6, 0, 0, 0.55}, {8, 0, 0, -0.65}};
+  const std::vector<x2qtest::FixtureAtom> after = {{6, 0, 0, 0.9}, {8, 0, 0, -0.9}};
+  struct Case {
+    const char* what;
+    std::size_t filler;  // lines between the last table and the frequencies
+  };
+  for (const Case c : {Case{"next to the frequencies", 0}, Case{"a megabyte and more before them", 20000}}) {
+    std::vector<std::string> log = x2qtest::orientation_table(Orientation::Input, after);
+    x2qtest::append(log, x2qtest::orientation_table(Orientation::Standard, first));
+    log.push_back(" Optimization completed.");
+    x2qtest::append(log, x2qtest::orientation_table(Orientation::Standard, last));
+    log.insert(log.end(), c.filler, " SCF Done:  E(RB3LYP) =  -113.309 A.U. after 1 cycles, one of the filler lines");
+    x2qtest::append(log, x2qtest::frequency_block({2100.0}));
+    x2qtest::append(log, x2qtest::orientation_table(Orientation::Standard, after));  // after them: not the frame
+    const x2q::Species sp = details(log);
+    ASSERT_EQ(sp.modes.size(), 1u) << c.what;
+    ASSERT_EQ(sp.mode_atoms.size(), 2u) << c.what;
+    EXPECT_EQ(sp.mode_atoms[0].z, 0.55) << c.what;
+    EXPECT_EQ(sp.mode_atoms[1].z, -0.65) << c.what;
+  }
 }
 
 }  // namespace
