@@ -5,10 +5,12 @@
 //
 //   bench_program_readers <folder of real outputs> [megabytes] [repetitions]
 //
-// The large output is a real one with lines no reader looks at put after its
-// first hundred lines until it reaches the size asked for: every reader still
-// has to pass over every line. A reader whose peak memory grows with the file
-// holds it whole.
+// The large output is made two ways from a real one: with lines no reader
+// looks at put after its first hundred lines until it reaches the size asked
+// for (every reader still has to pass over every line), and as the output
+// repeated, one job after another, so that every line is one the program
+// wrote (the readers' filters pass fewer of them over). A reader whose peak
+// memory grows with the file holds it whole.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,10 +46,20 @@ const Case kCases[] = {
     {"TeraChem", "ethylamine_freq_terachem19.out"},
 };
 
-void make_large(const fs::path& source, const fs::path& out, std::size_t bytes_wanted) {
+enum class Filling { Padding, Repeated };
+
+void make_large(const fs::path& source, const fs::path& out, std::size_t bytes_wanted, Filling filling) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + source.string());
   std::ofstream f(out, std::ios::binary);
+  if (filling == Filling::Repeated) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) throw std::runtime_error(source.string() + " is empty");
+    for (std::size_t n = 0; n < bytes_wanted; n += text.size()) f << text;
+    f.close();
+    if (!f) throw std::runtime_error("cannot write " + out.string());
+    return;
+  }
   std::string l;
   for (int k = 0; k < 100 && std::getline(in, l); ++k) f << l << '\n';
   const std::string pad = "     benchmark padding: a line of an output that no reader looks at, 0123456789\n";
@@ -137,36 +149,40 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir.data())) return 70;
   fs::current_path(dir);
   int rc = 0;
-  std::printf("%-9s %9s %9s %9s %7s %9s %12s %12s\n", "program", "MB", "fgets s", "reader s", "ratio", "process",
-              "peak MB", "peak MB 1/4");
-  for (const Case& c : kCases) {
-    const fs::path source = folder / c.file;
-    const x2q::ProgramReader* p = x2q::program_named(c.program);
-    if (!p || !fs::exists(source)) {
-      std::printf("%-9s not measured (%s absent)\n", c.program, source.c_str());
-      continue;
-    }
-    try {
-      make_large(source, "large.out", megabytes * 1000000);
-      make_large(source, "quarter.out", megabytes * 250000);
-      const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
-      const auto read = [p](const char* f) {
-        const x2q::Species sp = p->read(f, x2q::kRunCapacity);
-        g_sink = sp.freqs.size();
-        sp.data_complaint.raise_if_any();
-      };
-      // The children first, while this process holds nothing of the file.
-      const double peak = child_use([&] { read("large.out"); }).peak_mb;
-      const double peak4 = child_use([&] { read("quarter.out"); }).peak_mb;
-      const double process =
-          best_child_cpu(reps, [&] { read("large.out"); }) / best_child_cpu(reps, [] { floor_fgets("large.out"); });
-      const double floor = best_cpu(reps, [] { floor_fgets("large.out"); });
-      const double reader = best_cpu(reps, [&] { read("large.out"); });
-      std::printf("%-9s %9.1f %9.3f %9.3f %7.2f %9.2f %12.1f %12.1f\n", c.program, mb, floor, reader, reader / floor,
-                  process, peak, peak4);
-    } catch (const std::exception& e) {
-      std::printf("%-9s failed: %s\n", c.program, e.what());
-      rc = 1;
+  for (const Filling filling : {Filling::Padding, Filling::Repeated}) {
+    std::printf("%s\n", filling == Filling::Padding ? "-- a real output padded with lines no reader looks at"
+                                                    : "-- a real output repeated, job after job");
+    std::printf("%-9s %9s %9s %9s %7s %9s %12s %12s\n", "program", "MB", "fgets s", "reader s", "ratio", "process",
+                "peak MB", "peak MB 1/4");
+    for (const Case& c : kCases) {
+      const fs::path source = folder / c.file;
+      const x2q::ProgramReader* p = x2q::program_named(c.program);
+      if (!p || !fs::exists(source)) {
+        std::printf("%-9s not measured (%s absent)\n", c.program, source.c_str());
+        continue;
+      }
+      try {
+        make_large(source, "large.out", megabytes * 1000000, filling);
+        make_large(source, "quarter.out", megabytes * 250000, filling);
+        const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
+        const auto read = [p](const char* f) {
+          const x2q::Species sp = p->read(f, x2q::kRunCapacity);
+          g_sink = sp.freqs.size();
+          sp.data_complaint.raise_if_any();
+        };
+        // The children first, while this process holds nothing of the file.
+        const double peak = child_use([&] { read("large.out"); }).peak_mb;
+        const double peak4 = child_use([&] { read("quarter.out"); }).peak_mb;
+        const double process =
+            best_child_cpu(reps, [&] { read("large.out"); }) / best_child_cpu(reps, [] { floor_fgets("large.out"); });
+        const double floor = best_cpu(reps, [] { floor_fgets("large.out"); });
+        const double reader = best_cpu(reps, [&] { read("large.out"); });
+        std::printf("%-9s %9.1f %9.3f %9.3f %7.2f %9.2f %12.1f %12.1f\n", c.program, mb, floor, reader, reader / floor,
+                    process, peak, peak4);
+      } catch (const std::exception& e) {
+        std::printf("%-9s failed: %s\n", c.program, e.what());
+        rc = 1;
+      }
     }
   }
   fs::current_path("/");
