@@ -22,14 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "readers/final_energy.hpp"
+#include "readers/gaussian/read_gaussian_scan.hpp"
 #include "readers/program_table.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+volatile std::size_t g_sink = 0;
+
 struct Case {
-  const char* program;
+  const char* program;  // a reader table's name, or SCAN / FINAL for the readers below
   const char* file;
 };
 
@@ -41,7 +45,23 @@ const Case kCases[] = {
     {"NWChem", "dvb_ir_nwchem70.out"},
     {"Molpro", "dvb_ir_molpro2012.out"},
     {"TeraChem", "ethylamine_freq_terachem19.out"},
+    // The --scan reader over a relaxed scan, the --energy-from reader over a single point.
+    {"SCAN", "../gaussian/butadiene12_scan_1_2.log"},
+    {"FINAL", "ch4_sp_molpro.out"},
 };
+
+// The read the row measures.
+std::function<void(const char*)> reader_of(const std::string& program) {
+  if (program == "SCAN") return [](const char* f) { g_sink = x2q::read_gaussian_scan(f).points.size(); };
+  if (program == "FINAL") return [](const char* f) { g_sink = x2q::read_final_energy(f).atoms.size(); };
+  const x2q::ProgramReader* p = x2q::program_named(program);
+  if (!p) return {};
+  return [p](const char* f) {
+    const x2q::Species sp = p->read(f, x2q::kRunCapacity);
+    g_sink = sp.freqs.size();
+    sp.data_complaint.raise_if_any();
+  };
+}
 
 void make_large(const fs::path& source, const fs::path& out, std::size_t bytes_wanted) {
   std::ifstream in(source, std::ios::binary);
@@ -71,8 +91,6 @@ double best_cpu(int reps, const std::function<void()>& f) {
   }
   return best;
 }
-
-volatile std::size_t g_sink = 0;
 
 void floor_fgets(const char* name) {
   std::FILE* f = std::fopen(name, "rb");
@@ -120,8 +138,8 @@ int main(int argc, char** argv) {
               "peak MB 1/4");
   for (const Case& c : kCases) {
     const fs::path source = folder / c.file;
-    const x2q::ProgramReader* p = x2q::program_named(c.program);
-    if (!p || !fs::exists(source)) {
+    const std::function<void(const char*)> read = reader_of(c.program);
+    if (!read || !fs::exists(source)) {
       std::printf("%-9s not measured (%s absent)\n", c.program, source.c_str());
       continue;
     }
@@ -129,11 +147,6 @@ int main(int argc, char** argv) {
       make_large(source, "large.out", megabytes * 1000000);
       make_large(source, "quarter.out", megabytes * 250000);
       const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
-      const auto read = [p](const char* f) {
-        const x2q::Species sp = p->read(f, x2q::kRunCapacity);
-        g_sink = sp.freqs.size();
-        sp.data_complaint.raise_if_any();
-      };
       // The children first, while this process holds nothing of the file.
       const double peak = child_peak_mb([&] { read("large.out"); });
       const double peak4 = child_peak_mb([&] { read("quarter.out"); });
