@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "readers/output_text.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,15 +22,16 @@ constexpr unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? st
 }  // namespace
 
 KeyScreen::KeyScreen(std::vector<std::string_view> keys, std::string_view anchors, bool fold_case) : fold_(fold_case) {
-  for (const char a : anchors)
-    if (a == 0 || (fold_case && fold(static_cast<unsigned char>(a)) != static_cast<unsigned char>(a)))
-      throw std::logic_error("key screen: a NUL or upper-case anchor");
+  std::string set(anchors);
+  if (fold_case) set = lower_case(set);
+  if (set.find('\0') != std::string::npos) throw std::logic_error("key screen: a NUL anchor");
   // Each key through the first anchor (in the caller's order) it holds.
-  for (const std::string_view key : keys) {
-    std::size_t at = std::string_view::npos;
-    for (const char a : anchors)
-      if ((at = key.find(a)) != std::string_view::npos) break;
-    if (at == std::string_view::npos) throw std::logic_error("key screen: a key without an anchor");
+  for (const std::string_view k : keys) {
+    const std::string key = fold_case ? lower_case(k) : std::string(k);
+    std::size_t at = std::string::npos;
+    for (const char a : set)
+      if ((at = key.find(a)) != std::string::npos) break;
+    if (at == std::string::npos) throw std::logic_error("key screen: a key without an anchor");
     keys_.push_back({key, at, at + 1 < key.size() ? at + 1 : at > 0 ? at - 1 : at});
   }
   if (keys_.size() > 255) throw std::logic_error("key screen: too many keys");

@@ -7,6 +7,7 @@
 // holds no key, and one that does is compared only around it.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +17,8 @@ class KeyScreen {
  public:
   // Every key holds one of `anchors`, which come rarest first: a key is found
   // through the first of them it holds. At most eight bytes, none NUL; with
-  // `fold_case` the keys and anchors are lower case and a letter of the line
-  // matches in either case (so an anchor letter counts twice). Keys are views:
-  // they must outlive the screen (literals do).
+  // `fold_case` an ASCII letter matches in either case, in the keys as in the
+  // line (so an anchor letter counts twice).
   KeyScreen(std::vector<std::string_view> keys, std::string_view anchors, bool fold_case = false);
 
   // Whether `line` holds one of the keys anywhere.
@@ -26,7 +26,7 @@ class KeyScreen {
 
  private:
   struct Key {
-    std::string_view text;
+    std::string text;
     std::size_t anchor;  // the position of its anchor in it
     std::size_t next;    // a position beside it, compared first
   };

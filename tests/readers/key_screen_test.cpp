@@ -81,8 +81,9 @@ TEST(KeyScreen, RefusesKeysItCannotFind) {
   // Nine anchor bytes, or five letters in both cases, are more than it compares.
   EXPECT_THROW(KeyScreen({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "abcdefghi"), std::logic_error);
   EXPECT_THROW(KeyScreen({"a", "b", "c", "d", "e"}, "abcde", true), std::logic_error);
-  EXPECT_NO_THROW(KeyScreen({"abcdefghi"}, "abcdefghi"));           // one key, found through its first anchor only
-  EXPECT_THROW(KeyScreen({"total"}, "T", true), std::logic_error);  // folded anchors are lower case
+  EXPECT_NO_THROW(KeyScreen({"abcdefghi"}, "abcdefghi"));  // one key, found through its first anchor only
+  EXPECT_NO_THROW(KeyScreen({"Total"}, "t", true));        // folded: either case of a letter
+  EXPECT_THROW(KeyScreen({"TOTAL"}, "t"), std::logic_error);
 }
 
 }  // namespace
