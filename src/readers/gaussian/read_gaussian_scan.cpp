@@ -32,13 +32,14 @@ bool starts_next_job(std::string_view line) {
   return line_has_key(line, " Link1:") || contains(line, "Entering Gaussian System");
 }
 
-// Every key the reader acts on: a line holding none of them is passed over.
+// Every key the reader acts on but " E2(", which starts its line (tested
+// apart: its '(' is common): a line holding none of them is passed over.
 const KeyScreen& scan_keys() {
   static const KeyScreen keys(
       {" Link1:", "Entering Gaussian System", "The following ModRedundant input section has been read",
-       "Input orientation:", "Standard orientation:", "Z-Matrix orientation:", " SCF Done:", " E2(",
-       "EUMP2 =", "on scan point", "Berny optimization", "Optimization completed", " Optimization stopped"},
-      "zyM(:p");
+       "Input orientation:", "Standard orientation:", "Z-Matrix orientation:", " SCF Done:", "EUMP2 =", "on scan point",
+       "Berny optimization", "Optimization completed", " Optimization stopped"},
+      "zyM:p");
   return keys;
 }
 
@@ -77,7 +78,7 @@ class ScanReader {
     const KeyScreen& keys = scan_keys();
     while (cur_.next()) {
       const std::string_view l = cur_.line();
-      if (!keys.any_in(l)) continue;
+      if (!line_has_key(l, " E2(") && !keys.any_in(l)) continue;
       // The scan ends where the next job begins: a frequency job run after it
       // (`opt=modredundant freq`) prints "scan point 1" and completes again.
       if (have_scan_ && starts_next_job(l)) {
