@@ -25,14 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "readers/final_energy.hpp"
+#include "readers/gaussian/read_gaussian_scan.hpp"
 #include "readers/program_table.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+volatile std::size_t g_sink = 0;
+
 struct Case {
-  const char* program;
+  const char* program;  // a reader table's name, or SCAN / FINAL for the readers below
   const char* file;
 };
 
@@ -44,7 +48,23 @@ const Case kCases[] = {
     {"NWChem", "dvb_ir_nwchem70.out"},
     {"Molpro", "dvb_ir_molpro2012.out"},
     {"TeraChem", "ethylamine_freq_terachem19.out"},
+    // The --scan reader over a relaxed scan, the --energy-from reader over a single point.
+    {"SCAN", "../gaussian/butadiene12_scan_1_2.log"},
+    {"FINAL", "ch4_sp_molpro.out"},
 };
+
+// The read the row measures.
+std::function<void(const char*)> reader_of(const std::string& program) {
+  if (program == "SCAN") return [](const char* f) { g_sink = x2q::read_gaussian_scan(f).points.size(); };
+  if (program == "FINAL") return [](const char* f) { g_sink = x2q::read_final_energy(f).atoms.size(); };
+  const x2q::ProgramReader* p = x2q::program_named(program);
+  if (!p) return {};
+  return [p](const char* f) {
+    const x2q::Species sp = p->read(f, x2q::kRunCapacity);
+    g_sink = sp.freqs.size();
+    sp.data_complaint.raise_if_any();
+  };
+}
 
 enum class Filling { Padding, Repeated };
 
@@ -84,8 +104,6 @@ double best_cpu(int reps, const std::function<void()>& f) {
   }
   return best;
 }
-
-volatile std::size_t g_sink = 0;
 
 void floor_fgets(const char* name) {
   std::FILE* f = std::fopen(name, "rb");
@@ -156,8 +174,8 @@ int main(int argc, char** argv) {
                 "peak MB", "peak MB 1/4");
     for (const Case& c : kCases) {
       const fs::path source = folder / c.file;
-      const x2q::ProgramReader* p = x2q::program_named(c.program);
-      if (!p || !fs::exists(source)) {
+      const std::function<void(const char*)> read = reader_of(c.program);
+      if (!read || !fs::exists(source)) {
         std::printf("%-9s not measured (%s absent)\n", c.program, source.c_str());
         continue;
       }
@@ -165,11 +183,6 @@ int main(int argc, char** argv) {
         make_large(source, "large.out", megabytes * 1000000, filling);
         make_large(source, "quarter.out", megabytes * 250000, filling);
         const double mb = static_cast<double>(fs::file_size("large.out")) / 1e6;
-        const auto read = [p](const char* f) {
-          const x2q::Species sp = p->read(f, x2q::kRunCapacity);
-          g_sink = sp.freqs.size();
-          sp.data_complaint.raise_if_any();
-        };
         // The children first, while this process holds nothing of the file.
         const double peak = child_use([&] { read("large.out"); }).peak_mb;
         const double peak4 = child_use([&] { read("quarter.out"); }).peak_mb;

@@ -4,6 +4,7 @@
 // multiplicity and formula it belongs to, for an energy taken from a second
 // calculation on the frequency job's geometry.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chem/record.hpp"
@@ -30,7 +31,7 @@ struct FinalEnergy {
 FinalEnergy read_final_energy(const std::string& file);
 // The same from the lines of a Molpro output.
 FinalEnergy read_molpro_final_energy(const std::string& file, const std::vector<std::string_view>& lines);
-// Whether the lines are a Molpro output (its banner).
-bool is_molpro_output(const std::vector<std::string>& lines);
+// Whether the lines are a Molpro output (its banner in the first 500).
+bool is_molpro_output(const std::vector<std::string_view>& lines);
 
 }  // namespace x2q

@@ -169,17 +169,16 @@ struct TextFile::Impl {
       }
       out.append(p, n);
       beg = end;
-      // Checked while the line grows, so that memory stays bounded, and again
-      // at its end, so that the limit is the whole read's to the byte.
-      if (out.size() > TextFile::kMaxLine) too_long();
+      if (out.size() > TextFile::kMaxLine) too_long(line_no + 1);  // before it grows on
     }
-    if (out.size() > TextFile::kMaxLine) too_long();
+    // A line that ends in the buffer it passes the limit in is refused as well.
+    if (out.size() > TextFile::kMaxLine) too_long(line_no + 1);
     ++line_no;
     return true;
   }
 
-  [[noreturn]] void too_long() {
-    fail("line " + std::to_string(line_no + 1) + " of " + quoted(name) + " is longer than " +
+  [[noreturn]] void too_long(long line) const {
+    fail("line " + std::to_string(line) + " of " + quoted(name) + " is longer than " +
          std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
   }
 
@@ -213,9 +212,7 @@ struct TextFile::Impl {
       const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : n;
       const void* cr = any_cr ? std::memchr(p + at, '\r', lf - at) : nullptr;
       const std::size_t e = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : lf;
-      if (e - at > TextFile::kMaxLine)
-        fail("line " + std::to_string(line_no + static_cast<long>(lines.size()) + 1) + " of " + quoted(name) +
-             " is longer than " + std::to_string(TextFile::kMaxLine >> 20) + " MiB: not a text file of lines");
+      if (e - at > TextFile::kMaxLine) too_long(line_no + static_cast<long>(lines.size()) + 1);
       lines.emplace_back(p + at, e - at);
       at = e + (e + 1 < n && p[e] == '\r' && p[e + 1] == '\n' ? 2 : 1);
     }

@@ -83,6 +83,32 @@ TEST(FinalEnergy, MolproWithoutItsSummaryLine) {
   EXPECT_THROW(read_molpro_final_energy("early", early), InputError);
 }
 
+// Read in one pass, the output keeps the table under its last "ATOMIC
+// COORDINATES" heading: here a methyl table put in after the methane one
+// (bohr, so the first H lies at 1.889726 bohr = 1 angstrom on x).
+TEST(FinalEnergy, MolproTakesItsLastGeometry) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd tmp;
+  const LogText out = read_output_lines((x2qtest::qm_dir() / "ch4_sp_molpro.out").string());
+  std::string text;
+  for (std::size_t i = 0; i < out.lines.size(); ++i) {
+    if (i == 590)
+      text +=
+          " ATOMIC COORDINATES\n\n NR  ATOM    CHARGE       X              Y              Z\n\n"
+          "   1  C       6.00    0.000000000    0.000000000    0.000000000\n"
+          "   2  H       1.00    1.889726125    0.000000000    0.000000000\n"
+          "   3  H       1.00   -0.944863062    1.636550000    0.000000000\n"
+          "   4  H       1.00   -0.944863062   -1.636550000    0.000000000\n\n";
+    text += std::string(out.lines[i]) + "\n";
+  }
+  x2qtest::write_file("two_tables.out", text);
+  const FinalEnergy e = read_final_energy("two_tables.out");
+  EXPECT_EQ(e.stoich, "CH3");
+  ASSERT_EQ(e.atoms.size(), 4u);
+  EXPECT_NEAR(e.atoms[1].x, 1.0, 1e-6);
+  EXPECT_DOUBLE_EQ(e.energy, -40.454360409024);  // the energy lines are the file's
+}
+
 // Single points of the other programs, cut from their real frequency outputs
 // before the frequencies: the energy line each prints last.
 TEST(FinalEnergy, SinglePointsOfOtherPrograms) {

@@ -119,6 +119,27 @@ TEST(TextFile, OpenFailuresNameTheFile) {
   EXPECT_THROW_MSG(TextFile("d", OpenMode::Append), IoFailure, "cannot open 'd' for appending: Is a directory");
 }
 
+// The line limit holds to the byte whether lines are read one at a time or
+// all at once, wherever in the read buffer the long line ends: a line one byte
+// past it, after a short one, ends a few bytes into a buffer.
+TEST(TextFile, LineLimitHoldsToTheByte) {
+  TempCwd tmp;
+  for (const char* end : {"\n", "\r\n", ""}) {
+    SCOPED_TRACE(end);
+    write_file("at", "one\n" + std::string(TextFile::kMaxLine, 'x') + end);
+    write_file("past", "one\n" + std::string(TextFile::kMaxLine + 1, 'x') + end);
+    TextFile at("at", OpenMode::MustExist);
+    EXPECT_EQ(all_lines(at).size(), 2u);
+    TextFile past("past", OpenMode::MustExist);
+    EXPECT_THROW_MSG(all_lines(past), IoFailure, "line 2 of 'past' is longer than 16 MiB: not a text file of lines");
+    TextFile whole("past", OpenMode::MustExist);
+    std::string text;
+    std::vector<std::string_view> views;
+    EXPECT_THROW_MSG(whole.read_all_lines(text, views), IoFailure,
+                     "line 2 of 'past' is longer than 16 MiB: not a text file of lines");
+  }
+}
+
 TEST(TextFile, WriteFailureIsReported) {
   TextFile f("/dev/full", OpenMode::CreateOrReplace);
   EXPECT_THROW_MSG(f.write_line("x"), IoFailure, "cannot write '/dev/full': No space left on device");

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string_view>
 
 #include "diag/input_error.hpp"
 #include "readers/gaussian/checkfreqlog.hpp"
+#include "readers/key_screen.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 #include "textio/parse_number.hpp"
@@ -30,16 +32,61 @@ bool starts_next_job(std::string_view line) {
   return line_has_key(line, " Link1:") || contains(line, "Entering Gaussian System");
 }
 
+// Every key the reader acts on but " E2(", which starts its line (tested
+// apart: its '(' is common): a line holding none of them is passed over.
+const KeyScreen& scan_keys() {
+  static const KeyScreen keys(
+      {" Link1:", "Entering Gaussian System", "The following ModRedundant input section has been read",
+       "Input orientation:", "Standard orientation:", "Z-Matrix orientation:", " SCF Done:", "EUMP2 =", "on scan point",
+       "Berny optimization", "Optimization completed", " Optimization stopped"},
+      "zyM:p");
+  return keys;
+}
+
+// The scan's lines read forward. A file that cannot be opened or read is an
+// IoFailure, as for every log read whole, not the InputError of a damaged scan.
+class ScanLines {
+ public:
+  explicit ScanLines(const std::string& file) : cur_(open(file)) {}
+  bool next() {
+    try {
+      return cur_->next();
+    } catch (const InputError& e) {
+      throw IoFailure(cur_->file(), e.reason());
+    }
+  }
+  std::string_view line() const { return cur_->line(); }
+  long number() const { return cur_->number(); }
+
+ private:
+  static std::unique_ptr<OutputCursor> open(const std::string& file) {
+    try {
+      return std::make_unique<OutputCursor>(file);
+    } catch (const InputError&) {
+      TextFile named(file, OpenMode::MustExist);  // throws the open's own IoFailure
+      throw;
+    }
+  }
+  std::unique_ptr<OutputCursor> cur_;
+};
+
 class ScanReader {
  public:
-  ScanReader(const LogText& log, GaussianScan& scan) : cur_(log), scan_(scan) {}
+  ScanReader(const std::string& file, GaussianScan& scan) : cur_(file), scan_(scan) {}
 
   void run() {
+    const KeyScreen& keys = scan_keys();
     while (cur_.next()) {
       const std::string_view l = cur_.line();
+      if (!line_has_key(l, " E2(") && !keys.any_in(l)) continue;
       // The scan ends where the next job begins: a frequency job run after it
       // (`opt=modredundant freq`) prints "scan point 1" and completes again.
-      if (have_scan_ && starts_next_job(l)) break;
+      if (have_scan_ && starts_next_job(l)) {
+        // The rest is not read, but a line there that cannot be read still fails the file.
+        while (cur_.next()) {
+        }
+        break;
+      }
       if (contains(l, "The following ModRedundant input section has been read")) {
         read_modredundant();
       } else if (contains(l, "Input orientation:") || contains(l, "Standard orientation:") ||
@@ -242,7 +289,7 @@ class ScanReader {
     }
   }
 
-  LogCursor cur_;
+  ScanLines cur_;
   GaussianScan& scan_;
   bool have_scan_ = false;
   long scan_line_ = 0;
@@ -280,8 +327,7 @@ double dihedral_degrees(const Xyz& a, const Xyz& b, const Xyz& c, const Xyz& d) 
 GaussianScan read_gaussian_scan(const std::string& file) {
   GaussianScan scan;
   scan.file = file;
-  const LogText log = read_log_text(file);
-  ScanReader(log, scan).run();
+  ScanReader(file, scan).run();
   return scan;
 }
 

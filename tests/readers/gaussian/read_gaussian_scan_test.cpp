@@ -14,6 +14,8 @@
 #include "diag/input_error.hpp"
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
+#include "textio/failure.hpp"
+#include "textio/text_file.hpp"
 
 namespace {
 
@@ -236,6 +238,24 @@ TEST(ReadGaussianScan, NoCompletedPointAndTruncatedGeometryAreInputErrors) {
     EXPECT_NE(e->reason().find("ends inside a geometry"), std::string::npos) << e->what();
     EXPECT_GT(e->line(), 0);
   }
+}
+
+// A scan that cannot be opened or read is a failure to read a file (IoFailure),
+// not a damaged scan (InputError): a missing file, a folder, and a line past
+// the line limit in the job after the scan, which is read through all the same.
+TEST(ReadGaussianScan, UnreadableFilesAreIoFailures) {
+  x2qtest::TempCwd cwd;
+  std::filesystem::create_directory("folder.log");
+  const std::string good = x2qtest::read_file(x2qtest::fixture_dir() / "scan" / "relaxed-stopped.log");
+  x2qtest::write_file("long.log", good + " Link1:  Proceeding to internal job step number  2.\n" +
+                                      std::string(x2q::TextFile::kMaxLine + 1, 'x') + "\n");
+  for (const char* file : {"missing.log", "folder.log", "long.log"}) {
+    SCOPED_TRACE(file);
+    if (const auto e = x2qtest::caught<x2q::IoFailure>([&] { read_gaussian_scan(file); })) {
+      EXPECT_EQ(e->file(), file);
+    }
+  }
+  EXPECT_FALSE(read_gaussian_scan((x2qtest::fixture_dir() / "scan" / "relaxed-stopped.log").string()).points.empty());
 }
 
 }  // namespace
