@@ -11,6 +11,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -32,6 +33,58 @@ struct Column {
   std::vector<double> disp;
 };
 
+// A row of an eigenvector table, kept as its text until the end: a long
+// output repeats the analysis job after job, and only the last one's modes
+// are wanted.
+struct ModeRow {
+  long number;           // its line
+  std::size_t at, size;  // its text in the table text
+  bool projected;        // of the projected modes' table
+  std::size_t first, k;  // the columns of its group
+};
+
+// Every key line() and frequency_part() look for (a line that begins with one
+// holds it): a line that holds none of them is passed over at once. Add a key
+// here when a branch looks for a new one.
+const KeySieve kKeys({"Computational Chemistry Package (NWChem)",
+                      "echo of input deck",
+                      "Output coordinates in",
+                      "Group name",
+                      "Charge           :",
+                      "Spin multiplicity:",
+                      "Alpha electrons :",
+                      "Beta electrons :",
+                      "Method XC Potential",
+                      "wavefunction    =",
+                      "Summary of \"ao basis\" -> \"ao basis\"",
+                      "Total DFT energy",
+                      "Total SCF energy",
+                      "Total MP2 energy",
+                      "total energy / hartree",
+                      "failed to converge",
+                      "NWChem Nuclear Hessian and Frequency Analysis",
+                      "Atom information",
+                      "Frequency",
+                      "Zero-Point correction to Energy",
+                      "(symmetry #",
+                      "moments of inertia (a.u.)",
+                      "Total times  cpu:"},
+                     "#\"XZWwkq(v/GO:TA");
+
+// The line from its first character that is not a blank or a tab. For a key
+// that ends in neither, text(l).starts_with(key) is starts_with_word(l, key)
+// without trimming the line's end.
+std::string_view text(std::string_view l) {
+  std::size_t b = 0;
+  while (b < l.size() && (l[b] == ' ' || l[b] == '\t')) ++b;
+  return l.substr(b);
+}
+
+// Whether the line holds only blanks (what split_words takes for one).
+bool blank_line(std::string_view l) {
+  return std::all_of(l.begin(), l.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
 class NwchemReader {
  public:
   explicit NwchemReader(const std::string& file) : src_(file) {
@@ -48,7 +101,9 @@ class NwchemReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
+    if (!kKeys.any_in(src_.line_string())) return;
     const std::string_view l = src_.line();
+    const std::string_view t = text(l);
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
       const auto w = split_words(std::string_view(l).substr(l.find("(NWChem)") + 8));
       sp_.version = w.empty() ? "?" : std::string(w[0]);
@@ -56,28 +111,28 @@ class NwchemReader {
       input_echo();
     } else if (l.find("Output coordinates in") != std::string::npos) {
       output_coordinates();
-    } else if (starts_with_word(l, "Group name")) {
+    } else if (t.starts_with("Group name")) {
       const auto w = split_words(l);
       if (w.size() >= 3) point_group_ = std::string(w[2]);
-    } else if (starts_with_word(l, "Charge           :")) {
+    } else if (t.starts_with("Charge           :")) {
       charge_ = integer_after(l, "Charge");
-    } else if (starts_with_word(l, "Spin multiplicity:")) {
+    } else if (t.starts_with("Spin multiplicity:")) {
       mult_ = integer_after(l, "Spin multiplicity");
       mult_line_ = src_.number();
-    } else if (starts_with_word(l, "Alpha electrons :")) {
+    } else if (t.starts_with("Alpha electrons :")) {
       alpha_ = integer_after(l, "Alpha electrons");
-    } else if (starts_with_word(l, "Beta electrons :")) {
+    } else if (t.starts_with("Beta electrons :")) {
       beta_ = integer_after(l, "Beta electrons");
     } else if (l.find("Method XC Potential") != std::string::npos) {
       const auto w = split_words(l);
       method_ = std::string(w[0]);
-    } else if (starts_with_word(l, "wavefunction    =")) {
+    } else if (t.starts_with("wavefunction    =")) {
       const auto w = split_words(l);
       if (w.size() >= 3 && method_.empty()) method_ = std::string(w[2]);
     } else if (l.find("Summary of \"ao basis\" -> \"ao basis\"") != std::string::npos) {
       basis_summary();
-    } else if (starts_with_word(l, "Total DFT energy") || starts_with_word(l, "Total SCF energy") ||
-               starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
+    } else if (t.starts_with("Total DFT energy") || t.starts_with("Total SCF energy") ||
+               t.starts_with("Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
       energy(l);
     } else if (l.find("failed to converge") != std::string::npos) {
       if (unconverged_line_ == 0) {
@@ -95,11 +150,13 @@ class NwchemReader {
       symnum_.reset();
       moments_.clear();
       modes_unread_.clear();
+      mode_text_.clear();
+      mode_rows_.clear();
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
     // The line now current: a section read above ends on a line of its own.
-    if (starts_with_word(src_.line(), "Total times  cpu:")) ended_ = true;
+    if (text(src_.line()).starts_with("Total times  cpu:")) ended_ = true;
   }
 
   void input_echo() {
@@ -159,7 +216,10 @@ class NwchemReader {
       }
       if (w.size() < 5) return;
       std::string d(w[1]);
-      for (std::size_t i = 2; i + 3 < w.size(); ++i) d += " " + std::string(w[i]);
+      for (std::size_t i = 2; i + 3 < w.size(); ++i) {
+        d += ' ';
+        d += w[i];
+      }
       if (std::find(basis_.begin(), basis_.end(), d) == basis_.end()) basis_.push_back(d);
     }
   }
@@ -179,12 +239,13 @@ class NwchemReader {
   }
 
   void frequency_part(std::string_view l) {
+    const std::string_view t = text(l);
     const auto w0 = first_word(l);
     if (l.find("Atom information") != std::string::npos) {
       atom_information();
     } else if ((w0 == "P.Frequency" || w0 == "Frequency") && split_words(l).size() >= 2) {
       mode_group(split_words(l));
-    } else if (starts_with_word(l, "Zero-Point correction to Energy")) {
+    } else if (t.starts_with("Zero-Point correction to Energy")) {
       const auto open = l.find('(');
       const auto v = open == std::string::npos ? std::vector<std::string_view>{}
                                                : split_words(std::string_view(l).substr(open + 1));
@@ -261,28 +322,38 @@ class NwchemReader {
       cols.push_back({*f, {}});
     }
     const std::size_t k = w.size() - 1;
+    const bool projected = w[0] == "P.Frequency";
     bool rows = false;
     for (;;) {
       if (!src_.next()) fail(header, "normal-mode table cut short");
-      const auto r = split_words(src_.line());
-      if (r.empty()) {
+      const std::string_view l = src_.line();
+      if (blank_line(l)) {
         if (rows) return;
         continue;
       }
       rows = true;
-      // The run never needs the components: rows that cannot be read leave no
-      // modes, and the check says why.
-      if (!modes_unread_.empty()) continue;
-      if (r.size() != k + 1 || !parse_int(r[0])) {
-        modes_unread_ = InputError(src_.file(), src_.number(), "normal-mode row does not match its modes").what();
-        continue;
+      mode_rows_.push_back({src_.number(), mode_text_.size(), l.size(), projected, first, k});
+      mode_text_ += l;
+    }
+  }
+
+  // The components of the kept rows, in their order. The run never needs
+  // them: rows that cannot be read leave no modes, and the check says why.
+  void mode_components() {
+    for (const ModeRow& row : mode_rows_) {
+      if (!modes_unread_.empty()) return;
+      const auto r = split_words(std::string_view(mode_text_).substr(row.at, row.size));
+      if (r.size() != row.k + 1 || !parse_int(r[0])) {
+        modes_unread_ = InputError(src_.file(), row.number, "normal-mode row does not match its modes").what();
+        return;
       }
-      for (std::size_t c = 0; c < k && modes_unread_.empty(); ++c) {
+      std::vector<Column>& cols = row.projected ? projected_ : unprojected_;
+      for (std::size_t c = 0; c < row.k && modes_unread_.empty(); ++c) {
         const auto d = parse_real(r[c + 1]);
         if (!d)
-          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a normal-mode component").what();
+          modes_unread_ = InputError(src_.file(), row.number, "cannot read a normal-mode component").what();
         else
-          cols[first + c].disp.push_back(*d);
+          cols[row.first + c].disp.push_back(*d);
       }
     }
   }
@@ -352,6 +423,7 @@ class NwchemReader {
     const std::size_t ntr = sp_.atoms.size() == 1 ? 3 : linear() ? 5 : 6;
     if (cols.size() > n3 || cols.size() < ntr)
       fail(freq_line_, "normal modes do not fit the geometry's " + std::to_string(sp_.atoms.size()) + " atoms");
+    mode_components();
     for (const Column& c : cols)
       if (modes_unread_.empty() && c.disp.size() != n3)
         modes_unread_ = InputError(src_.file(), freq_line_, "normal modes do not have 3 components per atom").what();
@@ -404,6 +476,8 @@ class NwchemReader {
   std::optional<double> zpe_;
   std::optional<int> symnum_;
   std::vector<double> moments_;
+  std::string mode_text_;  // the rows of this analysis' eigenvector tables, one after another
+  std::vector<ModeRow> mode_rows_;
   std::string modes_unread_;  // why the normal modes of this analysis cannot be read  // amu angstrom^2, from the
                               // thermochemistry's inertia tensor
   bool ended_ = false;
