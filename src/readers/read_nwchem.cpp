@@ -46,34 +46,44 @@ struct ModeRow {
 // Every key line() and frequency_part() look for (a line that begins with one
 // holds it): a line that holds none of them is passed over at once. Add a key
 // here when a branch looks for a new one.
-const KeySieve kKeys({"Computational Chemistry Package (NWChem)",
-                      "echo of input deck",
-                      "Output coordinates in",
-                      "Group name",
-                      "Charge           :",
-                      "Spin multiplicity:",
-                      "Alpha electrons :",
-                      "Beta electrons :",
-                      "Method XC Potential",
-                      "wavefunction    =",
-                      "Summary of \"ao basis\" -> \"ao basis\"",
-                      "Total DFT energy",
-                      "Total SCF energy",
-                      "Total MP2 energy",
-                      "total energy / hartree",
-                      "failed to converge",
-                      "NWChem Nuclear Hessian and Frequency Analysis",
-                      "Atom information",
-                      "Frequency",
-                      "Zero-Point correction to Energy",
-                      "(symmetry #",
-                      "moments of inertia (a.u.)",
-                      "Total times  cpu:"},
-                     "#\"XZWwkq(v/GO:TA");
+constexpr std::array<std::string_view, 23> kKeyList{"Computational Chemistry Package (NWChem)",
+                                                    "echo of input deck",
+                                                    "Output coordinates in",
+                                                    "Group name",
+                                                    "Charge           :",
+                                                    "Spin multiplicity:",
+                                                    "Alpha electrons :",
+                                                    "Beta electrons :",
+                                                    "Method XC Potential",
+                                                    "wavefunction    =",
+                                                    "Summary of \"ao basis\" -> \"ao basis\"",
+                                                    "Total DFT energy",
+                                                    "Total SCF energy",
+                                                    "Total MP2 energy",
+                                                    "total energy / hartree",
+                                                    "failed to converge",
+                                                    "NWChem Nuclear Hessian and Frequency Analysis",
+                                                    "Atom information",
+                                                    "Frequency",
+                                                    "Zero-Point correction to Energy",
+                                                    "(symmetry #",
+                                                    "moments of inertia (a.u.)",
+                                                    "Total times  cpu:"};
 
-// The line from its first character that is not a blank or a tab. For a key
-// that ends in neither, text(l).starts_with(key) is starts_with_word(l, key)
-// without trimming the line's end.
+// Each key holds a small letter, so that a line without one is passed over
+// before the keys are looked for, and ends in neither a blank nor a tab, so
+// that a key the line begins with is found past the line's leading blanks
+// without trimming its end (text() below).
+constexpr bool keys_fit() {
+  return std::all_of(kKeyList.begin(), kKeyList.end(),
+                     [](std::string_view k) { return has_small_letter(k) && k.back() != ' ' && k.back() != '\t'; });
+}
+static_assert(keys_fit());
+
+const KeySieve kKeys({kKeyList.begin(), kKeyList.end()}, "#\"XZWwkq(v/GO:TA");
+
+// The line from its first character that is not a blank or a tab: for a key
+// of kKeyList, text(l).starts_with(key) is starts_with_word(l, key).
 std::string_view text(std::string_view l) {
   std::size_t b = 0;
   while (b < l.size() && (l[b] == ' ' || l[b] == '\t')) ++b;
@@ -101,7 +111,7 @@ class NwchemReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
-    if (!kKeys.any_in(src_.line_string())) return;
+    if (!has_small_letter(src_.line()) || !kKeys.any_in(src_.line_string())) return;
     const std::string_view l = src_.line();
     const std::string_view t = text(l);
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
