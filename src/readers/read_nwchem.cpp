@@ -34,14 +34,14 @@ struct Column {
   std::vector<double> disp;
 };
 
-// A row of an eigenvector table, kept as its text until the end: a long
-// output repeats the analysis job after job, and only the last one's modes
-// are wanted.
-struct ModeRow {
-  long number;           // its line
-  std::size_t at, size;  // its text in the table text
+// A group of an eigenvector table ("P.Frequency f1 ... fk" and its rows),
+// its rows kept as text until the end: a long output repeats the analysis job
+// after job, and only the last one's modes are wanted.
+struct ModeGroup {
+  long row;              // the line of its first row (the rows are the lines after it)
+  std::size_t at, end;   // its rows in the table text, each ending in a line feed
   bool projected;        // of the projected modes' table
-  std::size_t first, k;  // the columns of its group
+  std::size_t first, k;  // its columns
 };
 
 // Every key line() and frequency_part() look for (a line that begins with one
@@ -135,10 +135,35 @@ std::optional<double> real(std::string_view w) {
   return neg ? -v : v;
 }
 
-// Whether the line holds only blanks (what split_words takes for one).
-bool blank_line(std::string_view l) {
-  return std::all_of(l.begin(), l.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
+// What split_words takes for a blank.
+constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the line holds only blanks.
+bool blank_line(std::string_view l) { return std::all_of(l.begin(), l.end(), blank); }
+
+// The words of a row as split_words gives them, without an allocation: how
+// many there are, and the first few (the rows of the geometry, atom and
+// inertia tables are read by their first columns).
+class Words {
+ public:
+  explicit Words(std::string_view l) {
+    for (std::size_t i = 0; i < l.size();) {
+      while (i < l.size() && blank(l[i])) ++i;
+      const std::size_t b = i;
+      while (i < l.size() && !blank(l[i])) ++i;
+      if (i == b) continue;
+      if (n_ < first_.size()) first_[n_] = l.substr(b, i - b);
+      ++n_;
+    }
+  }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  std::string_view operator[](std::size_t i) const { return first_.at(i); }
+
+ private:
+  std::array<std::string_view, 6> first_;
+  std::size_t n_ = 0;
+};
 
 class NwchemReader {
  public:
@@ -206,7 +231,7 @@ class NwchemReader {
       moments_.clear();
       modes_unread_.clear();
       mode_text_.clear();
-      mode_rows_.clear();
+      mode_groups_.clear();
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
@@ -239,7 +264,7 @@ class NwchemReader {
         table = !w0.empty() && w0.find_first_not_of('-') == std::string_view::npos;
         continue;
       }
-      const auto w = split_words(src_.line());
+      const Words w(src_.line());
       if (w.empty()) break;
       const auto charge = w.size() >= 6 ? real(w[2]) : std::nullopt;
       const auto x = w.size() >= 6 ? real(w[3]) : std::nullopt;
@@ -321,7 +346,7 @@ class NwchemReader {
     Eigen::Matrix3d t;
     int rows = 0;
     while (rows < 3 && src_.next()) {
-      const auto w = split_words(src_.line());
+      const Words w(src_.line());
       if (w.empty() || is_rule(src_.line(), "-")) continue;
       if (w.size() != 3) return;
       for (int c = 0; c < 3; ++c) {
@@ -351,7 +376,7 @@ class NwchemReader {
         continue;
       }
       if (rules == 0) continue;
-      const auto w = split_words(l);
+      const Words w(l);
       const auto x = w.size() >= 5 ? real(w[2]) : std::nullopt;
       const auto y = w.size() >= 5 ? real(w[3]) : std::nullopt;
       const auto z = w.size() >= 5 ? real(w[4]) : std::nullopt;
@@ -377,38 +402,45 @@ class NwchemReader {
       cols.push_back({*f, {}});
     }
     const std::size_t k = w.size() - 1;
-    const bool projected = w[0] == "P.Frequency";
-    bool rows = false;
+    ModeGroup group{0, mode_text_.size(), 0, w[0] == "P.Frequency", first, k};
     for (;;) {
       if (!src_.next()) fail(header, "normal-mode table cut short");
       const std::string_view l = src_.line();
       if (blank_line(l)) {
-        if (rows) return;
-        continue;
+        if (group.row == 0) continue;
+        group.end = mode_text_.size();
+        mode_groups_.push_back(group);
+        return;
       }
-      rows = true;
-      mode_rows_.push_back({src_.number(), mode_text_.size(), l.size(), projected, first, k});
+      if (group.row == 0) group.row = src_.number();
       mode_text_ += l;
+      mode_text_ += '\n';
     }
   }
 
   // The components of the kept rows, in their order. The run never needs
   // them: rows that cannot be read leave no modes, and the check says why.
   void mode_components() {
-    for (const ModeRow& row : mode_rows_) {
-      if (!modes_unread_.empty()) return;
-      const auto r = split_words(std::string_view(mode_text_).substr(row.at, row.size));
-      if (r.size() != row.k + 1 || !parse_int(r[0])) {
-        modes_unread_ = InputError(src_.file(), row.number, "normal-mode row does not match its modes").what();
-        return;
-      }
-      std::vector<Column>& cols = row.projected ? projected_ : unprojected_;
-      for (std::size_t c = 0; c < row.k && modes_unread_.empty(); ++c) {
-        const auto d = real(r[c + 1]);
-        if (!d)
-          modes_unread_ = InputError(src_.file(), row.number, "cannot read a normal-mode component").what();
-        else
-          cols[row.first + c].disp.push_back(*d);
+    const std::string_view text = mode_text_;
+    for (const ModeGroup& g : mode_groups_) {
+      std::vector<Column>& cols = g.projected ? projected_ : unprojected_;
+      long number = g.row;
+      for (std::size_t at = g.at; at < g.end; ++number) {
+        const std::size_t eol = text.find('\n', at);
+        const auto r = split_words(text.substr(at, eol - at));
+        at = eol + 1;
+        if (r.size() != g.k + 1 || !parse_int(r[0])) {
+          modes_unread_ = InputError(src_.file(), number, "normal-mode row does not match its modes").what();
+          return;
+        }
+        for (std::size_t c = 0; c < g.k; ++c) {
+          const auto d = real(r[c + 1]);
+          if (!d) {
+            modes_unread_ = InputError(src_.file(), number, "cannot read a normal-mode component").what();
+            return;
+          }
+          cols[g.first + c].disp.push_back(*d);
+        }
       }
     }
   }
@@ -532,7 +564,7 @@ class NwchemReader {
   std::optional<int> symnum_;
   std::vector<double> moments_;
   std::string mode_text_;  // the rows of this analysis' eigenvector tables, one after another
-  std::vector<ModeRow> mode_rows_;
+  std::vector<ModeGroup> mode_groups_;
   std::string modes_unread_;  // why the normal modes of this analysis cannot be read  // amu angstrom^2, from the
                               // thermochemistry's inertia tensor
   bool ended_ = false;
