@@ -29,6 +29,14 @@ inline bool has_capital(std::string_view s) {
   for (const char c : s) any |= static_cast<unsigned>(static_cast<unsigned char>(c - 'A') < 26u);
   return any != 0;
 }
+// Whether the text holds a small letter (a-z): a reader whose keys all hold
+// one passes over the rows of numbers at once, the same way.
+// (Bytes are gathered in a byte, so that the vectorised pass stays in bytes.)
+constexpr bool has_small_letter(std::string_view s) {
+  unsigned char any = 0;
+  for (const char c : s) any |= static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26u);
+  return any != 0;
+}
 // Whether `key` occurs anywhere in the line.
 inline bool contains(std::string_view line, std::string_view key) { return line.find(key) != std::string_view::npos; }
 // Whether the line, past its leading blanks, begins with `key`.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -32,6 +34,137 @@ struct Column {
   std::vector<double> disp;
 };
 
+// A group of an eigenvector table ("P.Frequency f1 ... fk" and its rows),
+// its rows kept as text until the end: a long output repeats the analysis job
+// after job, and only the last one's modes are wanted.
+struct ModeGroup {
+  long row;              // the line of its first row (the rows are the lines after it)
+  std::size_t at, end;   // its rows in the table text, each ending in a line feed
+  bool projected;        // of the projected modes' table
+  std::size_t first, k;  // its columns
+};
+
+// Every key line() and frequency_part() look for (a line that begins with one
+// holds it): a line that holds none of them is passed over at once. Add a key
+// here when a branch looks for a new one.
+constexpr std::array<std::string_view, 23> kKeyList{"Computational Chemistry Package (NWChem)",
+                                                    "echo of input deck",
+                                                    "Output coordinates in",
+                                                    "Group name",
+                                                    "Charge           :",
+                                                    "Spin multiplicity:",
+                                                    "Alpha electrons :",
+                                                    "Beta electrons :",
+                                                    "Method XC Potential",
+                                                    "wavefunction    =",
+                                                    "Summary of \"ao basis\" -> \"ao basis\"",
+                                                    "Total DFT energy",
+                                                    "Total SCF energy",
+                                                    "Total MP2 energy",
+                                                    "total energy / hartree",
+                                                    "failed to converge",
+                                                    "NWChem Nuclear Hessian and Frequency Analysis",
+                                                    "Atom information",
+                                                    "Frequency",
+                                                    "Zero-Point correction to Energy",
+                                                    "(symmetry #",
+                                                    "moments of inertia (a.u.)",
+                                                    "Total times  cpu:"};
+
+// Each key holds a small letter, so that a line without one is passed over
+// before the keys are looked for, and ends in neither a blank nor a tab, so
+// that a key the line begins with is found past the line's leading blanks
+// without trimming its end (text() below).
+constexpr bool keys_fit() {
+  return std::all_of(kKeyList.begin(), kKeyList.end(),
+                     [](std::string_view k) { return has_small_letter(k) && k.back() != ' ' && k.back() != '\t'; });
+}
+static_assert(keys_fit());
+
+const KeySieve kKeys({kKeyList.begin(), kKeyList.end()}, "#\"XZWwkq(v/GO:TA");
+
+// The line from its first character that is not a blank or a tab: for a key
+// of kKeyList, text(l).starts_with(key) is starts_with_word(l, key).
+std::string_view text(std::string_view l) {
+  std::size_t b = 0;
+  while (b < l.size() && (l[b] == ' ' || l[b] == '\t')) ++b;
+  return l.substr(b);
+}
+
+// parse_real, with a short way for the numbers NWChem's tables are made of
+// ("-0.23680554", "4.4749758D-01"): up to 15 digits and a power of ten up to
+// 22 are exact doubles, so that one product or quotient rounds them as the
+// full conversion does. Any other word goes the full way.
+std::optional<double> real(std::string_view w) {
+  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool neg = !w.empty() && w[0] == '-';
+  if (!w.empty() && (w[0] == '-' || w[0] == '+')) ++i;
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  bool point = false;
+  for (; i < w.size(); ++i) {
+    const char c = w[i];
+    if (c >= '0' && c <= '9') {
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) --scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 15) return parse_real(w);
+  if (i < w.size()) {
+    // An exponent: E or D, or only its sign (Fortran's three-digit ones).
+    const char c = w[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
+    bool eneg = false;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) eneg = w[i++] == '-';
+    const std::size_t first = i;
+    int e = 0;
+    for (; i < w.size() && i - first < 3 && w[i] >= '0' && w[i] <= '9'; ++i) e = e * 10 + (w[i] - '0');
+    if (i == first || i < w.size()) return parse_real(w);
+    scale += eneg ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return parse_real(w);
+  const double x = static_cast<double>(m);
+  const double v = scale < 0 ? x / kTen[-scale] : x * kTen[scale];
+  return neg ? -v : v;
+}
+
+// What split_words takes for a blank.
+constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the line holds only blanks.
+bool blank_line(std::string_view l) { return std::all_of(l.begin(), l.end(), blank); }
+
+// The words of a row as split_words gives them, without an allocation: how
+// many there are, and the first few (the rows of the geometry, atom and
+// inertia tables are read by their first columns).
+class Words {
+ public:
+  explicit Words(std::string_view l) {
+    for (std::size_t i = 0; i < l.size();) {
+      while (i < l.size() && blank(l[i])) ++i;
+      const std::size_t b = i;
+      while (i < l.size() && !blank(l[i])) ++i;
+      if (i == b) continue;
+      if (n_ < first_.size()) first_[n_] = l.substr(b, i - b);
+      ++n_;
+    }
+  }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  std::string_view operator[](std::size_t i) const { return first_.at(i); }
+
+ private:
+  std::array<std::string_view, 6> first_;
+  std::size_t n_ = 0;
+};
+
 class NwchemReader {
  public:
   explicit NwchemReader(const std::string& file) : src_(file) {
@@ -48,7 +181,9 @@ class NwchemReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
+    if (!has_small_letter(src_.line()) || !kKeys.any_in(src_.line_string())) return;
     const std::string_view l = src_.line();
+    const std::string_view t = text(l);
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {
       const auto w = split_words(std::string_view(l).substr(l.find("(NWChem)") + 8));
       sp_.version = w.empty() ? "?" : std::string(w[0]);
@@ -56,28 +191,28 @@ class NwchemReader {
       input_echo();
     } else if (l.find("Output coordinates in") != std::string::npos) {
       output_coordinates();
-    } else if (starts_with_word(l, "Group name")) {
+    } else if (t.starts_with("Group name")) {
       const auto w = split_words(l);
       if (w.size() >= 3) point_group_ = std::string(w[2]);
-    } else if (starts_with_word(l, "Charge           :")) {
+    } else if (t.starts_with("Charge           :")) {
       charge_ = integer_after(l, "Charge");
-    } else if (starts_with_word(l, "Spin multiplicity:")) {
+    } else if (t.starts_with("Spin multiplicity:")) {
       mult_ = integer_after(l, "Spin multiplicity");
       mult_line_ = src_.number();
-    } else if (starts_with_word(l, "Alpha electrons :")) {
+    } else if (t.starts_with("Alpha electrons :")) {
       alpha_ = integer_after(l, "Alpha electrons");
-    } else if (starts_with_word(l, "Beta electrons :")) {
+    } else if (t.starts_with("Beta electrons :")) {
       beta_ = integer_after(l, "Beta electrons");
     } else if (l.find("Method XC Potential") != std::string::npos) {
       const auto w = split_words(l);
       method_ = std::string(w[0]);
-    } else if (starts_with_word(l, "wavefunction    =")) {
+    } else if (t.starts_with("wavefunction    =")) {
       const auto w = split_words(l);
       if (w.size() >= 3 && method_.empty()) method_ = std::string(w[2]);
     } else if (l.find("Summary of \"ao basis\" -> \"ao basis\"") != std::string::npos) {
       basis_summary();
-    } else if (starts_with_word(l, "Total DFT energy") || starts_with_word(l, "Total SCF energy") ||
-               starts_with_word(l, "Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
+    } else if (t.starts_with("Total DFT energy") || t.starts_with("Total SCF energy") ||
+               t.starts_with("Total MP2 energy") || l.find("total energy / hartree") != std::string::npos) {
       energy(l);
     } else if (l.find("failed to converge") != std::string::npos) {
       if (unconverged_line_ == 0) {
@@ -95,11 +230,13 @@ class NwchemReader {
       symnum_.reset();
       moments_.clear();
       modes_unread_.clear();
+      mode_text_.clear();
+      mode_groups_.clear();
     } else if (freq_line_ > 0) {
       frequency_part(l);
     }
     // The line now current: a section read above ends on a line of its own.
-    if (starts_with_word(src_.line(), "Total times  cpu:")) ended_ = true;
+    if (text(src_.line()).starts_with("Total times  cpu:")) ended_ = true;
   }
 
   void input_echo() {
@@ -127,12 +264,12 @@ class NwchemReader {
         table = !w0.empty() && w0.find_first_not_of('-') == std::string_view::npos;
         continue;
       }
-      const auto w = split_words(src_.line());
+      const Words w(src_.line());
       if (w.empty()) break;
-      const auto charge = w.size() >= 6 ? parse_real(w[2]) : std::nullopt;
-      const auto x = w.size() >= 6 ? parse_real(w[3]) : std::nullopt;
-      const auto y = w.size() >= 6 ? parse_real(w[4]) : std::nullopt;
-      const auto zc = w.size() >= 6 ? parse_real(w[5]) : std::nullopt;
+      const auto charge = w.size() >= 6 ? real(w[2]) : std::nullopt;
+      const auto x = w.size() >= 6 ? real(w[3]) : std::nullopt;
+      const auto y = w.size() >= 6 ? real(w[4]) : std::nullopt;
+      const auto zc = w.size() >= 6 ? real(w[5]) : std::nullopt;
       if (!charge || !x || !y || !zc || std::fabs(*charge) > 200) fail(src_.number(), "cannot read a geometry row");
       Atom a;
       a.atnum = static_cast<int>(std::lround(*charge));
@@ -159,7 +296,10 @@ class NwchemReader {
       }
       if (w.size() < 5) return;
       std::string d(w[1]);
-      for (std::size_t i = 2; i + 3 < w.size(); ++i) d += " " + std::string(w[i]);
+      for (std::size_t i = 2; i + 3 < w.size(); ++i) {
+        d += ' ';
+        d += w[i];
+      }
       if (std::find(basis_.begin(), basis_.end(), d) == basis_.end()) basis_.push_back(d);
     }
   }
@@ -168,7 +308,7 @@ class NwchemReader {
     const auto at = l.find('=');
     const auto w =
         at == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(at + 1));
-    const auto e = w.empty() ? std::nullopt : parse_real(w[0]);
+    const auto e = w.empty() ? std::nullopt : real(w[0]);
     if (!e) fail(src_.number(), "cannot read an energy");
     if (l.find("MP2") != std::string::npos) correlated_ = "MP2";
     if (l.find("CCSD(T)") != std::string::npos)
@@ -179,16 +319,17 @@ class NwchemReader {
   }
 
   void frequency_part(std::string_view l) {
+    const std::string_view t = text(l);
     const auto w0 = first_word(l);
     if (l.find("Atom information") != std::string::npos) {
       atom_information();
     } else if ((w0 == "P.Frequency" || w0 == "Frequency") && split_words(l).size() >= 2) {
       mode_group(split_words(l));
-    } else if (starts_with_word(l, "Zero-Point correction to Energy")) {
+    } else if (t.starts_with("Zero-Point correction to Energy")) {
       const auto open = l.find('(');
       const auto v = open == std::string::npos ? std::vector<std::string_view>{}
                                                : split_words(std::string_view(l).substr(open + 1));
-      zpe_ = v.empty() ? std::nullopt : parse_real(v[0]);
+      zpe_ = v.empty() ? std::nullopt : real(v[0]);
       if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
     } else if (l.find("(symmetry #") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry #");
@@ -205,11 +346,11 @@ class NwchemReader {
     Eigen::Matrix3d t;
     int rows = 0;
     while (rows < 3 && src_.next()) {
-      const auto w = split_words(src_.line());
+      const Words w(src_.line());
       if (w.empty() || is_rule(src_.line(), "-")) continue;
       if (w.size() != 3) return;
       for (int c = 0; c < 3; ++c) {
-        const auto v = parse_real(w[static_cast<std::size_t>(c)]);
+        const auto v = real(w[static_cast<std::size_t>(c)]);
         if (!v) return;
         t(rows, c) = *v;
       }
@@ -235,10 +376,10 @@ class NwchemReader {
         continue;
       }
       if (rules == 0) continue;
-      const auto w = split_words(l);
-      const auto x = w.size() >= 5 ? parse_real(w[2]) : std::nullopt;
-      const auto y = w.size() >= 5 ? parse_real(w[3]) : std::nullopt;
-      const auto z = w.size() >= 5 ? parse_real(w[4]) : std::nullopt;
+      const Words w(l);
+      const auto x = w.size() >= 5 ? real(w[2]) : std::nullopt;
+      const auto y = w.size() >= 5 ? real(w[3]) : std::nullopt;
+      const auto z = w.size() >= 5 ? real(w[4]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read an atom row");
       Atom a;
       a.atnum = element_of_label(w[0]);  // as NWChem reads its tags
@@ -256,33 +397,50 @@ class NwchemReader {
     std::vector<Column>& cols = w[0] == "P.Frequency" ? projected_ : unprojected_;
     const std::size_t first = cols.size();
     for (std::size_t i = 1; i < w.size(); ++i) {
-      const auto f = parse_real(w[i]);
+      const auto f = real(w[i]);
       if (!f) fail(header, "cannot read a frequency");
       cols.push_back({*f, {}});
     }
     const std::size_t k = w.size() - 1;
-    bool rows = false;
+    ModeGroup group{0, mode_text_.size(), 0, w[0] == "P.Frequency", first, k};
     for (;;) {
       if (!src_.next()) fail(header, "normal-mode table cut short");
-      const auto r = split_words(src_.line());
-      if (r.empty()) {
-        if (rows) return;
-        continue;
+      const std::string_view l = src_.line();
+      if (blank_line(l)) {
+        if (group.row == 0) continue;
+        group.end = mode_text_.size();
+        mode_groups_.push_back(group);
+        return;
       }
-      rows = true;
-      // The run never needs the components: rows that cannot be read leave no
-      // modes, and the check says why.
-      if (!modes_unread_.empty()) continue;
-      if (r.size() != k + 1 || !parse_int(r[0])) {
-        modes_unread_ = InputError(src_.file(), src_.number(), "normal-mode row does not match its modes").what();
-        continue;
-      }
-      for (std::size_t c = 0; c < k && modes_unread_.empty(); ++c) {
-        const auto d = parse_real(r[c + 1]);
-        if (!d)
-          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a normal-mode component").what();
-        else
-          cols[first + c].disp.push_back(*d);
+      if (group.row == 0) group.row = src_.number();
+      mode_text_ += l;
+      mode_text_ += '\n';
+    }
+  }
+
+  // The components of the kept rows, in their order. The run never needs
+  // them: rows that cannot be read leave no modes, and the check says why.
+  void mode_components() {
+    const std::string_view text = mode_text_;
+    for (const ModeGroup& g : mode_groups_) {
+      std::vector<Column>& cols = g.projected ? projected_ : unprojected_;
+      long number = g.row;
+      for (std::size_t at = g.at; at < g.end; ++number) {
+        const std::size_t eol = text.find('\n', at);
+        const auto r = split_words(text.substr(at, eol - at));
+        at = eol + 1;
+        if (r.size() != g.k + 1 || !parse_int(r[0])) {
+          modes_unread_ = InputError(src_.file(), number, "normal-mode row does not match its modes").what();
+          return;
+        }
+        for (std::size_t c = 0; c < g.k; ++c) {
+          const auto d = real(r[c + 1]);
+          if (!d) {
+            modes_unread_ = InputError(src_.file(), number, "cannot read a normal-mode component").what();
+            return;
+          }
+          cols[g.first + c].disp.push_back(*d);
+        }
       }
     }
   }
@@ -352,6 +510,7 @@ class NwchemReader {
     const std::size_t ntr = sp_.atoms.size() == 1 ? 3 : linear() ? 5 : 6;
     if (cols.size() > n3 || cols.size() < ntr)
       fail(freq_line_, "normal modes do not fit the geometry's " + std::to_string(sp_.atoms.size()) + " atoms");
+    mode_components();
     for (const Column& c : cols)
       if (modes_unread_.empty() && c.disp.size() != n3)
         modes_unread_ = InputError(src_.file(), freq_line_, "normal modes do not have 3 components per atom").what();
@@ -404,6 +563,8 @@ class NwchemReader {
   std::optional<double> zpe_;
   std::optional<int> symnum_;
   std::vector<double> moments_;
+  std::string mode_text_;  // the rows of this analysis' eigenvector tables, one after another
+  std::vector<ModeGroup> mode_groups_;
   std::string modes_unread_;  // why the normal modes of this analysis cannot be read  // amu angstrom^2, from the
                               // thermochemistry's inertia tensor
   bool ended_ = false;

@@ -247,6 +247,46 @@ TEST(NwchemReader, UnreadableModeRowsLeaveNoModesAndSayWhy) {
                                  ": normal-mode row does not match its modes");
 }
 
+// An output of jobs one after another: the last analysis alone gives the modes
+// and, when its rows cannot be read, why; an earlier one's rows count for nothing.
+TEST(NwchemReader, RepeatedJobsTakeTheLastAnalysisModes) {
+  const Lines lines = qmcheck::read_lines(fixture());
+  const Lines bad = replace_in(lines, "          17  ", "0.04180", "");
+  const auto jobs = [](Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  x2qtest::TempCwd tmp;
+  x2qtest::write_file("once.out", qmcheck::join_lf(lines));
+  const x2q::Species once = x2q::read_nwchem("once.out");
+  ASSERT_FALSE(once.modes.empty());
+  struct Case {
+    const char* what;
+    Lines file;
+    bool modes;
+  };
+  const Case cases[] = {
+      {"the same job twice", jobs(lines, lines), true},
+      {"an earlier job's row unreadable", jobs(bad, lines), true},
+      {"the last job's row unreadable", jobs(lines, bad), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x2qtest::write_file("jobs.out", qmcheck::join_lf(c.file));
+    const x2q::Species sp = x2q::read_nwchem("jobs.out");
+    EXPECT_EQ(sp.freqs, once.freqs);
+    if (c.modes) {
+      EXPECT_EQ(sp.modes_unread, "");
+      ASSERT_EQ(sp.modes.size(), once.modes.size());
+      for (std::size_t i = 0; i < sp.modes.size(); ++i) EXPECT_EQ(sp.modes[i].disp, once.modes[i].disp) << i;
+    } else {
+      EXPECT_TRUE(sp.modes.empty());
+      const long row = qmcheck::line_of(c.file, "          17  ", static_cast<long>(lines.size()) + 1);
+      EXPECT_EQ(sp.modes_unread, "jobs.out line " + std::to_string(row) + ": normal-mode row does not match its modes");
+    }
+  }
+}
+
 // The real output: every field against what NWChem prints elsewhere in it.
 TEST(NwchemReader, RealOutputGivesWhatNwchemPrints) {
   QM_OR_SKIP();
