@@ -68,10 +68,58 @@ std::string upper_case(std::string_view s) {
   return r;
 }
 
-std::optional<double> parse_real(std::string_view word) {
+namespace {
+
+std::optional<double> parse_real_fully(std::string_view word) {
   double v = 0;
   if (word.empty() || !x2q::parse_real(word, v, 0, false) || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+}  // namespace
+
+// A short way for the numbers the output tables are made of ("-0.23680554",
+// "4.4749758D-01"): up to 15 digits and a power of ten up to 22 are exact
+// doubles, so that one product or quotient rounds them as the full conversion
+// does. Any other word goes the full way.
+std::optional<double> parse_real(std::string_view w) {
+  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool neg = !w.empty() && w[0] == '-';
+  if (!w.empty() && (w[0] == '-' || w[0] == '+')) ++i;
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  bool point = false;
+  for (; i < w.size(); ++i) {
+    const char c = w[i];
+    if (c >= '0' && c <= '9') {
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) --scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 15) return parse_real_fully(w);
+  if (i < w.size()) {
+    // An exponent: E or D, or only its sign (Fortran's three-digit ones).
+    const char c = w[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
+    bool eneg = false;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) eneg = w[i++] == '-';
+    const std::size_t first = i;
+    int e = 0;
+    for (; i < w.size() && i - first < 3 && w[i] >= '0' && w[i] <= '9'; ++i) e = e * 10 + (w[i] - '0');
+    if (i == first || i < w.size()) return parse_real_fully(w);
+    scale += eneg ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return parse_real_fully(w);
+  const double x = static_cast<double>(m);
+  const double v = scale < 0 ? x / kTen[-scale] : x * kTen[scale];
+  return neg ? -v : v;
 }
 
 std::optional<int> parse_int(std::string_view word) {

@@ -91,50 +91,6 @@ std::string_view text(std::string_view l) {
   return l.substr(b);
 }
 
-// parse_real, with a short way for the numbers NWChem's tables are made of
-// ("-0.23680554", "4.4749758D-01"): up to 15 digits and a power of ten up to
-// 22 are exact doubles, so that one product or quotient rounds them as the
-// full conversion does. Any other word goes the full way.
-std::optional<double> real(std::string_view w) {
-  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
-  const bool neg = !w.empty() && w[0] == '-';
-  if (!w.empty() && (w[0] == '-' || w[0] == '+')) ++i;
-  std::uint64_t m = 0;
-  int digits = 0, scale = 0;
-  bool point = false;
-  for (; i < w.size(); ++i) {
-    const char c = w[i];
-    if (c >= '0' && c <= '9') {
-      m = m * 10 + static_cast<std::uint64_t>(c - '0');
-      ++digits;
-      if (point) --scale;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0 || digits > 15) return parse_real(w);
-  if (i < w.size()) {
-    // An exponent: E or D, or only its sign (Fortran's three-digit ones).
-    const char c = w[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
-    bool eneg = false;
-    if (i < w.size() && (w[i] == '+' || w[i] == '-')) eneg = w[i++] == '-';
-    const std::size_t first = i;
-    int e = 0;
-    for (; i < w.size() && i - first < 3 && w[i] >= '0' && w[i] <= '9'; ++i) e = e * 10 + (w[i] - '0');
-    if (i == first || i < w.size()) return parse_real(w);
-    scale += eneg ? -e : e;
-  }
-  if (scale < -22 || scale > 22) return parse_real(w);
-  const double x = static_cast<double>(m);
-  const double v = scale < 0 ? x / kTen[-scale] : x * kTen[scale];
-  return neg ? -v : v;
-}
-
 // What split_words takes for a blank.
 constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -266,10 +222,10 @@ class NwchemReader {
       }
       const Words w(src_.line());
       if (w.empty()) break;
-      const auto charge = w.size() >= 6 ? real(w[2]) : std::nullopt;
-      const auto x = w.size() >= 6 ? real(w[3]) : std::nullopt;
-      const auto y = w.size() >= 6 ? real(w[4]) : std::nullopt;
-      const auto zc = w.size() >= 6 ? real(w[5]) : std::nullopt;
+      const auto charge = w.size() >= 6 ? parse_real(w[2]) : std::nullopt;
+      const auto x = w.size() >= 6 ? parse_real(w[3]) : std::nullopt;
+      const auto y = w.size() >= 6 ? parse_real(w[4]) : std::nullopt;
+      const auto zc = w.size() >= 6 ? parse_real(w[5]) : std::nullopt;
       if (!charge || !x || !y || !zc || std::fabs(*charge) > 200) fail(src_.number(), "cannot read a geometry row");
       Atom a;
       a.atnum = static_cast<int>(std::lround(*charge));
@@ -308,7 +264,7 @@ class NwchemReader {
     const auto at = l.find('=');
     const auto w =
         at == std::string::npos ? std::vector<std::string_view>{} : split_words(std::string_view(l).substr(at + 1));
-    const auto e = w.empty() ? std::nullopt : real(w[0]);
+    const auto e = w.empty() ? std::nullopt : parse_real(w[0]);
     if (!e) fail(src_.number(), "cannot read an energy");
     if (l.find("MP2") != std::string::npos) correlated_ = "MP2";
     if (l.find("CCSD(T)") != std::string::npos)
@@ -329,7 +285,7 @@ class NwchemReader {
       const auto open = l.find('(');
       const auto v = open == std::string::npos ? std::vector<std::string_view>{}
                                                : split_words(std::string_view(l).substr(open + 1));
-      zpe_ = v.empty() ? std::nullopt : real(v[0]);
+      zpe_ = v.empty() ? std::nullopt : parse_real(v[0]);
       if (!zpe_) fail(src_.number(), "cannot read the zero-point correction");
     } else if (l.find("(symmetry #") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry #");
@@ -350,7 +306,7 @@ class NwchemReader {
       if (w.empty() || is_rule(src_.line(), "-")) continue;
       if (w.size() != 3) return;
       for (int c = 0; c < 3; ++c) {
-        const auto v = real(w[static_cast<std::size_t>(c)]);
+        const auto v = parse_real(w[static_cast<std::size_t>(c)]);
         if (!v) return;
         t(rows, c) = *v;
       }
@@ -377,9 +333,9 @@ class NwchemReader {
       }
       if (rules == 0) continue;
       const Words w(l);
-      const auto x = w.size() >= 5 ? real(w[2]) : std::nullopt;
-      const auto y = w.size() >= 5 ? real(w[3]) : std::nullopt;
-      const auto z = w.size() >= 5 ? real(w[4]) : std::nullopt;
+      const auto x = w.size() >= 5 ? parse_real(w[2]) : std::nullopt;
+      const auto y = w.size() >= 5 ? parse_real(w[3]) : std::nullopt;
+      const auto z = w.size() >= 5 ? parse_real(w[4]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read an atom row");
       Atom a;
       a.atnum = element_of_label(w[0]);  // as NWChem reads its tags
@@ -397,7 +353,7 @@ class NwchemReader {
     std::vector<Column>& cols = w[0] == "P.Frequency" ? projected_ : unprojected_;
     const std::size_t first = cols.size();
     for (std::size_t i = 1; i < w.size(); ++i) {
-      const auto f = real(w[i]);
+      const auto f = parse_real(w[i]);
       if (!f) fail(header, "cannot read a frequency");
       cols.push_back({*f, {}});
     }
@@ -434,7 +390,7 @@ class NwchemReader {
           return;
         }
         for (std::size_t c = 0; c < g.k; ++c) {
-          const auto d = real(r[c + 1]);
+          const auto d = parse_real(r[c + 1]);
           if (!d) {
             modes_unread_ = InputError(src_.file(), number, "cannot read a normal-mode component").what();
             return;

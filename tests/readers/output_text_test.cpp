@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
@@ -14,6 +17,7 @@
 #include "readers/output_lines.hpp"
 #include "support/expect_throw.hpp"
 #include "support/test_dirs.hpp"
+#include "textio/parse_number.hpp"
 #include "textio/text_file.hpp"
 
 namespace {
@@ -76,6 +80,67 @@ TEST(OutputText, WordsAndTheNumbersAfterOrBeforeAKey) {
   EXPECT_EQ(x2q::parse_int("+12"), 12);
   EXPECT_EQ(x2q::parse_int("12.0"), std::nullopt);
   EXPECT_EQ(x2q::parse_int("99999999999"), std::nullopt);
+}
+
+// The short way for table numbers must give what the full conversion of the
+// text layer gives, bit for bit, and refuse what it refuses: words built from
+// the pieces numbers are made of, most of them numbers, some of them not.
+TEST(OutputText, TableNumbersAreTheFullConversionsToTheBit) {
+  const auto full = [](std::string_view w) -> std::optional<double> {
+    double v = 0;
+    if (w.empty() || !x2q::parse_real(w, v, 0, false) || !std::isfinite(v)) return std::nullopt;
+    return v;
+  };
+  std::mt19937_64 rng(7);
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char* const signs[] = {"", "", "-", "+"};
+  const char* const marks[] = {"E", "e", "D", "d", "", "Q", "x"};
+  const char* const exp_signs[] = {"", "+", "-", "--"};
+  std::vector<std::string> words = {"0",
+                                    "-0",
+                                    "0.",
+                                    ".5",
+                                    "-.5",
+                                    "1.",
+                                    "1.5-100",
+                                    "1.5-10",
+                                    "1E22",
+                                    "1E23",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "9.999999999999999E-22",
+                                    "1e",
+                                    "1e+",
+                                    "-",
+                                    ".",
+                                    "1..5",
+                                    "1.5.",
+                                    "+.E1",
+                                    "4.4749758D-01",
+                                    "1.0E0005"};
+  for (int k = 0; k < 300000; ++k) {
+    std::string w = signs[pick(4)];
+    const int before = pick(10), after = pick(12);
+    for (int i = 0; i < before; ++i) w += static_cast<char>('0' + pick(10));
+    if (pick(4) != 0) w += '.';
+    for (int i = 0; i < after; ++i) w += static_cast<char>('0' + pick(10));
+    if (pick(3) == 0) {
+      w += marks[pick(7)];
+      w += exp_signs[pick(4)];
+      const int digits = pick(5);
+      for (int i = 0; i < digits; ++i) w += static_cast<char>('0' + pick(10));
+    }
+    words.push_back(w);
+  }
+  int numbers = 0;
+  for (const std::string& w : words) {
+    const std::optional<double> got = x2q::parse_real(w), want = full(w);
+    ASSERT_EQ(got.has_value(), want.has_value()) << w;
+    if (!want) continue;
+    ++numbers;
+    ASSERT_EQ(std::memcmp(&*got, &*want, sizeof(double)), 0) << w << ": " << *got << " against " << *want;
+  }
+  EXPECT_GT(numbers, 100000);  // most words were numbers: the short way was taken
 }
 
 TEST(OutputText, LinesEndInLfCrLfOrCrAndHaveTheTextLayersLimit) {
