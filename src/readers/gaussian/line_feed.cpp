@@ -1,8 +1,11 @@
 #include "readers/gaussian/line_feed.hpp"
 
+#include <array>
 #include <bit>
-#include <cstdint>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "textio/free_form.hpp"
 
@@ -10,63 +13,68 @@ namespace x2q {
 
 namespace {
 
-// Sixteen bytes at a time: every line of a log goes through here.
-typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+// The kHolds* bit of each byte.
+constexpr std::array<unsigned char, 256> kHoldBits = [] {
+  std::array<unsigned char, 256> bits{};
+  bits['S'] = kHoldsS;
+  bits['*'] = kHoldsStar;
+  bits['P'] = kHoldsP;
+  return bits;
+}();
 
-bool any(const Bytes16& lanes) {
-  std::uint64_t w[2];
-  std::memcpy(w, &lanes, 16);
-  return (w[0] | w[1]) != 0;
-}
-
-// The first of the sixteen `bytes` that is no blank or tab, from the lanes of
-// `nonblank` (0xff there); false when there is none.
-bool first_of(const Bytes16& nonblank, const unsigned char* bytes, unsigned char& first) {
-  std::uint64_t w[2];
-  std::memcpy(w, &nonblank, 16);
-  for (int h = 0; h < 2; ++h)
-    if (w[h] != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        first = bytes[8 * h + std::countr_zero(w[h]) / 8];
-      } else {
-        first = bytes[8 * h + std::countl_zero(w[h]) / 8];
-      }
-      return true;
-    }
-  return false;
+// Short lines, and hosts without SSE2, byte by byte.
+void scan_bytes(const unsigned char* p, std::size_t n, LineView& l) {
+  std::size_t i = 0;
+  while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+  if (i < n) l.first = p[i];
+  unsigned letters = 0;
+  for (; i < n; ++i) letters |= kHoldBits[p[i]];
+  l.letters = letters;
 }
 
 }  // namespace
 
-LineView view_of(std::string_view text, long number) {
+LineView view_of(std::string_view text, long number, bool scan) {
   LineView l;
   l.text = text;
   l.number = number;
   const std::size_t n = text.size();
   if (n > 1) l.second = static_cast<unsigned char>(text[1]);
-  Bytes16 v, has_s = {}, has_h = {}, has_p = {};
-  bool first_found = false;
-  const auto scan = [&](const unsigned char* bytes) {
-    std::memcpy(&v, bytes, 16);
-    has_s |= reinterpret_cast<Bytes16>(v == 'S');
-    has_h |= reinterpret_cast<Bytes16>(v == 'H');
-    has_p |= reinterpret_cast<Bytes16>(v == 'P');
-    if (!first_found) first_found = first_of(reinterpret_cast<Bytes16>(~((v == ' ') | (v == '\t'))), bytes, l.first);
-  };
+  if (!scan) return l;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (n < 16) {
-    unsigned char room[16] = {};  // zeroes: neither letters nor blanks
-    if (n > 0) std::memcpy(room, p, n);
-    scan(room);
-  } else {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: every line of a log goes through here.
+  if (n >= 16) {
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    const __m128i s = _mm_set1_epi8('S'), star = _mm_set1_epi8('*'), cap_p = _mm_set1_epi8('P');
+    __m128i has_s = _mm_setzero_si128(), has_star = has_s, has_p = has_s;
+    bool first_found = false;
+    const auto chunk = [&](std::size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      has_s = _mm_or_si128(has_s, _mm_cmpeq_epi8(v, s));
+      has_star = _mm_or_si128(has_star, _mm_cmpeq_epi8(v, star));
+      has_p = _mm_or_si128(has_p, _mm_cmpeq_epi8(v, cap_p));
+      if (first_found) return;
+      const unsigned nonblank =
+          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)))) &
+          0xffffu;
+      if (nonblank != 0) {
+        l.first = p[at + static_cast<std::size_t>(std::countr_zero(nonblank))];
+        first_found = true;
+      }
+    };
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) scan(p + i);
+    for (; i + 16 <= n; i += 16) chunk(i);
     // The last bytes again, with those before them: only blanks before the
     // first non-blank, so it is found the same.
-    if (i < n) scan(p + n - 16);
+    if (i < n) chunk(n - 16);
+    l.letters = (_mm_movemask_epi8(has_s) != 0 ? unsigned{kHoldsS} : 0u) |
+                (_mm_movemask_epi8(has_star) != 0 ? unsigned{kHoldsStar} : 0u) |
+                (_mm_movemask_epi8(has_p) != 0 ? unsigned{kHoldsP} : 0u);
+    return l;
   }
-  l.letters = (any(has_s) ? unsigned{kHoldsS} : 0u) | (any(has_h) ? unsigned{kHoldsH} : 0u) |
-              (any(has_p) ? unsigned{kHoldsP} : 0u);
+#endif
+  scan_bytes(p, n, l);
   return l;
 }
 

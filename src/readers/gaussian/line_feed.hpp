@@ -71,9 +71,11 @@ class Pass {
   std::coroutine_handle<promise_type> h_;
 };
 
-// Capital letters, one bit each, that begin texts a pass looks for anywhere in
-// a line: found once per line for every pass.
-enum : unsigned { kHoldsS = 1, kHoldsH = 2, kHoldsP = 4 };
+// Bytes, one bit each, held by texts a pass looks for anywhere in a line (the
+// 'S' of "Standard orientation:", the '*' of "(cm**-1)", the 'P' of
+// "Principal axes"): found once per line for every pass. Each is the rarest
+// byte of its text in real logs, so few lines go on to a search.
+enum : unsigned { kHoldsS = 1, kHoldsStar = 2, kHoldsP = 4 };
 
 // A line as the read hands it out, with what the waits test first.
 struct LineView {
@@ -83,7 +85,9 @@ struct LineView {
   unsigned char first = 0;   // the first past blanks and tabs (0 for none)
   unsigned letters = 0;      // kHolds* of the line
 };
-LineView view_of(std::string_view text, long number);
+// Without `scan` the line is not looked through: `first` and `letters` stay 0,
+// for a read none of whose waits and tests then asks for them.
+LineView view_of(std::string_view text, long number, bool scan = true);
 
 // The lines a wait takes: those whose second character, or whose first past
 // blanks and tabs, is one of the given, or that hold one of the letters. A key
@@ -122,6 +126,9 @@ class LineFeed {
     resume();
   }
   void end(long lines);
+  // Whether the pass waits for the next line whatever it holds (a wait
+  // without keys, or a free-form read in progress).
+  bool takes_every_line() const { return waiting_ && !keys_; }
 
   // The pass's side.
   std::string_view line() const { return line_; }  // valid until the next wait
