@@ -116,17 +116,18 @@ struct GaussianDetails::FrameRead {
     ends.clear();
     end = OrientationTableEnd();
   }
-  // Whether the table's read still wants lines.
-  bool wants_lines() const { return live ? !pass.done() : !sealed; }
-  void take(const LineView& l) {
-    if (!live && held.size() + l.text.size() > kHeldBytes) read_held();
-    if (live) {
+  bool holding() const { return !live && !sealed; }
+  // Whether the table is being read as the lines come.
+  bool reading() const { return live && !pass.done(); }
+  void hold(const LineView& l) {
+    if (held.size() + l.text.size() > kHeldBytes) {
+      read_held();
       in->offer(l);
-    } else {
-      held.append(l.text);
-      ends.emplace_back(held.size(), l.number);
-      sealed = end.ends_with(l.text);
+      return;
     }
+    held.append(l.text);
+    ends.emplace_back(held.size(), l.number);
+    sealed = end.ends_with(l.text, (l.letters & kMayQuote) != 0);
   }
   // The held lines to the table's read; the lines after them go to it at once.
   void read_held() {
@@ -177,17 +178,22 @@ void GaussianDetails::take(const LineView& l) {
   // Every line of interest starts with a blank and a telling character:
   // most lines are passed over after one comparison.
   if (kKeys.second[l.second] && l.text.size() >= 4 && l.text[0] == ' ') take_keys(l.text, dash_line_ + 1 == l.number);
-  if ((!freqs_seen_ && (l.second == 'F' || (l.letters & kHoldsS))) || (frame_ && frame_->wants_lines())) take_frame(l);
+  if ((!freqs_seen_ && (l.second == 'F' || (l.letters & kHoldsS))) || (frame_ && frame_->reading())) take_frame(l);
   if (!modes_pass_.done()) modes_in_.offer(l);
   if (l.second == '-' && l.text.starts_with(" --")) dash_line_ = l.number;
+  if (holds_frame()) hold(l);
 }
 
+bool GaussianDetails::holds_frame() const { return frame_ && frame_->holding(); }
+
+void GaussianDetails::hold(const LineView& l) { frame_->hold(l); }
+
 bool GaussianDetails::wants_scan() const {
-  return !zpe_seen_ || !freqs_seen_ || !modes_pass_.done() || (frame_ && frame_->live && !frame_->pass.done());
+  return !zpe_seen_ || !freqs_seen_ || !modes_pass_.done() || (frame_ && (frame_->holding() || frame_->reading()));
 }
 
 bool GaussianDetails::takes_every_line() const {
-  return (!zpe_seen_ && principal_) || route_open_ || !archives_.empty() || (frame_ && frame_->wants_lines()) ||
+  return (!zpe_seen_ && principal_) || route_open_ || !archives_.empty() || (frame_ && frame_->reading()) ||
          (!modes_pass_.done() && modes_in_.takes_every_line());
 }
 
@@ -311,7 +317,7 @@ void GaussianDetails::take_frame(const LineView& l) {
       frame_->restart();
     }
   }
-  if (frame_ && frame_->wants_lines()) frame_->take(l);
+  if (frame_ && frame_->reading()) frame_->in->offer(l);
 }
 
 void GaussianDetails::finish(long lines) {

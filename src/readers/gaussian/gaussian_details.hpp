@@ -26,12 +26,19 @@ class GaussianDetails {
   // Whether take still asks for the line's first non-blank and kHolds* letters.
   bool wants_scan() const;
   // Whether take looks at the next line whatever it holds; when not, it looks
-  // only at lines of kLineKeys.
+  // only at lines of kLineKeys, and holds the others while holds_frame.
   bool takes_every_line() const;
-  // The lines take looks at (of a second character '-', 'Z', 'F' or one of
+  // While the lines of a frame table are held unread, the lines not given to
+  // take go to hold, looked through (wants_scan holds while it does).
+  bool holds_frame() const;
+  void hold(const LineView& l);
+  // The lines take looks at (of a second character 'Z', 'F' or one of
   // take_keys's, or holding a kHolds* letter), and those of the waits of
-  // the modes' and the frame table's reads.
-  static constexpr LineKeys kLineKeys = line_keys("-ZFG#SE1CWR", "SZI", kHoldsS | kHoldsStar | kHoldsP);
+  // the modes' and the frame table's reads; and dash lines, while
+  // wants_dash_lines.
+  static constexpr LineKeys kLineKeys = line_keys("ZFG#SE1CWR", "SZI", kHoldsS | kHoldsStar | kHoldsP);
+  // Until the route is found, after the dash line before it.
+  bool wants_dash_lines() const { return !route_started_; }
   // After the log's last line, the `lines`-th. The frame of the modes is kept
   // when its table has the atoms of sp.atoms (or sp.atoms is empty).
   void finish(long lines);

@@ -63,11 +63,15 @@ class GaussianRead {
     // are passed over on their second character, or on what a look through
     // them finds, without going to the passes.
     if (!every_line_ && number > kBannerLines) {
-      if (!kLineKeys.second[text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0]) {
+      if (!keys_.second[text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0]) {
         if (!scan_) return;
         const LineView l = view_of(text, number);
-        if (!kLineKeys.admits(l)) return;
-        give(l);
+        if (keys_.admits(l)) return give(l);
+        if (details_.holds_frame()) {
+          details_.hold(l);
+          // Past the bound the table is read as the lines come.
+          if (!details_.holds_frame()) refresh();
+        }
         return;
       }
     }
@@ -97,6 +101,7 @@ class GaussianRead {
   // heading, " Zero-point cor" and "Optimization completed").
   static constexpr LineKeys kLineKeys = [] {
     LineKeys k = GaussianDetails::kLineKeys;
+    k.second['-'] = true;
     for (const char c : std::string_view("CSFTRZ")) k.second[static_cast<unsigned char>(c)] = true;
     for (const char c : std::string_view("SZIO")) k.first[static_cast<unsigned char>(c)] = true;
     return k;
@@ -114,12 +119,17 @@ class GaussianRead {
                              (contains(l.text, "Entering Gaussian System") || contains(l.text, "Gaussian, Inc."))) ||
                             (l.second == 'C' && line_has_key(l.text, " Charge"))))
       gaussian_like_ = true;
-    // What the next lines go through, as the passes now stand.
+    refresh();
+  }
+
+  // What the next lines go through, as the passes now stand.
+  void refresh() {
     every_line_ = (!data_.done() && data_in_.takes_every_line()) ||
                   (!geometry_.done() && geometry_in_.takes_every_line()) || details_.takes_every_line();
     // The data's waits test the second character alone; once the geometry
     // and the details are done, no line need be looked through.
     scan_ = !geometry_.done() || details_.wants_scan();
+    keys_.second['-'] = details_.wants_dash_lines();
   }
 
   Species sp_;
@@ -129,6 +139,7 @@ class GaussianRead {
   Pass data_, geometry_;
   bool gaussian_like_ = false;
   bool every_line_ = true, scan_ = true;
+  LineKeys keys_ = kLineKeys;
 };
 
 }  // namespace

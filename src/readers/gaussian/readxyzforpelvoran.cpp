@@ -63,7 +63,7 @@ Pass readxyzforpelvoran(LineFeed& in, std::vector<Atom>& atoms, int max_atoms) {
   }
 }
 
-bool OrientationTableEnd::ends_with(std::string_view line) {
+bool OrientationTableEnd::ends_with(std::string_view line, bool may_quote) {
   if (after_header_ < 0) {
     if (is_header(line)) after_header_ = 0;
     return false;
@@ -76,10 +76,7 @@ bool OrientationTableEnd::ends_with(std::string_view line) {
   }
   if (quoted_) return false;
   if (line_has_key(line, kEnd)) return true;
-  // One pass without a branch per byte, which the compiler vectorises.
-  unsigned quote = 0;
-  for (const char c : line) quote |= static_cast<unsigned>(c == '\'') | static_cast<unsigned>(c == '"');
-  quoted_ = quote != 0;
+  quoted_ = may_quote;
   return false;
 }
 

@@ -22,8 +22,9 @@ void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms 
 // later need be held no further.
 class OrientationTableEnd {
  public:
-  // Whether the read has surely ended by this line, the next one it is given.
-  bool ends_with(std::string_view line);
+  // Whether the read has surely ended by this line, the next one it is
+  // given; `may_quote` when the line may hold a quote mark.
+  bool ends_with(std::string_view line, bool may_quote);
 
  private:
   int after_header_ = -1;  // lines given since the header; -1 before one
