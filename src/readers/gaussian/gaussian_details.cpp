@@ -100,39 +100,59 @@ constexpr LineKeys kKeys = line_keys("G#SEF1CWR");
 // refer to.
 // An optimisation prints a table at every step, and only the last one before
 // the frequencies is wanted: the lines from a heading on are held unread until
-// the frequencies begin (or up to a bound, past which they are read at once).
+// the frequencies begin (or up to a bound, past which they are read at once),
+// and none is held past the line that surely ends the table's read.
 struct GaussianDetails::FrameRead {
   static constexpr std::size_t kHeldBytes = std::size_t{1} << 20;
 
-  explicit FrameRead(const std::string& file) : in(file) { pass = readxyzforpelvoran(in, atoms, kCheckCapacity.atoms); }
-  void take(const LineView& l) {
-    if (!live && held.size() + l.text.size() > kHeldBytes) read_held();
-    if (live) {
-      in.offer(l);
-    } else {
-      held.append(l.text);
-      ends.emplace_back(held.size(), l.number);
+  explicit FrameRead(const std::string& file) : file(file) {}
+  // A table named from the next line on: the one before is not the frame.
+  void restart() {
+    pass = Pass();
+    in.reset();
+    atoms.clear();
+    live = sealed = false;
+    held.clear();
+    ends.clear();
+    end = OrientationTableEnd();
+  }
+  bool holding() const { return !live && !sealed; }
+  // Whether the table is being read as the lines come.
+  bool reading() const { return live && !pass.done(); }
+  void hold(const LineView& l) {
+    if (held.size() + l.text.size() > kHeldBytes) {
+      read_held();
+      in->offer(l);
+      return;
     }
+    held.append(l.text);
+    ends.emplace_back(held.size(), l.number);
+    sealed = end.ends_with(l.text, (l.letters & kMayQuote) != 0);
   }
   // The held lines to the table's read; the lines after them go to it at once.
   void read_held() {
+    if (live) return;
+    in.emplace(file);
+    pass = readxyzforpelvoran(*in, atoms, kCheckCapacity.atoms);
     std::size_t from = 0;
-    for (const auto& [end, number] : ends) {
+    for (const auto& [to, number] : ends) {
       if (pass.done()) break;
-      in.offer(view_of(std::string_view(held).substr(from, end - from), number));
-      from = end;
+      in->offer(view_of(std::string_view(held).substr(from, to - from), number));
+      from = to;
     }
     held.clear();
     ends.clear();
     live = true;
   }
 
-  LineFeed in;
+  std::string file;
+  std::optional<LineFeed> in;
   std::vector<Atom> atoms;
   Pass pass;
-  bool live = false;
+  bool live = false, sealed = false;
   std::string held;
   std::vector<std::pair<std::size_t, long>> ends;  // where each held line ends, and its number
+  OrientationTableEnd end;
 };
 
 GaussianDetails::GaussianDetails(const std::string& file, Species& sp) : sp_(sp), file_(file), modes_in_(file) {
@@ -157,10 +177,24 @@ void GaussianDetails::take(const LineView& l) {
   if (route_open_ || !archives_.empty()) take_runs(l.text);
   // Every line of interest starts with a blank and a telling character:
   // most lines are passed over after one comparison.
-  if (kKeys.second[l.second] && l.text.size() >= 4 && l.text[0] == ' ') take_keys(l.text);
-  if ((!freqs_seen_ && (l.second == 'F' || (l.letters & kHoldsS))) || (frame_ && !frame_->pass.done())) take_frame(l);
+  if (kKeys.second[l.second] && l.text.size() >= 4 && l.text[0] == ' ') take_keys(l.text, dash_line_ + 1 == l.number);
+  if ((!freqs_seen_ && (l.second == 'F' || (l.letters & kHoldsS))) || (frame_ && frame_->reading())) take_frame(l);
   if (!modes_pass_.done()) modes_in_.offer(l);
-  prev_dash_ = l.second == '-' && l.text.starts_with(" --");
+  if (l.second == '-' && l.text.starts_with(" --")) dash_line_ = l.number;
+  if (holds_frame()) hold(l);
+}
+
+bool GaussianDetails::holds_frame() const { return frame_ && frame_->holding(); }
+
+void GaussianDetails::hold(const LineView& l) { frame_->hold(l); }
+
+bool GaussianDetails::wants_scan() const {
+  return !zpe_seen_ || !freqs_seen_ || !modes_pass_.done() || (frame_ && (frame_->holding() || frame_->reading()));
+}
+
+bool GaussianDetails::takes_every_line() const {
+  return (!zpe_seen_ && principal_) || route_open_ || !archives_.empty() || (frame_ && frame_->reading()) ||
+         (!modes_pass_.done() && modes_in_.takes_every_line());
 }
 
 void GaussianDetails::take_moments(const LineView& l) {
@@ -212,13 +246,13 @@ void GaussianDetails::archive_ended(const std::string& entry) {
   }
 }
 
-void GaussianDetails::take_keys(std::string_view line) {
+void GaussianDetails::take_keys(std::string_view line, bool after_dash) {
   switch (line[1]) {
     case 'G':
       if (sp_.version.empty() && is_banner(line)) sp_.version = version_of(line);
       break;
     case '#':
-      if (!route_started_ && prev_dash_) {
+      if (!route_started_ && after_dash) {
         route_started_ = route_open_ = true;
         route_ = std::string(line.substr(1));
       }
@@ -279,16 +313,17 @@ void GaussianDetails::take_frame(const LineView& l) {
       if (frame_) frame_->read_held();
     } else if ((l.letters & kHoldsS) && contains(l.text, "Standard orientation:")) {
       // The table is read from this line on; one named earlier is not the frame.
-      frame_ = std::make_unique<FrameRead>(file_);
+      if (!frame_) frame_ = std::make_unique<FrameRead>(file_);
+      frame_->restart();
     }
   }
-  if (frame_ && !frame_->pass.done()) frame_->take(l);
+  if (frame_ && frame_->reading()) frame_->in->offer(l);
 }
 
 void GaussianDetails::finish(long lines) {
   if (!modes_pass_.done()) modes_in_.end(lines);
-  if (frame_ && !frame_->pass.done()) frame_->read_held();
-  if (frame_ && !frame_->pass.done()) frame_->in.end(lines);
+  if (frame_) frame_->read_held();
+  if (frame_ && !frame_->pass.done()) frame_->in->end(lines);
   if (route_open_) sp_.route = route_;
   for (const std::string& entry : archives_) archive_ended(entry);
   archives_.clear();

@@ -5,6 +5,7 @@
 // that takes several lines at once (a free-form read) hides none of them from
 // the others, and nothing of the log is held but what a pass keeps.
 #include <array>
+#include <bit>
 #include <coroutine>
 #include <exception>
 #include <string>
@@ -15,6 +16,10 @@
 #include "readers/output_lines.hpp"
 #include "textio/failure.hpp"
 #include "textio/layout.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace x2q {
 
@@ -71,9 +76,12 @@ class Pass {
   std::coroutine_handle<promise_type> h_;
 };
 
-// Capital letters, one bit each, that begin texts a pass looks for anywhere in
-// a line: found once per line for every pass.
-enum : unsigned { kHoldsS = 1, kHoldsH = 2, kHoldsP = 4 };
+// Bytes, one bit each, held by texts a pass looks for anywhere in a line (the
+// 'S' of "Standard orientation:", the '*' of "(cm**-1)", the 'P' of
+// "Principal axes"): found once per line for every pass. Each is the rarest
+// byte of its text in real logs, so few lines go on to a search. kMayQuote:
+// the line may hold a quote mark (it holds one of '"', '#', '&' and '\'').
+enum : unsigned { kHoldsS = 1, kHoldsStar = 2, kHoldsP = 4, kMayQuote = 8 };
 
 // A line as the read hands it out, with what the waits test first.
 struct LineView {
@@ -81,9 +89,83 @@ struct LineView {
   long number = 0;           // 1 for the first line
   unsigned char second = 0;  // the second character (0 for a shorter line)
   unsigned char first = 0;   // the first past blanks and tabs (0 for none)
-  unsigned letters = 0;      // kHolds* of the line
+  unsigned letters = 0;      // kHolds* and kMayQuote of the line
 };
-LineView view_of(std::string_view text, long number);
+
+namespace view_detail {
+
+// The bits of each byte.
+constexpr std::array<unsigned char, 256> kBits = [] {
+  std::array<unsigned char, 256> bits{};
+  bits['S'] = kHoldsS;
+  bits['*'] = kHoldsStar;
+  bits['P'] = kHoldsP;
+  for (const unsigned char c : {'"', '#', '&', '\''}) bits[c] = kMayQuote;
+  return bits;
+}();
+
+// Short lines, and hosts without SSE2, byte by byte.
+inline void scan_bytes(const unsigned char* p, std::size_t n, LineView& l) {
+  std::size_t i = 0;
+  while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+  if (i < n) l.first = p[i];
+  unsigned letters = 0;
+  for (; i < n; ++i) letters |= kBits[p[i]];
+  l.letters = letters;
+}
+
+}  // namespace view_detail
+
+// Without `scan` the line is not looked through: `first` and `letters` stay 0,
+// for a read none of whose waits and tests then asks for them. Inline: every
+// line of a log goes through here.
+inline LineView view_of(std::string_view text, long number, bool scan = true) {
+  LineView l;
+  l.text = text;
+  l.number = number;
+  const std::size_t n = text.size();
+  if (n > 1) l.second = static_cast<unsigned char>(text[1]);
+  if (!scan) return l;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+#if defined(__SSE2__)
+  // Sixteen bytes at a time.
+  if (n >= 16) {
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    const __m128i s = _mm_set1_epi8('S'), star = _mm_set1_epi8('*'), cap_p = _mm_set1_epi8('P');
+    // '"', '#', '&' and '\'' are 0x27 with bits 0 and 2 set.
+    const __m128i quote_bits = _mm_set1_epi8(0x05), quote = _mm_set1_epi8(0x27);
+    __m128i has_s = _mm_setzero_si128(), has_star = has_s, has_p = has_s, has_quote = has_s;
+    bool first_found = false;
+    const auto chunk = [&](std::size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      has_s = _mm_or_si128(has_s, _mm_cmpeq_epi8(v, s));
+      has_star = _mm_or_si128(has_star, _mm_cmpeq_epi8(v, star));
+      has_p = _mm_or_si128(has_p, _mm_cmpeq_epi8(v, cap_p));
+      has_quote = _mm_or_si128(has_quote, _mm_cmpeq_epi8(_mm_or_si128(v, quote_bits), quote));
+      if (first_found) return;
+      const unsigned nonblank =
+          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)))) &
+          0xffffu;
+      if (nonblank != 0) {
+        l.first = p[at + static_cast<std::size_t>(std::countr_zero(nonblank))];
+        first_found = true;
+      }
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) chunk(i);
+    // The last bytes again, with those before them: only blanks before the
+    // first non-blank, so it is found the same.
+    if (i < n) chunk(n - 16);
+    l.letters = (_mm_movemask_epi8(has_s) != 0 ? unsigned{kHoldsS} : 0u) |
+                (_mm_movemask_epi8(has_star) != 0 ? unsigned{kHoldsStar} : 0u) |
+                (_mm_movemask_epi8(has_p) != 0 ? unsigned{kHoldsP} : 0u) |
+                (_mm_movemask_epi8(has_quote) != 0 ? unsigned{kMayQuote} : 0u);
+    return l;
+  }
+#endif
+  view_detail::scan_bytes(p, n, l);
+  return l;
+}
 
 // The lines a wait takes: those whose second character, or whose first past
 // blanks and tabs, is one of the given, or that hold one of the letters. A key
@@ -122,6 +204,9 @@ class LineFeed {
     resume();
   }
   void end(long lines);
+  // Whether the pass waits for the next line whatever it holds (a wait
+  // without keys, or a free-form read in progress).
+  bool takes_every_line() const { return waiting_ && !keys_; }
 
   // The pass's side.
   std::string_view line() const { return line_; }  // valid until the next wait

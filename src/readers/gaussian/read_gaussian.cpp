@@ -1,5 +1,6 @@
 #include "readers/gaussian/read_gaussian.hpp"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,18 +59,23 @@ class GaussianRead {
   }
 
   void take(std::string_view text, long number) {
-    const LineView l = view_of(text, number);
-    details_.take(l);
-    if (!data_.done()) data_in_.offer(l);
-    if (!geometry_.done()) geometry_in_.offer(l);
-    // Gaussian opens every log with "Entering Gaussian System" and prints its
-    // copyright within the first hundred lines. Excerpts cut from a log,
-    // without either, still hold the charge-and-multiplicity line the reader
-    // starts from.
-    if (!gaussian_like_ &&
-        ((number <= 200 && (contains(text, "Entering Gaussian System") || contains(text, "Gaussian, Inc."))) ||
-         (l.second == 'C' && line_has_key(text, " Charge"))))
-      gaussian_like_ = true;
+    // Most lines are of no pass's keys while no pass takes every line: they
+    // are passed over on their second character, or on what a look through
+    // them finds, without going to the passes.
+    if (!every_line_ && number > kBannerLines) {
+      if (!keys_.second[text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0]) {
+        if (!scan_) return;
+        const LineView l = view_of(text, number);
+        if (keys_.admits(l)) return give(l);
+        if (details_.holds_frame()) {
+          details_.hold(l);
+          // Past the bound the table is read as the lines come.
+          if (!details_.holds_frame()) refresh();
+        }
+        return;
+      }
+    }
+    give(view_of(text, number, scan_));
   }
 
   Species finish(long lines) {
@@ -87,12 +93,53 @@ class GaussianRead {
   bool gaussian_like() const { return gaussian_like_; }
 
  private:
+  // Gaussian prints its banner and copyright within these first lines.
+  static constexpr long kBannerLines = 200;
+  // The keys of every pass: the details', the data's (" Charge",
+  // " Stoichiometry", " Frequencies", " Temperature", " Sum of electr",
+  // " ROTATIONAL SY" and " Rotational sy") and the geometry's (an orientation
+  // heading, " Zero-point cor" and "Optimization completed").
+  static constexpr LineKeys kLineKeys = [] {
+    LineKeys k = GaussianDetails::kLineKeys;
+    k.second['-'] = true;
+    for (const char c : std::string_view("CSFTRZ")) k.second[static_cast<unsigned char>(c)] = true;
+    for (const char c : std::string_view("SZIO")) k.first[static_cast<unsigned char>(c)] = true;
+    return k;
+  }();
+
+  void give(const LineView& l) {
+    details_.take(l);
+    if (!data_.done()) data_in_.offer(l);
+    if (!geometry_.done()) geometry_in_.offer(l);
+    // Gaussian opens every log with "Entering Gaussian System" and prints its
+    // copyright within the first hundred lines. Excerpts cut from a log,
+    // without either, still hold the charge-and-multiplicity line the reader
+    // starts from.
+    if (!gaussian_like_ && ((l.number <= kBannerLines &&
+                             (contains(l.text, "Entering Gaussian System") || contains(l.text, "Gaussian, Inc."))) ||
+                            (l.second == 'C' && line_has_key(l.text, " Charge"))))
+      gaussian_like_ = true;
+    refresh();
+  }
+
+  // What the next lines go through, as the passes now stand.
+  void refresh() {
+    every_line_ = (!data_.done() && data_in_.takes_every_line()) ||
+                  (!geometry_.done() && geometry_in_.takes_every_line()) || details_.takes_every_line();
+    // The data's waits test the second character alone; once the geometry
+    // and the details are done, no line need be looked through.
+    scan_ = !geometry_.done() || details_.wants_scan();
+    keys_.second['-'] = details_.wants_dash_lines();
+  }
+
   Species sp_;
   GaussianDetails details_;
   LineFeed data_in_, geometry_in_;
   std::vector<Atom> atoms_;
   Pass data_, geometry_;
   bool gaussian_like_ = false;
+  bool every_line_ = true, scan_ = true;
+  LineKeys keys_ = kLineKeys;
 };
 
 }  // namespace

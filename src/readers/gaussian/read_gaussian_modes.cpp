@@ -20,7 +20,7 @@ struct Section {
 };
 
 constexpr std::string_view kHeader = "Harmonic frequencies (cm**-1)";
-constexpr LineKeys kHeaderKeys = line_keys("", "", kHoldsH);
+constexpr LineKeys kHeaderKeys = line_keys("", "", kHoldsStar);
 
 class ModeReader {
  public:

@@ -63,6 +63,23 @@ Pass readxyzforpelvoran(LineFeed& in, std::vector<Atom>& atoms, int max_atoms) {
   }
 }
 
+bool OrientationTableEnd::ends_with(std::string_view line, bool may_quote) {
+  if (after_header_ < 0) {
+    if (is_header(line)) after_header_ = 0;
+    return false;
+  }
+  // The heading's dash line, two lines of titles and a dash line come first;
+  // the first atom line is read whatever it holds.
+  if (after_header_ < 4) {
+    ++after_header_;
+    return false;
+  }
+  if (quoted_) return false;
+  if (line_has_key(line, kEnd)) return true;
+  quoted_ = may_quote;
+  return false;
+}
+
 void readxyzforpelvoran(LogCursor& cur, std::vector<Atom>& atoms, int max_atoms) {
   LineFeed in(cur.file());
   Pass pass = readxyzforpelvoran(in, atoms, max_atoms);
