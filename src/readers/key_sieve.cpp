@@ -62,15 +62,12 @@ bool KeySieve::holds(const Key& k, std::string_view line, std::size_t pos) {
   return b[0] == k.text[0] && std::memcmp(b, k.text.data(), k.text.size()) == 0;
 }
 
-std::uint64_t KeySieve::keys_in(const std::string& line) const {
-  if (keys_.size() > 64) throw std::logic_error("more than 64 keys for keys_in");
+std::uint64_t KeySieve::keys_from(const std::string& line, std::size_t first) const {
   const char* const begin = line.c_str();
   const char* const end = begin + line.size();
   std::uint64_t found = 0;
-  // As any_in, on to the line's end.
-  for (const char* p = begin; p < end; ++p) {
-    p += std::strcspn(p, pivots_.c_str());
-    if (p == end) break;
+  // As any_in, on to the line's end (the string's NUL end stops each scan there).
+  for (const char* p = begin + first; p < end; p += 1 + std::strcspn(p + 1, pivots_.c_str())) {
     if (*p == '\0') continue;
     const auto pos = static_cast<std::size_t>(p - begin);
     const auto c = static_cast<unsigned char>(*p);

@@ -113,6 +113,13 @@ bool may_be_ks_input(std::string_view l) {
   return b < l.size() && std::string_view("kKrRuU{").find(l[b]) != std::string_view::npos;
 }
 
+// Whether the line holds only blanks (as split_words takes them), or nothing.
+bool blank(std::string_view l) {
+  for (const char c : l)
+    if (c != ' ' && (c < '\t' || c > '\r')) return false;
+  return true;
+}
+
 // Blank-separated words of the line, counted up to `most`.
 std::size_t words_up_to(std::string_view l, std::size_t most) {
   std::size_t n = 0;
@@ -424,7 +431,7 @@ class ModesKept {
     const bool ends = (keys & kZeroPoint) || ((keys & kFrequencies) && contains(l, "FREQUENCIES *"));
     const bool heading = keys & kNormalModes;
     if (!ends && !heading) {
-      if (phase_ == Phase::Block && !first_word(l).empty()) lines_.add(l, number);
+      if (phase_ == Phase::Block && !blank(l)) lines_.add(l, number);
       return;
     }
     lines_.add(l, number);
