@@ -113,19 +113,20 @@ bool may_be_ks_input(std::string_view l) {
   return b < l.size() && std::string_view("kKrRuU{").find(l[b]) != std::string_view::npos;
 }
 
-// Whether the line holds only blanks (as split_words takes them), or nothing.
-bool blank(std::string_view l) {
-  for (const char c : l)
-    if (c != ' ' && (c < '\t' || c > '\r')) return false;
-  return true;
-}
+// A blank as split_words takes it.
+constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the line holds only blanks, or nothing.
+bool blank(std::string_view l) { return std::all_of(l.begin(), l.end(), is_blank); }
 
 // Blank-separated words of the line, counted up to `most`.
 std::size_t words_up_to(std::string_view l, std::size_t most) {
   std::size_t n = 0;
-  for (std::string_view w = first_word(l); !w.empty() && n < most; w = first_word(l)) {
-    ++n;
-    l.remove_prefix(static_cast<std::size_t>(w.data() + w.size() - l.data()));
+  bool in_word = false;
+  for (const char c : l) {
+    const bool b = is_blank(c);
+    if (!b && !in_word && ++n == most) return n;
+    in_word = !b;
   }
   return n;
 }
@@ -469,8 +470,8 @@ class GeometryKept {
     if (!rows_ && (w == "NR" || w == "Nr")) return true;  // "NR  ATOM  CHARGE  X  Y  Z"
     lines_.add(l, number);
     rows_ = true;
-    // By the row past the atom limit the read has stopped.
-    if (lines_.size() >= kMostRows) reading_ = false;
+    // By a line that is no row of six words, or the row past the atom limit, the read has stopped.
+    if (words_up_to(l, 7) != 6 || lines_.size() >= kMostRows) reading_ = false;
     return reading_;
   }
   // The modes, from line `from` of `modes` (a "Normal Modes" line).
