@@ -427,12 +427,16 @@ class ModesKept {
   long last_number() const { return lines_.size() == 0 ? 0 : lines_.number(lines_.size() - 1); }
   KeptLines& storage() { return lines_; }
 
+  // A line without keys inside a block.
+  void row(std::string_view l, long number) {
+    if (!blank(l)) lines_.add(l, number);
+  }
   void feed(std::string_view l, long number, std::uint64_t keys) {
     if (phase_ == Phase::Done) return;
     const bool ends = (keys & kZeroPoint) || ((keys & kFrequencies) && contains(l, "FREQUENCIES *"));
     const bool heading = keys & kNormalModes;
     if (!ends && !heading) {
-      if (phase_ == Phase::Block && !blank(l)) lines_.add(l, number);
+      if (phase_ == Phase::Block) row(l, number);
       return;
     }
     lines_.add(l, number);
@@ -603,7 +607,7 @@ class MolproReader {
         if (!busy_) continue;
         // Inside a block of normal modes, with no other table open: the line is the block's.
         if (tables_ == 0) {
-          modes_->feed(l, src_.number(), 0);
+          modes_->row(l, src_.number());
           continue;
         }
       }
