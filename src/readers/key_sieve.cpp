@@ -15,7 +15,7 @@ KeySieve::KeySieve(const std::vector<std::string_view>& keys, std::string_view p
     for (const char p : pivots)
       if ((at = k.find(p)) != std::string_view::npos) break;
     if (at == std::string_view::npos) throw std::logic_error("key '" + std::string(k) + "' holds none of the pivots");
-    found.push_back({static_cast<unsigned char>(k[at]), Key{std::string(k), at}});
+    found.push_back({static_cast<unsigned char>(k[at]), Key{std::string(k), at, found.size()}});
   }
   if (found.size() >= 0xFFFF) throw std::logic_error("too many keys");
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -53,6 +53,28 @@ bool KeySieve::any_in(const std::string& line) const {
     if (*p != '\0' && key_at(line, static_cast<std::size_t>(p - begin))) return true;
   }
   return false;
+}
+
+// Whether key `k` stands in the line with its pivot at `pos`.
+bool KeySieve::holds(const Key& k, std::string_view line, std::size_t pos) {
+  if (pos < k.at || pos - k.at + k.text.size() > line.size()) return false;
+  const char* b = line.data() + (pos - k.at);
+  return b[0] == k.text[0] && std::memcmp(b, k.text.data(), k.text.size()) == 0;
+}
+
+std::uint64_t KeySieve::keys_from(const std::string& line, std::size_t first) const {
+  const char* const begin = line.c_str();
+  const char* const end = begin + line.size();
+  std::uint64_t found = 0;
+  // As any_in, on to the line's end (the string's NUL end stops each scan there).
+  for (const char* p = begin + first; p < end; p += 1 + std::strcspn(p + 1, pivots_.c_str())) {
+    if (*p == '\0') continue;
+    const auto pos = static_cast<std::size_t>(p - begin);
+    const auto c = static_cast<unsigned char>(*p);
+    for (std::size_t i = first_[c]; i < first_[c + 1]; ++i)
+      if (holds(keys_[i], line, pos)) found |= std::uint64_t{1} << keys_[i].index;
+  }
+  return found;
 }
 
 }  // namespace x2q

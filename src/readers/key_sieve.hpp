@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,25 @@ class KeySieve {
   // each would answer. A std::string because the scan stops at its NUL end
   // (a NUL inside the line is passed over).
   bool any_in(const std::string& line) const;
+  // Which keys occur in the line: bit k for the k-th key given, with the same
+  // answer for each as any_in for that key alone. For at most 64 keys
+  // (std::logic_error otherwise).
+  std::uint64_t keys_in(const std::string& line) const {
+    if (keys_.size() > 64) throw std::logic_error("more than 64 keys for keys_in");
+    // Most lines hold no pivot: told without a call beyond the scan.
+    const std::size_t first = std::strcspn(line.c_str(), pivots_.c_str());
+    return first == line.size() ? 0 : keys_from(line, first);
+  }
 
  private:
   struct Key {
     std::string text;
-    std::size_t at = 0;  // where its pivot stands in it
+    std::size_t at = 0;     // where its pivot stands in it
+    std::size_t index = 0;  // its place among the keys given
   };
   bool key_at(std::string_view line, std::size_t pos) const;
+  static bool holds(const Key& k, std::string_view line, std::size_t pos);
+  std::uint64_t keys_from(const std::string& line, std::size_t first) const;  // the first pivot at `first`
 
   std::string pivots_;                      // the pivots some key is found by
   std::vector<Key> keys_;                   // ordered by pivot

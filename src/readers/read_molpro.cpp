@@ -1,7 +1,9 @@
 #include "readers/read_molpro.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -48,17 +51,112 @@ std::optional<double> marked_energy(std::string_view line) {
   return w.size() >= 3 ? parse_real(w.back()) : std::nullopt;
 }
 
-// Whether a line may hold a key the reader looks for: a capital letter, or
-// past its blanks the '!' of a marked energy or the start of a Kohn-Sham
-// input line ("ks,b3lyp", "{rks,pbe}").
-bool may_hold_a_key(std::string_view l) {
+// Every key the reader looks for, one bit each (in the order of kKeys): a
+// line that holds none, read while no table takes every line, is passed over
+// after one scan. The longer keys that hold a shorter one ("PROGRAM *
+// FREQUENCIES", "FREQUENCIES *", "Zero point energy:") are looked for only
+// on the lines with the shorter one.
+enum Key : std::uint64_t {
+  kBanner = 1u << 0,
+  kVersion = 1u << 1,
+  kFrequencies = 1u << 2,
+  kHessian = 1u << 3,
+  kVibration = 1u << 4,
+  kModesHeading = 1u << 5,
+  kCoordinatesAfter = 1u << 6,
+  kZeroPoint = 1u << 7,
+  kSum = 1u << 8,
+  kE0 = 1u << 9,
+  kSymmetryFactor = 1u << 10,
+  kPointGroupAfter = 1u << 11,
+  kTerminated = 1u << 12,
+  kReleased = 1u << 13,
+  kElectrons = 1u << 14,
+  kNelec = 1u << 15,
+  kNuclearCharge = 1u << 16,
+  kBasis = 1u << 17,
+  kPointGroup = 1u << 18,
+  kCoordinates = 1u << 19,
+  kNormalModes = 1u << 20,
+  kMarked = 1u << 21,
+};
+// Pivots the rows of the large tables (force constants, normal modes: "CX1
+// 0.0012 ...", "Wavenumbers [cm-1]", "Intensities [km/mol]") lack.
+const KeySieve kKeys({"PROGRAM SYSTEM MOLPRO",
+                      " Version ",
+                      "FREQUENCIES",
+                      "PROGRAM * HESSIAN",
+                      "Vibration",
+                      "CALCULATION OF NORMAL MODES",
+                      "Atomic Coordinates",
+                      "Zero point energy",
+                      "Electronic Energy + Zero-Point correction:",
+                      "Electronic Energy at 0 [K]:",
+                      "Rotational Symmetry factor",
+                      "Point Group",
+                      "Molpro calculation terminated",
+                      "Variable memory released",
+                      "NUMBER OF ELECTRONS:",
+                      "NELEC=",
+                      "NUCLEAR CHARGE:",
+                      "SETTING BASIS",
+                      "Point group",
+                      "ATOMIC COORDINATES",
+                      "Normal Modes",
+                      "!"},
+                     "FPVAMK=y!");
+
+// Whether the line, past its blanks, may be a Kohn-Sham input line ("ks,b3lyp", "{rks,pbe}").
+bool may_be_ks_input(std::string_view l) {
   std::size_t b = 0;
   while (b < l.size() && (l[b] == ' ' || l[b] == '\t')) ++b;
-  if (b == l.size()) return false;
-  const char c = l[b];
-  if (c == '!' || c == 'k' || c == 'r' || c == 'u' || c == '{') return true;
-  return has_capital(l.substr(b));
+  return b < l.size() && std::string_view("kKrRuU{").find(l[b]) != std::string_view::npos;
 }
+
+// A blank as split_words takes it.
+constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the line holds only blanks, or nothing.
+bool blank(std::string_view l) { return std::all_of(l.begin(), l.end(), is_blank); }
+
+// Blank-separated words of the line, counted up to `most`.
+std::size_t words_up_to(std::string_view l, std::size_t most) {
+  std::size_t n = 0;
+  bool in_word = false;
+  for (const char c : l) {
+    const bool b = is_blank(c);
+    if (!b && !in_word && ++n == most) return n;
+    in_word = !b;
+  }
+  return n;
+}
+
+// Lines copied as read, with their numbers: a table kept unread until it
+// turns out to be the one the species takes (most are replaced by a later
+// job's), so that only that one is parsed.
+class KeptLines {
+ public:
+  void add(std::string_view l, long number) {
+    spans_.push_back({text_.size(), l.size(), number});
+    text_.append(l);
+  }
+  std::size_t size() const { return spans_.size(); }
+  std::string_view line(std::size_t k) const { return {text_.data() + spans_[k].at, spans_[k].size}; }
+  long number(std::size_t k) const { return spans_[k].number; }
+  std::size_t bytes() const { return text_.size(); }
+  void reserve(std::size_t bytes, std::size_t lines) {
+    text_.reserve(bytes);
+    spans_.reserve(lines);
+  }
+
+ private:
+  struct Span {
+    std::size_t at, size;
+    long number;
+  };
+  std::string text_;
+  std::vector<Span> spans_;
+};
 
 // A stop of the read found on the way, raised at the end in the order the
 // checks come in (line 0: none).
@@ -281,10 +379,8 @@ std::optional<std::size_t> ModesRead::coordinates() {
 // Vibration ..."): past the lines up to its "Nr [1/cm]" header, rows "k value".
 class ListRead {
  public:
-  ListRead(std::string_view heading, long number)
-      : number_(number), low_(contains(heading, "Low")), imaginary_(contains(heading, "Imaginary")) {}
+  ListRead(bool low, bool imaginary) : low_(low), imaginary_(imaginary) {}
 
-  long number() const { return number_; }
   bool reading() const { return phase_ != Phase::Done; }
   const std::vector<double>& freqs() const { return freqs_; }
   const std::vector<double>& imag() const { return imag_; }
@@ -313,11 +409,147 @@ class ListRead {
 
  private:
   enum class Phase { Header, Rows, Done };
-  long number_;
   bool low_, imaginary_;
   Phase phase_ = Phase::Header;
   int k_ = 1;
   std::vector<double> freqs_, imag_;
+};
+
+// The lines the normal modes read from a "Normal Modes" line take, kept as
+// they come: as ModesRead goes through its phases, but without reading a
+// number (it may stop sooner, never later). Between blocks only the lines
+// with its keys do anything; inside one, every line but a blank one.
+class ModesKept {
+ public:
+  bool done() const { return phase_ == Phase::Done; }
+  bool every_line() const { return phase_ == Phase::Block; }
+  const KeptLines& lines() const { return lines_; }
+  long last_number() const { return lines_.size() == 0 ? 0 : lines_.number(lines_.size() - 1); }
+  KeptLines& storage() { return lines_; }
+
+  // A line without keys inside a block.
+  void row(std::string_view l, long number) {
+    if (!blank(l)) lines_.add(l, number);
+  }
+  void feed(std::string_view l, long number, std::uint64_t keys) {
+    if (phase_ == Phase::Done) return;
+    const bool ends = (keys & kZeroPoint) || ((keys & kFrequencies) && contains(l, "FREQUENCIES *"));
+    const bool heading = keys & kNormalModes;
+    if (!ends && !heading) {
+      if (phase_ == Phase::Block) row(l, number);
+      return;
+    }
+    lines_.add(l, number);
+    phase_ = ends ? Phase::Done : heading && !contains(l, "low") ? Phase::Block : Phase::Between;
+  }
+
+ private:
+  enum class Phase { Between, Block, Done };
+  Phase phase_ = Phase::Between;
+  KeptLines lines_;
+};
+
+// A coordinates heading and the lines its table and its normal modes take,
+// kept unread: the geometry's rows as GeometryRead takes them (blank lines
+// and column headers before them pass, a blank line after them ends the
+// table; it may stop sooner, at a row it cannot read), and from the first
+// "Normal Modes" line at or after the heading, the modes' lines, shared with
+// the other geometries waiting for the same modes. Read when asked, as the
+// lines came.
+class GeometryKept {
+ public:
+  explicit GeometryKept(long heading) : heading_(heading) {}
+
+  bool reading() const { return reading_; }
+  bool waiting() const { return !modes_; }  // for its "Normal Modes" line
+
+  // A line after the heading; false when it ends the table.
+  bool feed(std::string_view l, long number) {
+    const std::string_view w = first_word(l);
+    if (w.empty()) {
+      if (!rows_) return true;
+      lines_.add(l, number);
+      return reading_ = false;
+    }
+    if (!rows_ && (w == "NR" || w == "Nr")) return true;  // "NR  ATOM  CHARGE  X  Y  Z"
+    lines_.add(l, number);
+    rows_ = true;
+    // By a line that is no row of six words, or the row past the atom limit, the read has stopped.
+    if (words_up_to(l, 7) != 6 || lines_.size() >= kMostRows) reading_ = false;
+    return reading_;
+  }
+  // The modes, from line `from` of `modes` (a "Normal Modes" line).
+  void attach(std::shared_ptr<const ModesKept> modes, std::size_t from) {
+    modes_ = std::move(modes);
+    modes_from_ = from;
+  }
+
+  // The geometry and its modes, read from the kept lines in the file's order
+  // (each line to the table first, then to the modes), as at the end of the file.
+  GeometryRead& read() {
+    if (read_) return *read_;
+    read_ = std::make_unique<GeometryRead>(heading_);
+    GeometryRead& g = *read_;
+    const KeptLines* m = modes_ ? &modes_->lines() : nullptr;
+    const std::size_t na = lines_.size(), nb = m ? m->size() : 0;
+    for (std::size_t a = 0, b = modes_from_; a < na || b < nb;) {
+      const long la = a < na ? lines_.number(a) : LONG_MAX;
+      const long lb = b < nb ? m->number(b) : LONG_MAX;
+      if (la <= lb) {
+        if (g.reading()) g.feed(lines_.line(a), la);
+        ++a;
+      }
+      if (lb <= la) {
+        if (g.fault().line == 0) g.modes().feed(m->line(b), lb);
+        ++b;
+      }
+    }
+    g.finish();
+    return g;
+  }
+
+ private:
+  static constexpr std::size_t kMostRows = 10001;  // GeometryRead's atom limit and one
+  long heading_;
+  bool reading_ = true;
+  bool rows_ = false;  // a line past the headers came
+  KeptLines lines_;
+  std::shared_ptr<const ModesKept> modes_;
+  std::size_t modes_from_ = 0;
+  std::unique_ptr<GeometryRead> read_;
+};
+
+// A vibration list's heading and the lines ListRead takes, kept unread: the
+// two-word lines from the first one on (it may stop sooner).
+class ListKept {
+ public:
+  ListKept(std::string_view heading, long number)
+      : number_(number), low_(contains(heading, "Low")), imaginary_(contains(heading, "Imaginary")) {}
+
+  long number() const { return number_; }
+  bool reading() const { return reading_; }
+
+  // A line after the heading; false when it ends the list.
+  bool feed(std::string_view l, long number) {
+    if (words_up_to(l, 3) == 2) {
+      lines_.add(l, number);
+      return true;
+    }
+    if (lines_.size() != 0) reading_ = false;
+    return reading_;
+  }
+
+  ListRead read() const {
+    ListRead r(low_, imaginary_);
+    for (std::size_t k = 0; k < lines_.size() && r.reading(); ++k) r.feed(lines_.line(k));
+    return r;
+  }
+
+ private:
+  long number_;
+  bool low_, imaginary_;
+  bool reading_ = true;
+  KeptLines lines_;
 };
 
 // What the lines before a place printed last: the results of the calculation
@@ -331,7 +563,7 @@ struct Before {
   std::optional<int> nuclear_charge;
   std::string basis;  // after "SETTING BASIS ="
   std::string point_group;
-  std::shared_ptr<GeometryRead> geometry;  // the last "ATOMIC COORDINATES"
+  std::shared_ptr<GeometryKept> geometry;  // the last "ATOMIC COORDINATES"
 };
 
 // A value from the first line with its key after the vibration lists.
@@ -349,10 +581,10 @@ struct Calculation {
   long start = 0;  // the frequency program's first line
   std::string start_text;
   Before before;  // as the Hessian program (or the frequency program) starts
-  std::vector<std::shared_ptr<ListRead>> lists;
+  std::vector<std::shared_ptr<ListKept>> lists;
   long modes_heading = 0;  // "CALCULATION OF NORMAL MODES"
   std::string modes_heading_text;
-  std::shared_ptr<GeometryRead> coords_after_list, coords_after_heading;  // "Atomic Coordinates"
+  std::shared_ptr<GeometryKept> coords_after_list, coords_after_heading;  // "Atomic Coordinates"
   Found zpe, sum, e0, symmetry_factor;
   bool point_group_found = false;
   std::string point_group;
@@ -368,12 +600,19 @@ class MolproReader {
 
   Species read() {
     while (src_.next()) {
-      const std::string_view l = src_.line();
-      const bool keyed = may_hold_a_key(l);
-      if (!keyed && !busy_) continue;
-      step(l, keyed);
+      const std::string& l = src_.line_string();
+      const std::uint64_t keys = kKeys.keys_in(l);
+      const bool ks = ks_line_ == 0 && may_be_ks_input(l);
+      if (keys == 0 && !ks) {
+        if (!busy_) continue;
+        // Inside a block of normal modes, with no other table open: the line is the block's.
+        if (tables_ == 0) {
+          modes_->row(l, src_.number());
+          continue;
+        }
+      }
+      step(l, keys, ks);
     }
-    for (auto& g : geometries_) g->finish();
     return finish();
   }
 
@@ -381,36 +620,40 @@ class MolproReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
   [[noreturn]] void fail(const Fault& f) const { fail(f.line, f.what); }
 
-  void step(std::string_view l, bool keyed) {
+  void step(std::string_view l, std::uint64_t keys, bool ks) {
     const long i = src_.number();
     // The tables under way take their lines first (the geometry before its modes).
-    for (auto& g : geometries_) {
-      if (g->reading()) g->feed(l, i);
-      if (g->fault().line == 0 && (keyed || g->modes().every_line())) g->modes().feed(l, i);
-    }
+    bool ended = false;
+    for (auto& g : geometries_)
+      if (g->reading()) ended |= !g->feed(l, i);
+    if (modes_) modes_->feed(l, i, keys);
+    if (keys & kNormalModes)
+      for (auto& g : geometries_)
+        if (g->waiting()) attach(*g, l, i, keys);
     for (auto& li : lists_)
-      if (li->reading()) li->feed(l);
+      if (li->reading()) ended |= !li->feed(l, i);
     new_geometry_.reset();
-    if (keyed) keys(l, i);
-    tidy();
+    if (keys) this->keys(l, i, keys);
+    if (ks) ks_input(l, i);
+    if (keys || ended) tidy();
   }
 
-  void keys(std::string_view l, long i) {
-    if (banner_ == 0 && contains(l, "PROGRAM SYSTEM MOLPRO")) banner_ = i;
+  void keys(std::string_view l, long i, std::uint64_t k) {
+    if (banner_ == 0 && (k & kBanner)) banner_ = i;
     // " Version 2015.1 linked Aug 10 2018" under the banner.
-    if (banner_ != 0 && !version_seen_ && i < banner_ + 6 && contains(l, " Version ")) {
+    if (banner_ != 0 && !version_seen_ && i < banner_ + 6 && (k & kVersion)) {
       version_seen_ = true;
       const auto w = split_words(text_after(l, "Version"));
       if (!w.empty()) sp_.version = std::string(w[0]);
     }
-    any_frequencies_ = any_frequencies_ || contains(l, "FREQUENCIES");
-    const bool hessian = contains(l, "PROGRAM * HESSIAN");
+    any_frequencies_ = any_frequencies_ || (k & kFrequencies);
+    const bool hessian = k & kHessian;
     any_hessian_ = any_hessian_ || hessian;
-    if (ks_line_ == 0) ks_input(l, i);
 
-    const bool heading = contains(l, "Vibration") && contains(l, "Wavenumber");
-    const bool modes = contains(l, "CALCULATION OF NORMAL MODES");
-    const bool program = contains(l, "PROGRAM * FREQUENCIES") || contains(l, "FREQUENCIES * CALCULATION OF HARMONIC");
+    const bool heading = (k & kVibration) && contains(l, "Wavenumber");
+    const bool modes = k & kModesHeading;
+    const bool program = (k & kFrequencies) &&
+                         (contains(l, "PROGRAM * FREQUENCIES") || contains(l, "FREQUENCIES * CALCULATION OF HARMONIC"));
 
     // A vibration list: the last one of the file is the calculation read.
     if (heading) {
@@ -430,7 +673,7 @@ class MolproReader {
       for (const auto& li : segment_lists_)
         if (li->number() >= c.start) c.lists.push_back(li);
     }
-    if (calc_) after_list(l, i, modes);
+    if (calc_) after_list(l, i, modes, k);
 
     // Where the frequency program begins: its first line after the previous
     // normal-mode analysis.
@@ -445,7 +688,7 @@ class MolproReader {
       segment_lists_.clear();  // the lists before it are not its own
     }
     if (heading) {
-      auto li = std::make_shared<ListRead>(l, i);
+      auto li = std::make_shared<ListKept>(l, i);
       if (program_ == 0) segment_lists_.clear();
       segment_lists_.push_back(li);
       calc_->lists.push_back(li);
@@ -457,45 +700,45 @@ class MolproReader {
       hessian_before_ = now_;
       hessian_ = i;
     }
-    if (modes) modes_ = i;
-    remember(l, i);
+    if (modes) modes_line_ = i;
+    remember(l, i, k);
   }
 
   // The results before the calculation whose Hessian it is, for a frequency
   // program starting at the current line: those before the Hessian program
   // when one ran since the last normal-mode analysis.
-  const Before& job_before() const { return hessian_ != 0 && hessian_ >= modes_ ? hessian_before_ : now_; }
+  const Before& job_before() const { return hessian_ != 0 && hessian_ >= modes_line_ ? hessian_before_ : now_; }
 
-  void after_list(std::string_view l, long i, bool modes) {
+  void after_list(std::string_view l, long i, bool modes, std::uint64_t k) {
     Calculation& c = *calc_;
     if (c.modes_heading == 0 && modes) {
       c.modes_heading = i;
       c.modes_heading_text = std::string(l);
     }
-    if (contains(l, "Atomic Coordinates")) {
-      auto g = geometry_here(l, i);
+    if (k & kCoordinatesAfter) {
+      auto g = geometry_here(l, i, k);
       if (!c.coords_after_list) c.coords_after_list = g;
       if (c.modes_heading != 0 && !c.coords_after_heading) c.coords_after_heading = g;
     }
-    if (c.zpe.line == 0 && contains(l, "Zero point energy:")) c.zpe = {i, number_before(l, "[H]")};
-    if (c.sum.line == 0 && contains(l, "Electronic Energy + Zero-Point correction:"))
-      c.sum = {i, number_after_colon(l, "Zero-Point correction")};
-    if (c.e0.line == 0 && contains(l, "Electronic Energy at 0 [K]:")) c.e0 = {i, number_after_colon(l, "at 0 [K]")};
-    if (c.symmetry_factor.line == 0 && contains(l, "Rotational Symmetry factor")) {
+    if (c.zpe.line == 0 && (k & kZeroPoint) && contains(l, "Zero point energy:")) c.zpe = {i, number_before(l, "[H]")};
+    if (c.sum.line == 0 && (k & kSum)) c.sum = {i, number_after_colon(l, "Zero-Point correction")};
+    if (c.e0.line == 0 && (k & kE0)) c.e0 = {i, number_after_colon(l, "at 0 [K]")};
+    if (c.symmetry_factor.line == 0 && (k & kSymmetryFactor)) {
       const auto w = split_words(text_after(l, "factor"));
       c.symmetry_factor = {i, w.empty() ? std::nullopt : parse_real(w[0])};
     }
-    if (!c.point_group_found && contains(l, "Point Group")) {
+    if (!c.point_group_found && (k & kPointGroupAfter)) {
       c.point_group_found = true;
       const auto w = split_words(text_after(l, "Point Group"));
       if (!w.empty()) c.point_group = std::string(w[0]);
     }
-    if (contains(l, "Molpro calculation terminated") || contains(l, "Variable memory released")) c.terminated = true;
+    if (k & (kTerminated | kReleased)) c.terminated = true;
   }
 
-  void remember(std::string_view l, long i) {
-    if (const auto e = marked_energy(l)) now_.energy = e;
-    if (contains(l, "NUMBER OF ELECTRONS:")) {
+  void remember(std::string_view l, long i, std::uint64_t k) {
+    if (k & kMarked)
+      if (const auto e = marked_energy(l)) now_.energy = e;
+    if (k & kElectrons) {
       // "NUMBER OF ELECTRONS: 35+ 35-" (to 2015).
       std::optional<int> alpha, beta;
       for (auto word : split_words(text_after(l, "NUMBER OF ELECTRONS:"))) {
@@ -510,7 +753,7 @@ class MolproReader {
         now_.nelec = *alpha + *beta;
         now_.ms2 = *alpha - *beta;
       }
-    } else if (contains(l, "NELEC=") && contains(l, "MS2=")) {
+    } else if ((k & kNelec) && contains(l, "MS2=")) {
       // "NELEC= 9 SYM=1 MS2= 1" (later).
       now_.electrons_line = i;
       now_.nelec = integer_after(l, "NELEC=");
@@ -518,24 +761,18 @@ class MolproReader {
       now_.electrons_bad = !now_.nelec || !now_.ms2 || *now_.ms2 < 0;
       now_.electrons_what = "unreadable NELEC and MS2";
     }
-    if (contains(l, "NUCLEAR CHARGE:")) {
-      now_.nuclear_charge = integer_after(l, "NUCLEAR CHARGE:");
-    }
-    if (contains(l, "SETTING BASIS")) {
-      now_.basis = std::string(text_after(l, "="));
-    }
-    if (contains(l, "Point group")) {
+    if (k & kNuclearCharge) now_.nuclear_charge = integer_after(l, "NUCLEAR CHARGE:");
+    if (k & kBasis) now_.basis = std::string(text_after(l, "="));
+    if (k & kPointGroup) {
       const auto w = split_words(text_after(l, "Point group"));
       now_.point_group = w.empty() ? std::string() : std::string(w[0]);
     }
-    if (contains(l, "ATOMIC COORDINATES")) now_.geometry = geometry_here(l, i);
+    if (k & kCoordinates) now_.geometry = geometry_here(l, i, k);
   }
 
   // A Kohn-Sham input line "ks,b3lyp" names the functional of a "KS" method.
   void ks_input(std::string_view l, long i) {
-    const std::string_view t = trim(l);
-    if (t.empty() || std::string_view("kKrRuU{").find(t[0]) == std::string_view::npos) return;
-    const std::string low = lower_case(t);
+    const std::string low = lower_case(trim(l));
     for (const char* ks : {"ks,", "rks,", "uks,", "{ks,", "{rks,", "{uks,"})
       if (low.rfind(ks, 0) == 0) {
         const std::string rest = low.substr(std::string(ks).size());
@@ -548,31 +785,47 @@ class MolproReader {
   }
 
   // The geometry under a heading on the current line, one for the line.
-  std::shared_ptr<GeometryRead> geometry_here(std::string_view l, long i) {
+  std::shared_ptr<GeometryKept> geometry_here(std::string_view l, long i, std::uint64_t k) {
     if (!new_geometry_) {
-      new_geometry_ = std::make_shared<GeometryRead>(i);
-      new_geometry_->modes().feed(l, i);  // its modes may start on its heading
+      new_geometry_ = std::make_shared<GeometryKept>(i);
+      if (k & kNormalModes) attach(*new_geometry_, l, i, k);  // its modes may start on its heading
       geometries_.push_back(new_geometry_);
     }
     return new_geometry_;
   }
 
+  // A geometry's modes start on the current line, a "Normal Modes" one: in
+  // the modes kept under way, or in new ones from here.
+  void attach(GeometryKept& g, std::string_view l, long i, std::uint64_t k) {
+    if (!modes_ || modes_->last_number() != i) {
+      modes_ = std::make_shared<ModesKept>();
+      modes_->storage().reserve(modes_bytes_, modes_lines_);
+      modes_->feed(l, i, k);
+    }
+    g.attach(modes_, modes_->lines().size() - 1);
+  }
+
   // Drops the tables no one waits for, and notes whether any takes every line.
   void tidy() {
-    std::erase_if(geometries_, [](const auto& g) {
-      return g.use_count() == 1 || (!g->reading() && (g->fault().line != 0 || g->modes().done()));
-    });
+    std::erase_if(geometries_, [](const auto& g) { return g.use_count() == 1 || (!g->reading() && !g->waiting()); });
     std::erase_if(lists_, [](const auto& li) { return li.use_count() == 1 || !li->reading(); });
-    busy_ = !lists_.empty() || std::any_of(geometries_.begin(), geometries_.end(), [](const auto& g) {
-      return g->reading() || (g->fault().line == 0 && g->modes().every_line());
-    });
+    if (modes_ && (modes_->done() || modes_.use_count() == 1)) {
+      // The next modes are likely as long.
+      modes_bytes_ = modes_->lines().bytes();
+      modes_lines_ = modes_->lines().size();
+      modes_.reset();
+    }
+    tables_ = lists_.size() + static_cast<std::size_t>(std::count_if(geometries_.begin(), geometries_.end(),
+                                                                     [](const auto& g) { return g->reading(); }));
+    busy_ = tables_ != 0 || (modes_ && modes_->every_line());
   }
 
   Species finish();
 
   OutputCursor src_;
   Species sp_;
-  bool busy_ = false;  // some table takes every line
+  bool busy_ = false;       // some table takes every line
+  std::size_t tables_ = 0;  // geometries and lists taking every line
   long banner_ = 0;
   bool version_seen_ = false;
   bool any_frequencies_ = false, any_hessian_ = false;
@@ -582,17 +835,19 @@ class MolproReader {
   Before now_;             // as of the current line
   long hessian_ = 0;       // the last "PROGRAM * HESSIAN"
   Before hessian_before_;  // as it started
-  long modes_ = 0;         // the last "CALCULATION OF NORMAL MODES"
+  long modes_line_ = 0;    // the last "CALCULATION OF NORMAL MODES"
   // The first frequency program's line since then, and the lists since.
   long program_ = 0;
   std::string program_text_;
   Before program_before_;
-  std::vector<std::shared_ptr<ListRead>> segment_lists_;
+  std::vector<std::shared_ptr<ListKept>> segment_lists_;
 
-  std::unique_ptr<Calculation> calc_;  // of the last vibration list so far
-  std::vector<std::shared_ptr<GeometryRead>> geometries_;
-  std::vector<std::shared_ptr<ListRead>> lists_;
-  std::shared_ptr<GeometryRead> new_geometry_;  // a heading on the current line
+  std::unique_ptr<Calculation> calc_;                      // of the last vibration list so far
+  std::vector<std::shared_ptr<GeometryKept>> geometries_;  // reading, or waiting for their modes
+  std::vector<std::shared_ptr<ListKept>> lists_;
+  std::shared_ptr<ModesKept> modes_;  // normal modes under way
+  std::size_t modes_bytes_ = 0, modes_lines_ = 0;
+  std::shared_ptr<GeometryKept> new_geometry_;  // a heading on the current line
 };
 
 Species MolproReader::finish() {
@@ -606,9 +861,10 @@ Species MolproReader::finish() {
 
   // The geometry of the normal modes: "Atomic Coordinates" (bohr) after the
   // lists; failing that the last integral program's "ATOMIC COORDINATES".
-  std::shared_ptr<GeometryRead> geo = c.modes_heading != 0 ? c.coords_after_heading : c.coords_after_list;
-  if (!geo) geo = b.geometry;
-  if (!geo) fail(c.list, "no atomic coordinates for the frequencies");
+  std::shared_ptr<GeometryKept> kept = c.modes_heading != 0 ? c.coords_after_heading : c.coords_after_list;
+  if (!kept) kept = b.geometry;
+  if (!kept) fail(c.list, "no atomic coordinates for the frequencies");
+  GeometryRead* const geo = &kept->read();
   if (geo->fault().line != 0) fail(geo->fault());
   if (geo->atoms().empty()) fail(geo->heading(), "no atoms in the atomic coordinates");
   sp_.atoms = geo->atoms();
@@ -616,9 +872,10 @@ Species MolproReader::finish() {
   const std::size_t natom = sp_.atoms.size();
 
   // The vibration lists of this calculation.
-  for (const auto& li : c.lists) {
-    sp_.freqs.insert(sp_.freqs.end(), li->freqs().begin(), li->freqs().end());
-    sp_.imag.insert(sp_.imag.end(), li->imag().begin(), li->imag().end());
+  for (const auto& kept_list : c.lists) {
+    const ListRead li = kept_list->read();
+    sp_.freqs.insert(sp_.freqs.end(), li.freqs().begin(), li.freqs().end());
+    sp_.imag.insert(sp_.imag.end(), li.imag().begin(), li.imag().end());
   }
   const std::size_t nvib = sp_.freqs.size() + sp_.imag.size();
   if (natom < 2 || (nvib + 6 != 3 * natom && nvib + 5 != 3 * natom))

@@ -14,7 +14,9 @@ namespace x2q {
 // thermochemistry, when printed, Molpro's own E+ZPE and symmetry factor.
 // Throws InputError naming the file, the line where known and what is missing
 // for a single point (no frequencies), a truncated or failed run. One pass
-// over the lines, holding none of them: memory does not grow with the file.
+// over the lines; of each job it keeps only the lines of the tables that may
+// be the species' (a geometry, its normal modes, the vibration lists), read
+// once the last calculation is known: memory does not grow with the file.
 Species read_molpro(const std::string& file);
 
 }  // namespace x2q

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,33 @@ TEST(KeySieve, AgreesOnRandomLinesOfKeyPieces) {
   }
   EXPECT_GT(with_key, 1000);  // both answers well represented
   EXPECT_LT(with_key, 19000);
+}
+
+// Which keys a line holds, for a sieve of a few: each bit as a search for its key.
+TEST(KeySieve, NamesEachKeyTheLineHolds) {
+  const KeySieve sieve(kKeys, kPivots);
+  // Lines of random cuts of the keys, pivots and blanks, so that keys overlap,
+  // repeat and break.
+  std::string bytes = std::string(kPivots) + " \t" + std::string(1, '\0');
+  std::mt19937 rng(271828);
+  int several = 0;
+  for (int t = 0; t < 20000; ++t) {
+    std::string l;
+    for (int i = static_cast<int>(rng() % 10); i > 0; --i) {
+      const std::string_view k = kKeys[rng() % kKeys.size()];
+      const std::size_t from = rng() % 3 == 0 ? rng() % k.size() : 0;
+      l += rng() % 4 == 0 ? std::string(1, bytes[rng() % bytes.size()]) : std::string(k.substr(from));
+    }
+    std::uint64_t expected = 0;
+    for (std::size_t k = 0; k < kKeys.size(); ++k)
+      if (l.find(kKeys[k]) != std::string::npos) expected |= std::uint64_t{1} << k;
+    several += (expected & (expected - 1)) != 0;
+    ASSERT_EQ(sieve.keys_in(l), expected) << '"' << l << '"';
+  }
+  EXPECT_GT(several, 1000);
+  std::vector<std::string> many(65, "k");
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] += std::to_string(i);
+  EXPECT_THROW(KeySieve(std::vector<std::string_view>(many.begin(), many.end()), "k").keys_in("k1"), std::logic_error);
 }
 
 TEST(KeySieve, RefusesAKeyItCannotFind) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -269,3 +270,67 @@ TEST(ReadMolpro, UnreadableModesLeaveTheSpeciesRead) {
 }
 
 }  // namespace
+
+// The tables of every job are read only for the calculation the species
+// takes: a fault in those of a calculation a later one replaces is never
+// raised, one in the last calculation's is, at its line of the whole file.
+TEST(ReadMolpro, FaultsCountOnlyInTheLastCalculation) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const std::string good = ch2o();
+  const long lines = std::count(good.begin(), good.end(), '\n');
+  const std::string atom = "   2   C     6.00    4.312939735", bad_atom = "   2   Q     6.00    4.312939735";
+  const std::string mode = "           HZ3             -0.05898    -0.21334";
+  const std::string bad_mode = "           HZ3             -0.05898    -0.2x334";
+  const std::string row = "        4             1764.47", bad_row = "        4             17x4.47";
+  const std::string broken = replaced(replaced(replaced(good, atom, bad_atom), mode, bad_mode), row, bad_row);
+
+  write_file("first.out", broken + good);
+  const auto sp = x2q::read_molpro("first.out");
+  EXPECT_EQ(sp.atoms.size(), 4u);
+  EXPECT_EQ(sp.freqs.size(), 6u);
+  EXPECT_EQ(sp.modes.size(), 6u) << sp.modes_unread;
+
+  // In the last calculation: a stop at the atom row, a stop at the list
+  // cut short by its row (at the list's heading), modes unread at their row.
+  const struct {
+    std::string from, to, at;
+  } last_faults[] = {
+      {atom, bad_atom, atom}, {row, bad_row, "     Vibration        Wavenumber"}, {mode, bad_mode, mode}};
+  for (const auto& f : last_faults) {
+    SCOPED_TRACE(f.to);
+    write_file("last.out", good + replaced(good, f.from, f.to));
+    const long at = lines + line_of(good, f.at);
+    if (f.from == mode) {
+      const auto last = x2q::read_molpro("last.out");
+      EXPECT_TRUE(last.modes.empty());
+      EXPECT_NE(last.modes_unread.find("line " + std::to_string(at) + ":"), std::string::npos) << last.modes_unread;
+    } else {
+      const auto e = x2qtest::caught<x2q::InputError>([] { x2q::read_molpro("last.out"); });
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->line(), at) << e->what();
+    }
+  }
+}
+
+// A real output repeated job after job, as a long multi-job run prints it,
+// gives what the output alone gives.
+TEST(ReadMolproReal, RepeatedJobsReadAsOne) {
+  QM_OR_SKIP();
+  x2qtest::TempCwd cwd;
+  const std::string text = read_file(qm("dvb_ir_molpro2012.out"));
+  write_file("three.out", text + text + text);
+  const auto one = x2q::read_molpro(qm("dvb_ir_molpro2012.out"));
+  const auto three = x2q::read_molpro("three.out");
+  EXPECT_EQ(three.version, one.version);
+  EXPECT_EQ(three.level, one.level);
+  EXPECT_EQ(three.mult, one.mult);
+  ASSERT_EQ(three.atoms.size(), one.atoms.size());
+  for (std::size_t k = 0; k < one.atoms.size(); ++k) EXPECT_EQ(three.atoms[k].x, one.atoms[k].x) << k;
+  EXPECT_EQ(three.freqs, one.freqs);
+  ASSERT_EQ(three.modes.size(), one.modes.size());
+  for (std::size_t k = 0; k < one.modes.size(); ++k) EXPECT_EQ(three.modes[k].disp, one.modes[k].disp) << k;
+  EXPECT_EQ(three.eelec, one.eelec);
+  EXPECT_EQ(three.zpe, one.zpe);
+  EXPECT_EQ(three.point_group, one.point_group);
+}
