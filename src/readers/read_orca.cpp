@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
@@ -109,7 +111,7 @@ class KeyProbe {
   static constexpr std::size_t kStride = 11, kPiece = 4, kSpan = kStride + kPiece - 1;
 
   // For each key a part of it, at least kSpan long, that few other lines hold.
-  explicit KeyProbe(const std::vector<std::pair<std::string_view, std::string_view>>& key_parts) {
+  explicit KeyProbe(std::span<const std::pair<std::string_view, std::string_view>> key_parts) {
     for (const auto& [key, part] : key_parts) {
       if (part.size() < kSpan || key.find(part) == std::string_view::npos)
         throw std::logic_error("'" + std::string(part) + "' is no part of '" + std::string(key) + "' to probe for");
@@ -326,7 +328,7 @@ struct FrequencyJob {
 // others searched for each key. "INPUT FILE" and "NORMAL MODES", too short to
 // probe for, are searched for only where they are awaited: before the input
 // and after the frequencies.
-const std::vector<std::pair<std::string_view, std::string_view>> kKeys = {
+constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
     {"VIBRATIONAL FREQUENCIES", "IONAL FREQUENC"},
     {"CARTESIAN COORDINATES (ANGSTROEM)", "INATES (ANGSTR"},
     {"SCF NOT CONVERGED", "CF NOT CONVERG"},
