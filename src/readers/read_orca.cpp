@@ -1,11 +1,18 @@
 #include "readers/read_orca.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <utility>
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
 #include "diag/input_error.hpp"
+#include "readers/key_sieve.hpp"
 #include "readers/output_lines.hpp"
 #include "readers/output_text.hpp"
 
@@ -24,6 +31,115 @@ std::optional<double> value_after_dots(std::string_view line) {
   while (!first.empty() && first.front() == '.') first.remove_prefix(1);
   return parse_real(first);
 }
+
+// What output_text takes for a blank (split_words, first_word).
+constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The words of a line as split_words gives them, without allocating: the
+// first kMax of them and the count of all. Every table row read here is
+// shorter; the count tells a longer line apart.
+struct Words {
+  static constexpr std::size_t kMax = 8;
+  std::array<std::string_view, kMax> w;
+  std::size_t n = 0;
+  std::size_t size() const { return n; }
+  bool empty() const { return n == 0; }
+  std::string_view operator[](std::size_t i) const { return w[i]; }
+};
+
+Words words_of(std::string_view line) {
+  Words r;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    const std::size_t b = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    if (i > b) {
+      if (r.n < Words::kMax) r.w[r.n] = line.substr(b, i - b);
+      ++r.n;
+    }
+  }
+  return r;
+}
+
+bool all_blank(std::string_view line) {
+  for (const char c : line)
+    if (!is_blank(c)) return false;
+  return true;
+}
+
+// parse_real, the same value, without its detour through text for the plain
+// decimals that fill ORCA's tables: digits and a point only, few enough that
+// the digits are an exact double and a power of ten not beyond 1e22 divides
+// them, the one correctly rounded division giving the correctly rounded value.
+// Anything else goes to parse_real.
+std::optional<double> real_of(std::string_view word) {
+  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool neg = !word.empty() && word[0] == '-';
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) i = 1;
+  std::uint64_t m = 0;
+  std::size_t digits = 0, scale = 0;
+  bool point = false;
+  for (; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return parse_real(word);
+      m = m * 10 + static_cast<unsigned>(c - '0');
+      if (point) ++scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return parse_real(word);
+    }
+  }
+  if (digits == 0) return parse_real(word);
+  const double v = static_cast<double>(m) / kTen[scale];
+  return neg ? -v : v;
+}
+
+// Whether a line may hold one of a few keys, told from a handful of its bytes:
+// the four at every eleventh place, looked up in a table of the four-byte
+// pieces such a place can meet inside a part of a key. Any fourteen bytes of a
+// key hold such a place wherever the key stands, so a line that holds a key
+// always passes; a few others do too (a piece alike, or a table bit shared),
+// and the exact search that follows tells them apart. Most lines hold no key,
+// and this costs them less than any search for the keys.
+class KeyProbe {
+ public:
+  static constexpr std::size_t kStride = 11, kPiece = 4, kSpan = kStride + kPiece - 1;
+
+  // For each key a part of it, at least kSpan long, that few other lines hold.
+  explicit KeyProbe(std::span<const std::pair<std::string_view, std::string_view>> key_parts) {
+    for (const auto& [key, part] : key_parts) {
+      if (part.size() < kSpan || key.find(part) == std::string_view::npos)
+        throw std::logic_error("'" + std::string(part) + "' is no part of '" + std::string(key) + "' to probe for");
+      for (std::size_t at = 0; at < kStride; ++at) {
+        const std::uint32_t b = slot(part.data() + at);
+        table_[b >> 6] |= std::uint64_t{1} << (b & 63);
+      }
+    }
+  }
+
+  bool may_hold(std::string_view line) const {
+    if (line.size() < kSpan) return false;
+    for (std::size_t at = 0; at + kPiece <= line.size(); at += kStride) {
+      const std::uint32_t b = slot(line.data() + at);
+      if ((table_[b >> 6] >> (b & 63)) & 1) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kBits = 16;  // the table: 8 KiB
+  static std::uint32_t slot(const char* p) {
+    std::uint32_t x = 0;
+    std::memcpy(&x, p, kPiece);
+    return (x * 0x9E3779B1u) >> (32 - kBits);
+  }
+  std::array<std::uint64_t, (std::size_t{1} << kBits) / 64> table_{};
+};
 
 // Keywords of the "!" lines that set the job or the numerics, not the level of
 // theory; what is left after them and the basis names the method.
@@ -78,6 +194,109 @@ struct Reference {
   Numbered mult, charge;                         // the last settings before that energy
 };
 
+// The NORMAL MODES table: blocks of up to six columns, each a header of mode
+// indices, then one row per Cartesian coordinate ("      0       0.000000 ...").
+// The run never needs the modes: a table that cannot be read leaves none, and
+// the check says why.
+class ModesTable {
+ public:
+  ModesTable() = default;
+  ModesTable(long heading, std::size_t ncoord) : heading_(heading), ncoord_(ncoord) {}
+
+  // A line after the heading, while not done. With `shape_only` the numbers
+  // of the rows are not read, and a row after a block's first is taken as it
+  // comes: the table then goes on at least as far as the one that reads them
+  // all, which the lines it took, read again in full, tell.
+  void line(std::string_view l, long at, bool shape_only) {
+    if (shape_only && width_ != 0 && row_ != 0) {
+      if (!all_blank(l)) next_row();
+      return;
+    }
+    const Words w = words_of(l);
+    if (w.empty()) return;
+    if (width_ == 0) {
+      // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
+      bool header = w.size() <= 6 && have_ + w.size() <= ncoord_;
+      for (std::size_t c = 0; c < w.size() && header; ++c) header = parse_int(w[c]) == static_cast<int>(have_ + c);
+      if (header)
+        width_ = w.size();
+      else if (have_ > 0 || at > heading_ + 12)
+        stop(at);
+      return;
+    }
+    // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
+    if (row_ == 0 && w.size() == width_) {
+      bool numbers = false;
+      for (std::size_t c = 0; c < width_ && !numbers; ++c) numbers = real_of(w[c]).has_value();
+      if (!numbers) return;
+    }
+    if (w.size() != width_ + 1 || parse_int(w[0]) != static_cast<int>(row_)) return stop(at - 1);
+    if (!shape_only) {
+      if (cols_.empty()) cols_.assign(ncoord_, {});
+      for (std::size_t c = 0; c < width_; ++c) {
+        const auto v = real_of(w[c + 1]);
+        if (!v) return stop(at);
+        cols_[have_ + c].push_back(*v);
+      }
+    }
+    next_row();
+  }
+
+  bool done() const { return done_; }
+  long unread_at() const { return unread_at_; }  // 0: read to its end, or not done
+  const std::vector<double>& column(std::size_t k) const { return cols_[k]; }
+
+ private:
+  void stop(long at) {
+    done_ = true;
+    unread_at_ = at;
+  }
+  void next_row() {
+    if (++row_ < ncoord_) return;
+    have_ += width_;
+    width_ = 0;
+    row_ = 0;
+    if (have_ == ncoord_) done_ = true;
+  }
+
+  long heading_ = 0;
+  std::size_t ncoord_ = 0;
+  std::size_t have_ = 0, width_ = 0, row_ = 0;
+  bool done_ = false;
+  long unread_at_ = 0;
+  std::vector<std::vector<double>> cols_;
+};
+
+// Consecutive lines of the file kept as they are, to be read later: joined
+// by LF, which no line read holds.
+class KeptLines {
+ public:
+  void start(long first) {
+    first_ = first;
+    text_.clear();
+  }
+  void add(std::string_view l) {
+    text_.append(l);
+    text_.push_back('\n');
+  }
+  std::size_t bytes() const { return text_.size(); }
+  // f(line, its number) for each in turn while it returns true.
+  template <class F>
+  void each(F&& f) const {
+    const std::string_view t = text_;
+    long at = first_;
+    for (std::size_t from = 0; from < t.size(); ++at) {
+      const std::size_t end = t.find('\n', from);
+      if (!f(t.substr(from, end - from), at)) return;
+      from = end + 1;
+    }
+  }
+
+ private:
+  long first_ = 0;
+  std::string text_;
+};
+
 // The lines of the last frequency calculation, from its heading on.
 struct FrequencyJob {
   long vib = 0;
@@ -91,13 +310,7 @@ struct FrequencyJob {
   std::vector<double> all;  // the frequency list
   bool listed = false;      // all of it
   long freq_end = 0;        // the line after its last entry
-
-  // The NORMAL MODES table: blocks of up to six columns.
-  long nm = 0;
-  bool modes_done = false;
-  std::vector<std::vector<double>> cols;
-  std::size_t have = 0, width = 0, row = 0;
-  std::string modes_unread;
+  long nm = 0;              // the NORMAL MODES heading
 
   long thermo = 0;  // the first thermochemistry block after the frequencies
   bool thermo_closed = false;
@@ -106,16 +319,53 @@ struct FrequencyJob {
   std::optional<int> symnum;
   std::string group;
   bool gibbs = false, terminated = false;
-  long last = 0;  // the last line that is not blank, and its text
+  long last = 0;  // the last line that is not blank, and its text, until the closing line
   std::string last_text;
 };
 
-// Every heading and setting read here but one holds a capital letter
-// (has_capital); "displaced geometry" is searched for by its own rare letter.
+// The headings and settings looked for on every line, each with the part the
+// probe looks for (KeyProbe): most lines are passed over at once, and the
+// others searched for each key. "INPUT FILE" and "NORMAL MODES", too short to
+// probe for, are searched for only where they are awaited: before the input
+// and after the frequencies.
+constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+    {"VIBRATIONAL FREQUENCIES", "IONAL FREQUENC"},
+    {"CARTESIAN COORDINATES (ANGSTROEM)", "INATES (ANGSTR"},
+    {"SCF NOT CONVERGED", "CF NOT CONVERG"},
+    {"The SCF is NOT converged", "is NOT converg"},
+    {"FINAL SINGLE POINT ENERGY", "FINAL SINGLE P"},
+    {"Multiplicity           Mult", "Multiplicity  "},
+    {"Total Charge           Charge", "otal Charge   "},
+    {"Your calculation utilizes the basis:", "on utilizes th"},
+    {"The coordinates will be read from file:", "dinates will b"},
+    {"Program Version", "Program Versio"},
+    {"****END OF INPUT****", "***END OF INPU"},
+    {"THERMOCHEMISTRY AT", "THERMOCHEMISTR"},
+    {"ORCA TERMINATED NORMALLY", "RCA TERMINATED"},
+    {"Zero point energy", "Zero point ene"},
+    {"Symmetry Number:", "mmetry Number:"},
+    {"Final Gibbs free", "inal Gibbs fre"},
+    {"displaced geometry", "displaced geom"},
+};
+
+const KeyProbe& orca_probe() {
+  static const KeyProbe probe(kKeys);
+  return probe;
+}
+
+const KeySieve& orca_keys() {
+  static const KeySieve keys = [] {
+    std::vector<std::string_view> k;
+    for (const auto& key_part : kKeys) k.push_back(key_part.first);
+    // The keys' letters, rarest in ORCA's headings first.
+    return KeySieve(k, "QZYwVU*LGMTNFy");
+  }();
+  return keys;
+}
 
 class OrcaReader {
  public:
-  explicit OrcaReader(const std::string& file) : src_(file) {
+  explicit OrcaReader(const std::string& file) : src_(file), keys_(orca_keys()), probe_(orca_probe()) {
     sp_.file = file;
     sp_.program = "ORCA";
   }
@@ -131,21 +381,27 @@ class OrcaReader {
   void line() {
     const std::string_view l = src_.line();
     const long at = src_.number();
-    const bool capital = has_capital(l);
+    const bool keyed = probe_.may_hold(l) && keys_.any_in(src_.line_string());
     // Where a reference calculation ends: at a frequency heading, or at the
     // first displaced geometry of a numerical Hessian since the last one.
-    if (capital && contains(l, "VIBRATIONAL FREQUENCIES")) {
+    if (keyed && contains(l, "VIBRATIONAL FREQUENCIES")) {
       start_job(frozen_ ? *frozen_ : now_, frozen_ ? frozen_at_ : at);
       frozen_.reset();
-    } else if (!frozen_ && l.find('y') != std::string_view::npos &&  // the key's rarest letter first
-               contains(l, "displaced geometry")) {
+    } else if (keyed && !frozen_ && contains(l, "displaced geometry")) {
       frozen_ = now_;
       frozen_at_ = at;
     }
     if (now_.rows_open && at >= now_.rows_from) geometry_row(l);
-    if (capital) settings_line(l);
-    if (input_ != Input::Done) input_line(l, capital);
-    if (job_.vib && at > job_.vib && !job_.fault) job_line(l, capital);
+    if (keyed) settings_line(l);
+    if (input_ != Input::Done) input_line(l, keyed);
+    if (job_.vib && at > job_.vib && !job_.fault && (keyed || job_wants_every_line())) job_line(l, keyed);
+  }
+
+  // Whether a line that holds no key could change the job: only within its
+  // lists and tables, and until the closing line after the thermochemistry.
+  bool job_wants_every_line() const {
+    const FrequencyJob& j = job_;
+    return !j.listed || !j.nm || modes_open() || (j.thermo && !j.terminated);
   }
 
   // The headings and settings before a frequency calculation.
@@ -183,17 +439,18 @@ class OrcaReader {
   }
 
   // The keyword lines of the first input echo: "|  1> ! rks b3lyp sto-3g usesym freq".
-  void input_line(std::string_view l, bool capital) {
+  void input_line(std::string_view l, bool keyed) {
     if (input_ == Input::Before) {
-      if (!capital || !contains(l, "INPUT FILE")) return;
+      if (!contains(l, "INPUT FILE")) return;
       input_ = Input::In;
     }
-    if (capital && contains(l, "****END OF INPUT****")) {
+    if (keyed && contains(l, "****END OF INPUT****")) {
       input_ = Input::Done;
       return;
     }
+    if (l.empty() || l[0] != '|') return;
     const auto gt = l.find("> ");
-    if (l.empty() || l[0] != '|' || gt == std::string::npos) return;
+    if (gt == std::string::npos) return;
     const std::string text(trim(l.substr(gt + 2)));
     if (text.empty() || text[0] != '!') return;
     sp_.route += (sp_.route.empty() ? "" : " ") + text;
@@ -204,7 +461,7 @@ class OrcaReader {
   void geometry_row(std::string_view l) {
     Reference& g = now_;
     if (g.atoms_fault) return;
-    const auto w = split_words(l);
+    const Words w = words_of(l);
     if (w.empty()) {
       g.rows_open = false;
       return;
@@ -216,7 +473,7 @@ class OrcaReader {
     }
     Atom a;
     a.atnum = atomic_number(w[0]);
-    const auto x = parse_real(w[1]), y = parse_real(w[2]), z = parse_real(w[3]);
+    const auto x = real_of(w[1]), y = real_of(w[2]), z = real_of(w[3]);
     if (a.atnum == 0 || !x || !y || !z) {
       g.atoms_fault = Fault{at, "unreadable atom line in the coordinates"};
       return;
@@ -232,6 +489,9 @@ class OrcaReader {
   // as far as it goes; what follows the heading is read by job_line.
   void start_job(const Reference& r, long limit) {
     job_ = FrequencyJob{};
+    modes_ = shape_ = ModesTable{};
+    eager_ = false;
+    kept_.start(0);
     FrequencyJob& j = job_;
     j.vib = src_.number();
     auto refuse = [&j](long line, std::string what) { j.fault = Fault{line, std::move(what)}; };
@@ -266,31 +526,34 @@ class OrcaReader {
     if (basis_line_ && basis_line_ < r.fsp.line) j.basis = basis_;
   }
 
-  void job_line(std::string_view l, bool capital) {
+  void job_line(std::string_view l, bool keyed) {
     FrequencyJob& j = job_;
     const long at = src_.number();
     if (!j.listed) {
       frequency_line(l);
       if (j.fault) return;
-    } else if (!j.modes_done) {
-      if (j.nm)
-        modes_line(l);
-      else if (capital && at >= j.freq_end && contains(l, "NORMAL MODES"))
-        j.nm = at;
+    } else if (j.nm) {
+      if (modes_open()) modes_line(l);
+    } else if (at >= j.freq_end && contains(l, "NORMAL MODES")) {
+      j.nm = at;
+      modes_ = shape_ = ModesTable(at, j.ncoord);
+      kept_.start(at + 1);
+      // Far beyond the text of a table of this size.
+      kept_limit_ = (std::size_t{1} << 20) + 32 * j.ncoord * (j.ncoord + 8);
     }
     // The first thermochemistry block, and the closing line anywhere after it.
-    if (capital && contains(l, "THERMOCHEMISTRY AT")) {
+    if (keyed && contains(l, "THERMOCHEMISTRY AT")) {
       if (!j.thermo)
         j.thermo = at;
       else
         j.thermo_closed = true;
     }
     if (!j.thermo) return;
-    if (!trim(l).empty()) {
+    if (!j.terminated && l.find_first_not_of(" \t") != std::string_view::npos) {
       j.last = at;
-      j.last_text.assign(trim(l));
+      j.last_text.assign(l);  // trimmed when used
     }
-    if (!capital) return;
+    if (!keyed) return;
     if (contains(l, "ORCA TERMINATED NORMALLY")) j.terminated = true;
     if (j.thermo_closed) return;
     if (!j.zpe.line && contains(l, "Zero point energy")) {
@@ -314,12 +577,12 @@ class OrcaReader {
   void frequency_line(std::string_view l) {
     FrequencyJob& j = job_;
     const long at = src_.number();
-    const auto w = contains(l, "cm**-1") ? split_words(l) : std::vector<std::string_view>{};
+    const Words w = contains(l, "cm**-1") ? words_of(l) : Words{};
     if (w.size() < 3 || w[0].back() != ':' || w[2] != "cm**-1") {
       if (!j.all.empty()) j.fault = Fault{at - 1, list_ends()};
       return;
     }
-    const auto f = parse_real(w[1]);
+    const auto f = real_of(w[1]);
     if (!f || parse_int(w[0].substr(0, w[0].size() - 1)) != static_cast<int>(j.all.size())) {
       j.fault = Fault{at, "unreadable frequency line"};
       return;
@@ -335,7 +598,6 @@ class OrcaReader {
     if (j.atoms.size() == 1 ? zeros != 3 : zeros != 5 && zeros != 6)
       j.fault = Fault{
           j.vib, std::to_string(zeros) + " zero entries in the frequency list: not the translations and rotations"};
-    j.cols.assign(j.ncoord, {});
   }
 
   std::string list_ends() const {
@@ -343,45 +605,29 @@ class OrcaReader {
            " entries";
   }
 
-  // A line of the NORMAL MODES table: a header of mode indices, then one row
-  // per Cartesian coordinate ("      0       0.000000 ..."). The run never
-  // needs the modes: a table that cannot be read leaves none, and the check
-  // says why.
+  // Only the last job's modes are wanted, and all but the last job's are
+  // replaced: the table's lines are kept as they are and read when the job
+  // turns out to be the last (or, past a bound a table of this size stays
+  // within, at once).
+  bool modes_open() const { return !(eager_ ? modes_ : shape_).done(); }
+
   void modes_line(std::string_view l) {
-    FrequencyJob& j = job_;
     const long at = src_.number();
-    auto unread = [&j, this](long line) {
-      j.modes_done = true;
-      j.modes_unread = InputError(src_.file(), line, "the NORMAL MODES table is incomplete").what();
-    };
-    const auto w = split_words(l);
-    if (w.empty()) return;
-    if (j.width == 0) {
-      // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
-      bool header = w.size() <= 6 && j.have + w.size() <= j.ncoord;
-      for (std::size_t c = 0; c < w.size() && header; ++c) header = parse_int(w[c]) == static_cast<int>(j.have + c);
-      if (header)
-        j.width = w.size();
-      else if (j.have > 0 || at > j.nm + 12)
-        unread(at);
-      return;
+    if (eager_) return modes_.line(l, at, false);
+    kept_.add(l);
+    shape_.line(l, at, true);
+    if (kept_.bytes() > kept_limit_) {
+      read_kept_modes();
+      eager_ = true;
     }
-    // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
-    if (j.row == 0 && w.size() == j.width &&
-        std::none_of(w.begin(), w.end(), [](std::string_view t) { return parse_real(t).has_value(); }))
-      return;
-    if (w.size() != j.width + 1 || parse_int(w[0]) != static_cast<int>(j.row)) return unread(at - 1);
-    for (std::size_t c = 0; c < j.width; ++c) {
-      const auto v = parse_real(w[c + 1]);
-      if (!v) return unread(at);
-      j.cols[j.have + c].push_back(*v);
-    }
-    if (++j.row == j.ncoord) {
-      j.have += j.width;
-      j.width = 0;
-      j.row = 0;
-      if (j.have == j.ncoord) j.modes_done = true;
-    }
+  }
+
+  void read_kept_modes() {
+    kept_.each([this](std::string_view l, long at) {
+      modes_.line(l, at, false);
+      return !modes_.done();
+    });
+    kept_.start(0);
   }
 
   Species finish() {
@@ -421,13 +667,14 @@ class OrcaReader {
         sp_.freqs.push_back(j.all[k]);
     }
     if (j.nm) {
-      if (!j.modes_unread.empty())
-        sp_.modes_unread = j.modes_unread;
-      else if (!j.modes_done)
+      if (!eager_) read_kept_modes();
+      if (modes_.unread_at())
+        sp_.modes_unread = InputError(src_.file(), modes_.unread_at(), "the NORMAL MODES table is incomplete").what();
+      else if (!modes_.done())
         sp_.modes_unread = InputError(src_.file(), n, "the NORMAL MODES table is incomplete").what();
       else
         for (std::size_t k = 0; k < j.all.size(); ++k)
-          if (j.all[k] != 0.0) sp_.modes.push_back({j.all[k], j.cols[k]});
+          if (j.all[k] != 0.0) sp_.modes.push_back({j.all[k], modes_.column(k)});
     }
 
     if (!j.thermo) fail(j.vib, "no THERMOCHEMISTRY after the frequencies (truncated)");
@@ -449,7 +696,7 @@ class OrcaReader {
       if (!j.gibbs) fail(0, "no ORCA TERMINATED NORMALLY (the run failed or the file is truncated)");
       sp_.warnings.push_back("'" + src_.file() + "' ends without ORCA TERMINATED NORMALLY, after complete " +
                              "frequencies and thermochemistry; its last line (" + std::to_string(j.last) + ") is '" +
-                             j.last_text + "'");
+                             std::string(trim(j.last_text)) + "'");
     }
     return sp_;
   }
@@ -457,6 +704,8 @@ class OrcaReader {
   enum class Input { Before, In, Done };
 
   OutputCursor src_;
+  const KeySieve& keys_;
+  const KeyProbe& probe_;
   Species sp_;
   Input input_ = Input::Before;
   std::vector<std::string> keywords_;
@@ -468,6 +717,12 @@ class OrcaReader {
   std::optional<Reference> frozen_;  // at the first displaced geometry since the last frequency heading
   long frozen_at_ = 0;
   FrequencyJob job_;
+  // The job's NORMAL MODES table: the lines kept and how far they go, and
+  // the table read from them.
+  KeptLines kept_;
+  std::size_t kept_limit_ = 0;
+  ModesTable shape_, modes_;
+  bool eager_ = false;  // the table read as it comes
 };
 
 }  // namespace

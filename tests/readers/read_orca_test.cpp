@@ -178,6 +178,84 @@ TEST(ReadOrca, NumericalHessianKeepsTheReferenceGeometry) {
   EXPECT_DOUBLE_EQ(*sp.eelec, -75.317846715300);
 }
 
+// Whether two reads give the same species, field by field.
+void expect_same_species(const x2q::Species& got, const x2q::Species& want) {
+  EXPECT_EQ(got.version, want.version);
+  EXPECT_EQ(got.route, want.route);
+  EXPECT_EQ(got.level, want.level);
+  EXPECT_EQ(got.charge, want.charge);
+  EXPECT_EQ(got.mult, want.mult);
+  ASSERT_EQ(got.atoms.size(), want.atoms.size());
+  for (std::size_t k = 0; k < want.atoms.size(); ++k) {
+    EXPECT_EQ(got.atoms[k].atnum, want.atoms[k].atnum);
+    EXPECT_EQ(got.atoms[k].z, want.atoms[k].z);
+  }
+  EXPECT_EQ(got.eelec, want.eelec);
+  EXPECT_EQ(got.freqs, want.freqs);
+  ASSERT_EQ(got.modes.size(), want.modes.size());
+  for (std::size_t k = 0; k < want.modes.size(); ++k) EXPECT_EQ(got.modes[k].disp, want.modes[k].disp);
+  EXPECT_EQ(got.modes_unread, want.modes_unread);
+  EXPECT_EQ(got.zpe, want.zpe);
+  EXPECT_EQ(got.symnum, want.symnum);
+  EXPECT_EQ(got.point_group, want.point_group);
+  EXPECT_EQ(got.warnings, want.warnings);
+}
+
+// The reader passes most lines over by a few of their bytes: a heading or a
+// setting is still found wherever it stands on its line, whatever comes before.
+TEST(ReadOrca, HeadingsAndSettingsAreFoundAnywhereOnTheLine) {
+  x2qtest::TempCwd cwd;
+  const auto want = x2q::read_orca((x2qtest::fixture_dir() / "orca" / "water_optfreq.out").string());
+  const std::vector<std::string> keys = {"Program Version",
+                                         "utilizes the basis:",
+                                         "INPUT FILE",
+                                         "END OF INPUT",
+                                         "Total Charge",
+                                         "Multiplicity",
+                                         "CARTESIAN COORDINATES (ANGSTROEM)",
+                                         "FINAL SINGLE POINT ENERGY",
+                                         "VIBRATIONAL FREQUENCIES",
+                                         "NORMAL MODES",
+                                         "THERMOCHEMISTRY AT",
+                                         "Zero point energy",
+                                         "Symmetry Number:",
+                                         "Final Gibbs free",
+                                         "ORCA TERMINATED NORMALLY"};
+  // Every shift up to past the longest stride between the bytes looked at.
+  for (std::size_t shift = 1; shift <= 24; ++shift) {
+    std::istringstream in(fixture());
+    std::string text, line;
+    while (std::getline(in, line)) {
+      if (std::any_of(keys.begin(), keys.end(), [&line](const std::string& k) { return line.find(k) != line.npos; }))
+        line = std::string(shift, '#') + line;
+      text += line + "\n";
+    }
+    write_file("shifted.out", text);
+    SCOPED_TRACE("shifted by " + std::to_string(shift));
+    expect_same_species(x2q::read_orca("shifted.out"), want);
+  }
+}
+
+// The NORMAL MODES table is kept as text until the last job is known; a table
+// drawn out past any real size (here by blank lines) is read as it comes, with
+// the same result and the same line named when it breaks.
+TEST(ReadOrca, ModesTableDrawnOutReadsAsWithout) {
+  x2qtest::TempCwd cwd;
+  const std::string row = "      4       0.000000";
+  const std::string blanks(1500000, '\n');
+  const auto want = x2q::read_orca((x2qtest::fixture_dir() / "orca" / "water_optfreq.out").string());
+  const std::string t = replaced(fixture(), row, blanks + row);
+  write_file("long.out", t);
+  expect_same_species(x2q::read_orca("long.out"), want);
+
+  const std::string broken = replaced(t, "      3      -0.430000   0.583000", "      3      -0.43OOOO   0.583000");
+  write_file("broken.out", broken);
+  const auto sp = x2q::read_orca("broken.out");
+  EXPECT_TRUE(sp.modes.empty());
+  EXPECT_EQ(sp.modes_unread, "broken.out line " + std::to_string(line_of(broken, "      3      -0.43OOOO")) +
+                                 ": the NORMAL MODES table is incomplete");
+}
+
 // Two jobs in one output: everything comes from the last frequency calculation,
 // and a part the last one lacks is not taken from the first.
 TEST(ReadOrca, SecondJobIsReadAndLendsNothingFromTheFirst) {
