@@ -10,9 +10,9 @@
 namespace x2q {
 
 namespace {
-// What isspace takes for a blank in the C locale the program runs in, without
-// a call per character: every line of an output goes through here.
-constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// What isspace takes for a blank, without a call per character: every line of
+// an output goes through here.
+constexpr bool blank(char c) { return is_blank(c); }
 }  // namespace
 
 std::vector<std::string_view> split_words(std::string_view line) {

@@ -4,6 +4,8 @@
 // quantum-chemistry programs print them, taken strictly (the whole word or
 // nothing, so that a damaged line is noticed). Views into the line: they live
 // as long as it does.
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,41 @@ namespace x2q {
 // Blank-separated words of a line (blanks: spaces, tabs and the like).
 std::vector<std::string_view> split_words(std::string_view line);
 std::vector<std::string_view> split_words(std::string&&) = delete;  // the views would dangle
+// Whether a byte is a blank to split_words (what isspace takes in the C locale).
+constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Whether the line holds only blanks (or nothing).
+inline bool is_blank_line(std::string_view line) {
+  for (const char c : line)
+    if (!is_blank(c)) return false;
+  return true;
+}
+// The words of a line as split_words gives them, without allocating: the
+// first N of them and the count of all. Table rows are read by their first
+// columns, and the count tells a longer line apart.
+template <std::size_t N>
+class FirstWords {
+ public:
+  explicit FirstWords(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+      while (i < line.size() && is_blank(line[i])) ++i;
+      const std::size_t b = i;
+      while (i < line.size() && !is_blank(line[i])) ++i;
+      if (i == b) continue;
+      if (n_ < N) first_[n_] = line.substr(b, i - b);
+      ++n_;
+    }
+  }
+  FirstWords(std::string&&) = delete;  // the views would dangle
+  FirstWords() = default;
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  // The i-th word, i < N (std::out_of_range past it).
+  std::string_view operator[](std::size_t i) const { return first_.at(i); }
+
+ private:
+  std::array<std::string_view, N> first_{};
+  std::size_t n_ = 0;
+};
 // The first blank-separated word ("" when there is none).
 std::string_view first_word(std::string_view line);
 std::string_view first_word(std::string&&) = delete;

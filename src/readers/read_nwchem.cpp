@@ -92,34 +92,8 @@ std::string_view text(std::string_view l) {
 }
 
 // What split_words takes for a blank.
-constexpr bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Whether the line holds only blanks.
-bool blank_line(std::string_view l) { return std::all_of(l.begin(), l.end(), blank); }
-
-// The words of a row as split_words gives them, without an allocation: how
-// many there are, and the first few (the rows of the geometry, atom and
-// inertia tables are read by their first columns).
-class Words {
- public:
-  explicit Words(std::string_view l) {
-    for (std::size_t i = 0; i < l.size();) {
-      while (i < l.size() && blank(l[i])) ++i;
-      const std::size_t b = i;
-      while (i < l.size() && !blank(l[i])) ++i;
-      if (i == b) continue;
-      if (n_ < first_.size()) first_[n_] = l.substr(b, i - b);
-      ++n_;
-    }
-  }
-  std::size_t size() const { return n_; }
-  bool empty() const { return n_ == 0; }
-  std::string_view operator[](std::size_t i) const { return first_.at(i); }
-
- private:
-  std::array<std::string_view, 6> first_;
-  std::size_t n_ = 0;
-};
+// The rows of the geometry, atom and inertia tables are read by their first columns.
+using Words = FirstWords<6>;
 
 class NwchemReader {
  public:
@@ -362,7 +336,7 @@ class NwchemReader {
     for (;;) {
       if (!src_.next()) fail(header, "normal-mode table cut short");
       const std::string_view l = src_.line();
-      if (blank_line(l)) {
+      if (is_blank_line(l)) {
         if (group.row == 0) continue;
         group.end = mode_text_.size();
         mode_groups_.push_back(group);

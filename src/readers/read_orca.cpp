@@ -33,71 +33,8 @@ std::optional<double> value_after_dots(std::string_view line) {
 }
 
 // What output_text takes for a blank (split_words, first_word).
-constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The words of a line as split_words gives them, without allocating: the
-// first kMax of them and the count of all. Every table row read here is
-// shorter; the count tells a longer line apart.
-struct Words {
-  static constexpr std::size_t kMax = 8;
-  std::array<std::string_view, kMax> w;
-  std::size_t n = 0;
-  std::size_t size() const { return n; }
-  bool empty() const { return n == 0; }
-  std::string_view operator[](std::size_t i) const { return w[i]; }
-};
-
-Words words_of(std::string_view line) {
-  Words r;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_blank(line[i])) ++i;
-    const std::size_t b = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    if (i > b) {
-      if (r.n < Words::kMax) r.w[r.n] = line.substr(b, i - b);
-      ++r.n;
-    }
-  }
-  return r;
-}
-
-bool all_blank(std::string_view line) {
-  for (const char c : line)
-    if (!is_blank(c)) return false;
-  return true;
-}
-
-// parse_real, the same value, without its detour through text for the plain
-// decimals that fill ORCA's tables: digits and a point only, few enough that
-// the digits are an exact double and a power of ten not beyond 1e22 divides
-// them, the one correctly rounded division giving the correctly rounded value.
-// Anything else goes to parse_real.
-std::optional<double> real_of(std::string_view word) {
-  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
-  const bool neg = !word.empty() && word[0] == '-';
-  if (!word.empty() && (word[0] == '-' || word[0] == '+')) i = 1;
-  std::uint64_t m = 0;
-  std::size_t digits = 0, scale = 0;
-  bool point = false;
-  for (; i < word.size(); ++i) {
-    const char c = word[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 15) return parse_real(word);
-      m = m * 10 + static_cast<unsigned>(c - '0');
-      if (point) ++scale;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return parse_real(word);
-    }
-  }
-  if (digits == 0) return parse_real(word);
-  const double v = static_cast<double>(m) / kTen[scale];
-  return neg ? -v : v;
-}
+// The rows read here are shorter than eight words; the count tells a longer line apart.
+using Words = FirstWords<8>;
 
 // Whether a line may hold one of a few keys, told from a handful of its bytes:
 // the four at every eleventh place, looked up in a table of the four-byte
@@ -209,10 +146,10 @@ class ModesTable {
   // all, which the lines it took, read again in full, tell.
   void line(std::string_view l, long at, bool shape_only) {
     if (shape_only && width_ != 0 && row_ != 0) {
-      if (!all_blank(l)) next_row();
+      if (!is_blank_line(l)) next_row();
       return;
     }
-    const Words w = words_of(l);
+    const Words w = Words(l);
     if (w.empty()) return;
     if (width_ == 0) {
       // A header "  0  1  2  3  4  5"; before the first, ORCA's explanation.
@@ -227,14 +164,14 @@ class ModesTable {
     // With UseSym, a row of irreps under the column numbers: "1-Au  1-Bu  2-Bu ...".
     if (row_ == 0 && w.size() == width_) {
       bool numbers = false;
-      for (std::size_t c = 0; c < width_ && !numbers; ++c) numbers = real_of(w[c]).has_value();
+      for (std::size_t c = 0; c < width_ && !numbers; ++c) numbers = parse_real(w[c]).has_value();
       if (!numbers) return;
     }
     if (w.size() != width_ + 1 || parse_int(w[0]) != static_cast<int>(row_)) return stop(at - 1);
     if (!shape_only) {
       if (cols_.empty()) cols_.assign(ncoord_, {});
       for (std::size_t c = 0; c < width_; ++c) {
-        const auto v = real_of(w[c + 1]);
+        const auto v = parse_real(w[c + 1]);
         if (!v) return stop(at);
         cols_[have_ + c].push_back(*v);
       }
@@ -461,7 +398,7 @@ class OrcaReader {
   void geometry_row(std::string_view l) {
     Reference& g = now_;
     if (g.atoms_fault) return;
-    const Words w = words_of(l);
+    const Words w = Words(l);
     if (w.empty()) {
       g.rows_open = false;
       return;
@@ -473,7 +410,7 @@ class OrcaReader {
     }
     Atom a;
     a.atnum = atomic_number(w[0]);
-    const auto x = real_of(w[1]), y = real_of(w[2]), z = real_of(w[3]);
+    const auto x = parse_real(w[1]), y = parse_real(w[2]), z = parse_real(w[3]);
     if (a.atnum == 0 || !x || !y || !z) {
       g.atoms_fault = Fault{at, "unreadable atom line in the coordinates"};
       return;
@@ -577,12 +514,12 @@ class OrcaReader {
   void frequency_line(std::string_view l) {
     FrequencyJob& j = job_;
     const long at = src_.number();
-    const Words w = contains(l, "cm**-1") ? words_of(l) : Words{};
+    const Words w = contains(l, "cm**-1") ? Words(l) : Words{};
     if (w.size() < 3 || w[0].back() != ':' || w[2] != "cm**-1") {
       if (!j.all.empty()) j.fault = Fault{at - 1, list_ends()};
       return;
     }
-    const auto f = real_of(w[1]);
+    const auto f = parse_real(w[1]);
     if (!f || parse_int(w[0].substr(0, w[0].size() - 1)) != static_cast<int>(j.all.size())) {
       j.fault = Fault{at, "unreadable frequency line"};
       return;
