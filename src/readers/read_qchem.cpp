@@ -341,6 +341,10 @@ class QchemReader {
     // The lines after a vibrational analysis are held: copied as they are scanned.
     char* copy = holding() ? held_.room(l.size()) : nullptr;
     keys_ = keys(l, copy, lead_);
+    if (keys_ == 0 && quiet(x)) {
+      if (vib_ > 0 && thermo_ == kNever) hold(l, x, copy);
+      return;
+    }
     if ((keys_ & kHasQ) && x <= 300) version(l);
     if (fatal_ == 0 && (keys_ & kFatalKey)) fatal_ = x;
     if (keys_ & kVibrationsKey) start_frequencies(x);
@@ -586,6 +590,21 @@ class QchemReader {
     moments_.clear();
   }
 
+  // Whether a line without any of the keys sought on every line leaves
+  // everything as it is but the lines held: most lines of an output. Those
+  // that begin with '$', T or S (past blanks that trim() or first_word() pass
+  // over), and every line of a $rem, a $molecule's first, a geometry table
+  // and the lines under it, a correlated job's SCF or a thermochemistry, are
+  // not.
+  bool quiet(long x) const {
+    if (lead_ == '$' || lead_ == 'T' || lead_ == 'S' || (lead_ >= '\n' && lead_ <= '\r') || molecule_open_)
+      return false;
+    if (vib_ > 0 && thermo_ != kNever && x < thermo_ + 200 && !thermochemistry_read(x)) return false;
+    const Job& j = job_;
+    if (j.geo == 0) return j.rem != 1;
+    return j.table == Job::Broken || (j.table == Job::Closed && x >= j.table_end + 30 && !j.correlated);
+  }
+
   bool holding() const { return vib_ > 0 && thermo_ == kNever && natom_ > 0 && fault_.first == 0; }
 
   void after_frequencies(std::string_view l, long x, const char* copy) {
@@ -593,19 +612,26 @@ class QchemReader {
       if (keys_ & kThermoKey) {
         thermo_ = x;  // the modes before it are read when the analysis is the last one
       } else {
-        if (natom_ > 0 && fault_.first == 0 && held_.size() >= room_) {
-          // Each mode line needs the natom + 11 lines after it: those of the
-          // older half of the room are all held. The rows need the atoms.
-          resolve_vib_job();
-          modes_until(x - room_ / 2);
-          held_.drop_before(next_);
-        }
-        if (natom_ > 0 && fault_.first == 0) held_.add_copied(l, copy);
+        hold(l, x, copy);
         return;
       }
     }
     if (x < thermo_ + 200) thermochemistry(l, x);
     if (keys_ & kThanksKey) thanks_ = true;
+  }
+
+  // A line of the vibrational analysis, before its thermochemistry.
+  void hold(std::string_view l, long x, const char* copy) {
+    if (natom_ > 0 && fault_.first == 0 && held_.size() >= room_) make_room(x);
+    if (natom_ > 0 && fault_.first == 0) held_.add_copied(l, copy);
+  }
+
+  // Each mode line needs the natom + 11 lines after it: those of the older
+  // half of the room are all held, and read. The rows need the atoms.
+  [[gnu::noinline]] void make_room(long x) {
+    resolve_vib_job();
+    modes_until(x - room_ / 2);
+    held_.drop_before(next_);
   }
 
   std::string_view held(long x) const { return held_[x]; }
@@ -675,6 +701,11 @@ class QchemReader {
       if (modes_unread_.empty()) next_ = h + natom_ + 1;
     }
     for (auto& m : modes) modes_.push_back(std::move(m));
+  }
+
+  // Whether the thermochemistry has given all it is read for, by line x.
+  bool thermochemistry_read(long x) const {
+    return imaginary_ > 0 && zpe_ > 0 && symmetry_ > 0 && axes_ > 0 && (axes_done_ || x >= axes_ + 4);
   }
 
   // The 200 lines from STANDARD THERMODYNAMIC QUANTITIES on.
