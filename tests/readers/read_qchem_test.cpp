@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "-0.4766374983\n ----------------------------------------------------------------\n",
                                  "-0.4766374983\n");
                },
-               "unreadable atom line", at("Molecular Point Group")}),
+               "unreadable atom line", at("Molecular Point Group")},
+        Broken{"UnreadableCoordinate",
+               [](const std::string& t) {
+                 return replaced(t, "-0.7906491549    -0.0000000000", "-0.7906491549    -0.00x0");
+               },
+               "unreadable atom line", at("    2      H")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A correlated method's energy is its total printed after the SCF's, not one
@@ -263,6 +268,18 @@ TEST(ReadQchem, TheLastOfTwoFrequencyJobsIsRead) {
     EXPECT_NE(e->reason().find("no STANDARD THERMODYNAMIC QUANTITIES"), std::string::npos) << e->what();
     EXPECT_EQ(e->line(), std::count(before.begin(), before.end(), '\n') + line_of(second, "VIBRATIONAL ANALYSIS"));
   }
+}
+
+// However many lines the analysis runs over before its modes (more than are
+// held unread at once), they are read the same.
+TEST(ReadQchem, LongVibrationalAnalysisReadsTheSame) {
+  const auto short_one = x2q::read_qchem(kFixture.string());
+  x2qtest::TempCwd cwd;
+  const auto sp = read_text(replaced(fixture(), "\n Mode:", std::string(500, '\n') + " Mode:"));
+  EXPECT_EQ(sp.freqs, short_one.freqs);
+  ASSERT_EQ(sp.modes.size(), short_one.modes.size());
+  for (std::size_t m = 0; m < sp.modes.size(); ++m) EXPECT_EQ(sp.modes[m].disp, short_one.modes[m].disp);
+  EXPECT_EQ(sp.atoms.size(), 3u);
 }
 
 // Normal-mode rows that cannot be read stop nothing: the frequencies stand, no
