@@ -28,6 +28,17 @@ std::vector<std::string_view> split_words(std::string_view line) {
   return w;
 }
 
+std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max) {
+  std::size_t n = 0, i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t b = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > b && n++ < max) out[n - 1] = line.substr(b, i - b);
+  }
+  return n;
+}
+
 std::string_view first_word(std::string_view line) {
   std::size_t b = 0;
   while (b < line.size() && blank(line[b])) ++b;

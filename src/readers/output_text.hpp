@@ -4,6 +4,7 @@
 // quantum-chemistry programs print them, taken strictly (the whole word or
 // nothing, so that a damaged line is noticed). Views into the line: they live
 // as long as it does.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace x2q {
 // Blank-separated words of a line (blanks: spaces, tabs and the like).
 std::vector<std::string_view> split_words(std::string_view line);
 std::vector<std::string_view> split_words(std::string&&) = delete;  // the views would dangle
+// The same without allocating, for the lines read by the thousand: the first
+// `max` words go to `out`, and the count of all of them is returned.
+std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max);
+std::size_t split_words_into(std::string&&, std::string_view*, std::size_t) = delete;
 // The first blank-separated word ("" when there is none).
 std::string_view first_word(std::string_view line);
 std::string_view first_word(std::string&&) = delete;

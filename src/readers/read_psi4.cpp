@@ -1,7 +1,9 @@
 #include "readers/read_psi4.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -31,14 +33,17 @@ struct Geometry {
   std::vector<double> energies;  // every energy printed after it, in order
 };
 
-// Every key line() and analysis_part() look for: a line that holds none of
-// them is passed over at once. Add a key here when a branch looks for a new one.
-const KeySieve kKeys({"==> Input File <==", "'model': {", "=> Composite Functional:", "==> Primary Basis <==",
-                      "point group:", "charge =", "Could not converge", "Psi4 encountered an error", "Vibration",
-                      "symmetry no.", "otational symmetry number", "Total E0, Electronic energy at well bottom",
-                      "Correction ZPE", "Total ZPE, Electronic energy at 0 [K]", "nergy",
-                      "==> Harmonic Vibrational Analysis <==", "*** Psi4 exiting successfully"},
-                     "=*'[:ZVPCy");
+// A key of each branch of line() and analysis_part(): a line that holds none
+// of them takes none and is passed over at once. A branch that asks for two
+// keys is here by one of them, and a key that holds another ("Electronic
+// energy", "Vibrational") by that one. Each is found by its rarest byte in a
+// Psi4 output: most lines hold none of those. Add a key here when a branch
+// looks for a new one.
+const KeySieve kKeys({"==> Input File <==", "'model': {",
+                      "=> Composite Functional:", "==> Primary Basis <==", "point group:", "Geometry (in ",
+                      "Could not converge", "Psi4 encountered an error", "Vibration", "symmetry no.",
+                      "otational symmetry number", "Correction ZPE", "nergy", "*** Psi4 exiting successfully"},
+                     "*Z{V(>vPyp");
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -71,6 +76,15 @@ class Psi4Reader {
 
  private:
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
+
+  // The element of a geometry row's label; the rows repeat a few labels.
+  int element_of(std::string_view label) {
+    if (label != last_label_) {
+      last_label_ = label;
+      last_atnum_ = element_of_label(label);
+    }
+    return last_atnum_;
+  }
 
   void line() {
     const std::string_view l = src_.line();
@@ -114,6 +128,12 @@ class Psi4Reader {
       analysis_line_ = src_.number();
       previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();
+      // The geometries before the previous analysis are no candidates any more:
+      // drop them, all but the last, which takes the energies printed next.
+      const std::size_t drop = std::min(previous_geoms_, geoms_.empty() ? 0 : geoms_.size() - 1);
+      geoms_.erase(geoms_.begin(), geoms_.begin() + static_cast<std::ptrdiff_t>(drop));
+      previous_geoms_ -= drop;
+      analysis_geoms_ -= drop;
       modes_.clear();
       modes_unread_.clear();
       e0_.reset();
@@ -182,24 +202,26 @@ class Psi4Reader {
     g.charge = *charge;
     g.mult = *mult;
     g.point_group = point_group_;
+    if (!geoms_.empty()) g.atoms.reserve(geoms_.back().atoms.size());
     // The rows follow blank lines, and in the full table a column header and a
     // rule; optking's "Structure for next step" prints the rows alone. They
     // end at the first line after them that is no row (a blank line).
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string_view l = src_.line();
-      const auto w = split_words(l);
-      if (w.empty()) {
+      std::string_view w[4];
+      const std::size_t nw = split_words_into(l, w, 4);
+      if (nw == 0) {
         if (g.atoms.empty()) continue;
         break;
       }
       if (g.atoms.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
-      const auto x = w.size() >= 4 ? parse_real(w[1]) : std::nullopt;
-      const auto y = w.size() >= 4 ? parse_real(w[2]) : std::nullopt;
-      const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
+      const auto x = nw >= 4 ? parse_real(w[1]) : std::nullopt;
+      const auto y = nw >= 4 ? parse_real(w[2]) : std::nullopt;
+      const auto z = nw >= 4 ? parse_real(w[3]) : std::nullopt;
       if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
       Atom a;
-      a.atnum = element_of_label(w[0]);
+      a.atnum = element_of(w[0]);
       if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
       const double f = bohr ? kBohrAngstrom : 1.0;
       a.x = *x * f;
@@ -215,18 +237,19 @@ class Psi4Reader {
     const std::string_view l = src_.line();
     const auto at = l.find_last_of("=:");
     if (at == std::string::npos) return;
-    const auto w = split_words(std::string_view(l).substr(at + 1));
+    const auto w = first_word(std::string_view(l).substr(at + 1));
     if (w.empty()) return;
-    if (const auto e = parse_real(w[0]); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
+    if (const auto e = parse_real(w); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
       geoms_.back().energies.push_back(*e);
   }
 
   // Inside the analysis: the vibration tables, then the thermochemistry.
   // False for a line that is neither.
   bool analysis_part(std::string_view l) {
-    const auto w = split_words(l);
-    if (w.size() >= 2 && w[0] == "Vibration") {
-      vibration_group(w.size() - 1);
+    // The word count only for the heading of a group: most lines are not one.
+    std::size_t words = 0;
+    if (first_word(l) == "Vibration" && (words = split_words_into(l, nullptr, 0)) >= 2) {
+      vibration_group(words - 1);
     } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
@@ -276,10 +299,12 @@ class Psi4Reader {
     // no modes, and the check says why.
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      const auto w = split_words(src_.line());
-      if (w.empty()) break;
+      words_.resize(2 + 3 * n);
+      const std::size_t nw = split_words_into(src_.line(), words_.data(), words_.size());
+      const auto& w = words_;
+      if (nw == 0) break;
       if (!modes_unread_.empty()) continue;
-      if (w.size() != 2 + 3 * n) {
+      if (nw != 2 + 3 * n) {
         modes_unread_ = InputError(src_.file(), src_.number(), "displacement row does not match its vibrations").what();
         continue;
       }
@@ -368,6 +393,9 @@ class Psi4Reader {
   std::optional<double> e0_, zpe_, ezpe_;
   std::optional<int> symnum_;
   bool exited_ = false;
+  std::string last_label_;  // of the last geometry row, and its element
+  int last_atnum_ = 0;
+  std::vector<std::string_view> words_;  // of the displacement row being read
 };
 
 }  // namespace
