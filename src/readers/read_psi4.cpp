@@ -43,7 +43,7 @@ const KeySieve kKeys({"==> Input File <==", "'model': {",
                       "=> Composite Functional:", "==> Primary Basis <==", "point group:", "Geometry (in ",
                       "Could not converge", "Psi4 encountered an error", "Vibration", "symmetry no.",
                       "otational symmetry number", "Correction ZPE", "nergy", "*** Psi4 exiting successfully"},
-                     "*Z{V(>vPyp");
+                     "*Z{V(>vPy:");
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {

@@ -27,7 +27,7 @@ const KeySieve kKeys({"TeraChem v", "After Removing Rotation and Translation", "
                       "Molecular Geometry", "FINAL ENERGY:", "*** Reference Geometry ***",
                       "Total charge:", "Spin multiplicity:", "Method:", "Basis set:", "Point Group Symmetry:",
                       "Rotational symmetry number:", "Frequency(cm-1)", "zero-point energy (ZPE)", "Job finished"},
-                     "*(JvyTMBF");
+                     "JzVvqLB*RhSG");
 
 // A stop found while reading a part that may yet be replaced by a later one
 // (a later geometry or analysis): raised only if its part is the one taken.
@@ -229,7 +229,9 @@ class TerachemReader {
 
   void line(std::string_view l, long n) {
     const bool rows_open = (ref_ && ref_->rows_open) || (analysis_ && analysis_->rows_open);
-    if (!rows_open && !kKeys.any_in(src_.line_string())) return;
+    // Every key holds a capital letter, which most lines (rows of numbers) lack:
+    // one quick pass tells them before the sieve.
+    if (!rows_open && (!has_capital(l) || !kKeys.any_in(src_.line_string()))) return;
     // "*   TeraChem v1.9-2018.07-dev   *".
     if (!version_seen_ && n <= 200 && contains(l, "TeraChem v")) {
       version_seen_ = true;
