@@ -30,11 +30,11 @@ std::vector<std::string_view> split_words(std::string_view line) {
 
 std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max) {
   std::size_t n = 0, i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && n < max) {
     while (i < line.size() && blank(line[i])) ++i;
     const std::size_t b = i;
     while (i < line.size() && !blank(line[i])) ++i;
-    if (i > b && n++ < max) out[n - 1] = line.substr(b, i - b);
+    if (i > b) out[n++] = line.substr(b, i - b);
   }
   return n;
 }

@@ -16,7 +16,8 @@ namespace x2q {
 std::vector<std::string_view> split_words(std::string_view line);
 std::vector<std::string_view> split_words(std::string&&) = delete;  // the views would dangle
 // The same without allocating, for the lines read by the thousand: the first
-// `max` words go to `out`, and the count of all of them is returned.
+// `max` words go to `out` (the line is read no further), and their count is
+// returned.
 std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max);
 std::size_t split_words_into(std::string&&, std::string_view*, std::size_t) = delete;
 // The first blank-separated word ("" when there is none).

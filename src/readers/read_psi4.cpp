@@ -27,7 +27,11 @@ constexpr std::size_t kMaxEnergiesPerGeometry = 64;
 
 struct Geometry {
   long line = 0;
-  std::vector<Atom> atoms;
+  // The rows as printed, their numbers read only for the geometry taken: a
+  // finite-difference job prints dozens of geometries for the one it keeps.
+  std::vector<int> atnums;
+  std::string xyz;  // x y z of each row, each word followed by a blank
+  bool bohr = false;
   int charge = 0, mult = 0;
   std::string point_group;
   std::vector<double> energies;  // every energy printed after it, in order
@@ -43,7 +47,9 @@ const KeySieve kKeys({"==> Input File <==", "'model': {",
                       "=> Composite Functional:", "==> Primary Basis <==", "point group:", "Geometry (in ",
                       "Could not converge", "Psi4 encountered an error", "Vibration", "symmetry no.",
                       "otational symmetry number", "Correction ZPE", "nergy", "*** Psi4 exiting successfully"},
-                     "*Z{V(>vPy:");
+                     "*Z{V(>vPyg");
+
+constexpr std::size_t kShortestKey = 5;  // "nergy"
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -60,6 +66,21 @@ std::string dict_value(std::string_view line, std::string_view key) {
   const auto at = line.find(k);
   if (at == std::string_view::npos) return {};
   return first_quoted(line.substr(at + k.size()));
+}
+
+// Whether parse_real takes the word, told without converting it for the
+// common case (a sign, digits and one point: a finite value).
+bool real_word(std::string_view w) {
+  bool digit = false, point = false, plain = !w.empty() && w.size() <= 64;
+  for (std::size_t i = (plain && (w[0] == '-' || w[0] == '+')) ? 1 : 0; plain && i < w.size(); ++i) {
+    if (w[i] >= '0' && w[i] <= '9')
+      digit = true;
+    else if (w[i] == '.' && !point)
+      point = true;
+    else
+      plain = false;
+  }
+  return (plain && digit) || parse_real(w).has_value();
 }
 
 class Psi4Reader {
@@ -92,7 +113,7 @@ class Psi4Reader {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (!kKeys.any_in(src_.line_string())) return;
+    if (l.size() < kShortestKey || !kKeys.any_in(src_.line_string())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {
@@ -194,6 +215,7 @@ class Psi4Reader {
     g.line = header;
     const std::string_view h = src_.line();
     const bool bohr = h.find("(in Bohr)") != std::string::npos;
+    g.bohr = bohr;
     if (!bohr && h.find("(in Angstrom)") == std::string::npos)
       fail(header, "geometry in a unit other than Bohr or Angstrom");
     const auto charge = integer_after(h, "charge =");
@@ -202,7 +224,10 @@ class Psi4Reader {
     g.charge = *charge;
     g.mult = *mult;
     g.point_group = point_group_;
-    if (!geoms_.empty()) g.atoms.reserve(geoms_.back().atoms.size());
+    if (!geoms_.empty()) {
+      g.atnums.reserve(geoms_.back().atnums.size());
+      g.xyz.reserve(geoms_.back().xyz.size());
+    }
     // The rows follow blank lines, and in the full table a column header and a
     // rule; optking's "Structure for next step" prints the rows alone. They
     // end at the first line after them that is no row (a blank line).
@@ -212,24 +237,20 @@ class Psi4Reader {
       std::string_view w[4];
       const std::size_t nw = split_words_into(l, w, 4);
       if (nw == 0) {
-        if (g.atoms.empty()) continue;
+        if (g.atnums.empty()) continue;
         break;
       }
-      if (g.atoms.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
-      const auto x = nw >= 4 ? parse_real(w[1]) : std::nullopt;
-      const auto y = nw >= 4 ? parse_real(w[2]) : std::nullopt;
-      const auto z = nw >= 4 ? parse_real(w[3]) : std::nullopt;
+      if (g.atnums.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
+      const bool x = nw >= 4 && real_word(w[1]);
+      const bool y = nw >= 4 && real_word(w[2]);
+      const bool z = nw >= 4 && real_word(w[3]);
       if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
-      Atom a;
-      a.atnum = element_of(w[0]);
-      if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
-      const double f = bohr ? kBohrAngstrom : 1.0;
-      a.x = *x * f;
-      a.y = *y * f;
-      a.z = *z * f;
-      g.atoms.push_back(a);
+      const int atnum = element_of(w[0]);
+      if (atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
+      g.atnums.push_back(atnum);
+      for (int k = 1; k <= 3; ++k) g.xyz.append(w[k]).push_back(' ');
     }
-    if (g.atoms.empty()) fail(header, "geometry without atoms");
+    if (g.atnums.empty()) fail(header, "geometry without atoms");
     geoms_.push_back(std::move(g));
   }
 
@@ -248,21 +269,23 @@ class Psi4Reader {
   bool analysis_part(std::string_view l) {
     // The word count only for the heading of a group: most lines are not one.
     std::size_t words = 0;
-    if (first_word(l) == "Vibration" && (words = split_words_into(l, nullptr, 0)) >= 2) {
+    // Two searches tell most lines from the keys below.
+    const bool symmetry = contains(l, "symmetry n"), total = contains(l, "Total ");
+    if (first_word(l) == "Vibration" && (words = split_words(l).size()) >= 2) {
       vibration_group(words - 1);
-    } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
+    } else if (symmetry && l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (l.find("otational symmetry number") != std::string::npos) {
+    } else if (symmetry && l.find("otational symmetry number") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry number");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
+    } else if (total && l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
       e0_ = number_before(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
     } else if (starts_with_word(l, "Correction ZPE")) {
       zpe_ = number_before(l, "[Eh]");
       if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
-    } else if (l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
+    } else if (total && l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
       ezpe_ = number_before(l, "[Eh]");
       if (!ezpe_) fail(src_.number(), "cannot read the zero-point-corrected energy");
     } else {
@@ -299,7 +322,7 @@ class Psi4Reader {
     // no modes, and the check says why.
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      words_.resize(2 + 3 * n);
+      words_.resize(3 + 3 * n);  // one more: a row too long shows
       const std::size_t nw = split_words_into(src_.line(), words_.data(), words_.size());
       const auto& w = words_;
       if (nw == 0) break;
@@ -316,6 +339,20 @@ class Psi4Reader {
           modes_[first + k / 3].disp.push_back(*d);
       }
     }
+  }
+
+  // The atoms of a geometry read while it was taken in.
+  static std::vector<Atom> atoms_of(const Geometry& g) {
+    const auto w = split_words(g.xyz);
+    const double f = g.bohr ? kBohrAngstrom : 1.0;
+    std::vector<Atom> atoms(g.atnums.size());
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      atoms[i].atnum = g.atnums[i];
+      atoms[i].x = *parse_real(w[3 * i]) * f;
+      atoms[i].y = *parse_real(w[3 * i + 1]) * f;
+      atoms[i].z = *parse_real(w[3 * i + 2]) * f;
+    }
+    return atoms;
   }
 
   Species finish() {
@@ -341,7 +378,7 @@ class Psi4Reader {
         }
     if (!ref) fail(analysis_line_, "no printed geometry has the analysis' electronic energy E0");
 
-    sp_.atoms = ref->atoms;
+    sp_.atoms = atoms_of(*ref);
     sp_.charge = ref->charge;
     sp_.mult = ref->mult;
     sp_.point_group = ref->point_group;
