@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "textio/parse_number.hpp"
 
@@ -31,6 +32,8 @@ std::vector<std::string_view> split_words(std::string_view line) {
 std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max) {
   std::size_t n = 0, i = 0;
   while (i < line.size() && n < max) {
+    // Tables line their columns up with runs of spaces: eight at a time.
+    while (i + 8 <= line.size() && std::memcmp(line.data() + i, "        ", 8) == 0) i += 8;
     while (i < line.size() && blank(line[i])) ++i;
     const std::size_t b = i;
     while (i < line.size() && !blank(line[i])) ++i;

@@ -1,11 +1,17 @@
 #include "readers/read_psi4.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
@@ -50,6 +56,53 @@ const KeySieve kKeys({"==> Input File <==", "'model': {",
                      "*Z{V(>vPyg");
 
 constexpr std::size_t kShortestKey = 5;  // "nergy"
+
+// Whether the line may hold one of kKeys: each of them holds one of the bytes
+// * Z { V ( > or one of the pairs gy p: mm i4 nv, which most lines of an
+// output lack, and which are looked for 16 bytes at a time. Without the
+// instructions for that every line may.
+bool may_hold_key(std::string_view l) {
+#if defined(__SSE2__)
+  // Bytes [p, p + 16) and the pairs that begin there: p[16] must be readable.
+  const auto chunk = [](const char* p) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const auto pair = [&](char c, char d) { return _mm_and_si128(is(a, c), is(b, d)); };
+    const __m128i ones =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(is(a, '*'), is(a, 'Z')), _mm_or_si128(is(a, '{'), is(a, 'V'))),
+                     _mm_or_si128(is(a, '('), is(a, '>')));
+    const __m128i pairs = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(pair('g', 'y'), pair('p', ':')), _mm_or_si128(pair('m', 'm'), pair('i', '4'))),
+        pair('n', 'v'));
+    return _mm_movemask_epi8(_mm_or_si128(ones, pairs)) != 0;
+  };
+  const char* const p = l.data();
+  const std::size_t n = l.size();
+  if (n < 17) {
+    char padded[17] = {};  // NULs: no key byte
+    std::memcpy(padded, p, n);
+    return chunk(padded);
+  }
+  for (std::size_t i = 0; i + 17 <= n; i += 16)
+    if (chunk(p + i)) return true;
+  // The last 17 bytes (again, in part), and the last byte alone.
+  const char last = p[n - 1];
+  return chunk(p + n - 17) || last == '*' || last == 'Z' || last == '{' || last == 'V' || last == '(' || last == '>';
+#else
+  (void)l;
+  return true;
+#endif
+}
+
+// is_rule(l, "- ") without a search per character: tables here have one.
+bool dashed(std::string_view l) {
+  const auto t = trim(l);
+  if (t.size() < 3) return false;
+  for (const char c : t)
+    if (c != '-' && c != ' ') return false;
+  return true;
+}
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -100,11 +153,12 @@ class Psi4Reader {
 
   // The element of a geometry row's label; the rows repeat a few labels.
   int element_of(std::string_view label) {
-    if (label != last_label_) {
-      last_label_ = label;
-      last_atnum_ = element_of_label(label);
-    }
-    return last_atnum_;
+    for (const auto& [l, z] : labels_)
+      if (l == label) return z;
+    const int z = element_of_label(label);
+    labels_[next_label_] = {std::string(label), z};
+    next_label_ = (next_label_ + 1) % labels_.size();
+    return z;
   }
 
   void line() {
@@ -113,7 +167,7 @@ class Psi4Reader {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (l.size() < kShortestKey || !kKeys.any_in(src_.line_string())) return;
+    if (l.size() < kShortestKey || !may_hold_key(l) || !kKeys.any_in(src_.line_string())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {
@@ -157,6 +211,8 @@ class Psi4Reader {
       analysis_geoms_ -= drop;
       modes_.clear();
       modes_unread_.clear();
+      disp_rows_.clear();
+      disp_text_.clear();
       e0_.reset();
       zpe_.reset();
       ezpe_.reset();
@@ -171,7 +227,7 @@ class Psi4Reader {
     bool started = false, in_molecule = false;
     while (src_.next()) {
       const std::string_view l = src_.line();
-      if (is_rule(l, "- ")) {
+      if (dashed(l)) {
         if (started) return;
         started = true;
         continue;
@@ -231,16 +287,35 @@ class Psi4Reader {
     // The rows follow blank lines, and in the full table a column header and a
     // rule; optking's "Structure for next step" prints the rows alone. They
     // end at the first line after them that is no row (a blank line).
+    const Geometry* const prev = geoms_.empty() ? nullptr : &geoms_.back();
+    rows_next_.clear();
+    row_ends_next_.clear();
+    xyz_ends_next_.clear();
+    const auto keep_row = [&](std::string_view l) {
+      rows_next_.append(l);
+      row_ends_next_.push_back(rows_next_.size());
+      xyz_ends_next_.push_back(g.xyz.size());
+    };
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string_view l = src_.line();
+      // A row as the last geometry printed it in this place is what it was there.
+      if (const std::size_t k = g.atnums.size(); prev && k < row_ends_.size()) {
+        const std::size_t b = k ? row_ends_[k - 1] : 0, xb = k ? xyz_ends_[k - 1] : 0;
+        if (std::string_view(rows_).substr(b, row_ends_[k] - b) == l) {
+          g.atnums.push_back(prev->atnums[k]);
+          g.xyz.append(prev->xyz, xb, xyz_ends_[k] - xb);
+          keep_row(l);
+          continue;
+        }
+      }
       std::string_view w[4];
       const std::size_t nw = split_words_into(l, w, 4);
       if (nw == 0) {
         if (g.atnums.empty()) continue;
         break;
       }
-      if (g.atnums.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
+      if (g.atnums.empty() && (dashed(l) || w[0] == "Center")) continue;
       const bool x = nw >= 4 && real_word(w[1]);
       const bool y = nw >= 4 && real_word(w[2]);
       const bool z = nw >= 4 && real_word(w[3]);
@@ -249,9 +324,13 @@ class Psi4Reader {
       if (atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
       g.atnums.push_back(atnum);
       for (int k = 1; k <= 3; ++k) g.xyz.append(w[k]).push_back(' ');
+      keep_row(l);
     }
     if (g.atnums.empty()) fail(header, "geometry without atoms");
     geoms_.push_back(std::move(g));
+    rows_.swap(rows_next_);
+    row_ends_.swap(row_ends_next_);
+    xyz_ends_.swap(xyz_ends_next_);
   }
 
   void energy() {
@@ -303,7 +382,7 @@ class Psi4Reader {
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
       const std::string_view l = src_.line();
-      if (is_rule(l, "- ")) break;
+      if (dashed(l)) break;
       if (l.find("Freq [cm^-1]") == std::string::npos) continue;
       const auto w = split_words(std::string_view(l).substr(l.find(']') + 1));
       if (w.size() != n) fail(src_.number(), "frequency row does not match its vibration numbers");
@@ -320,23 +399,34 @@ class Psi4Reader {
     if (!have_freq) fail(header, "vibration table without its frequency row");
     // The run never needs the displacements: rows that cannot be read leave
     // no modes, and the check says why.
+    // They are kept as printed and read only for the analysis taken.
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      words_.resize(3 + 3 * n);  // one more: a row too long shows
-      const std::size_t nw = split_words_into(src_.line(), words_.data(), words_.size());
-      const auto& w = words_;
-      if (nw == 0) break;
-      if (!modes_unread_.empty()) continue;
-      if (nw != 2 + 3 * n) {
-        modes_unread_ = InputError(src_.file(), src_.number(), "displacement row does not match its vibrations").what();
+      const std::string_view l = src_.line();
+      if (first_word(l).empty()) break;
+      disp_rows_.push_back({src_.number(), first, n, disp_text_.size(), l.size()});
+      disp_text_.append(l);
+    }
+  }
+
+  // The displacement rows of the analysis, in order: the first that cannot be
+  // read says why the modes are not taken.
+  void read_displacements() {
+    for (const DispRow& r : disp_rows_) {
+      if (!modes_unread_.empty()) break;
+      words_.resize(3 + 3 * r.n);  // one more: a row too long shows
+      const std::size_t nw =
+          split_words_into(std::string_view(disp_text_).substr(r.at, r.size), words_.data(), words_.size());
+      if (nw != 2 + 3 * r.n) {
+        modes_unread_ = InputError(src_.file(), r.line, "displacement row does not match its vibrations").what();
         continue;
       }
-      for (std::size_t k = 0; k < 3 * n && modes_unread_.empty(); ++k) {
-        const auto d = parse_real(w[2 + k]);
+      for (std::size_t k = 0; k < 3 * r.n && modes_unread_.empty(); ++k) {
+        const auto d = parse_real(words_[2 + k]);
         if (!d)
-          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a displacement").what();
+          modes_unread_ = InputError(src_.file(), r.line, "cannot read a displacement").what();
         else
-          modes_[first + k / 3].disp.push_back(*d);
+          modes_[r.first + k / 3].disp.push_back(*d);
       }
     }
   }
@@ -383,6 +473,7 @@ class Psi4Reader {
     sp_.mult = ref->mult;
     sp_.point_group = ref->point_group;
     sp_.stoich = hill_formula(sp_.atoms);
+    read_displacements();
     for (const NormalMode& m : modes_)
       if (modes_unread_.empty() && m.disp.size() != 3 * sp_.atoms.size())
         modes_unread_ =
@@ -430,9 +521,20 @@ class Psi4Reader {
   std::optional<double> e0_, zpe_, ezpe_;
   std::optional<int> symnum_;
   bool exited_ = false;
-  std::string last_label_;  // of the last geometry row, and its element
-  int last_atnum_ = 0;
+  std::array<std::pair<std::string, int>, 4> labels_{};  // the last labels read, and their elements
+  std::size_t next_label_ = 0;                           // the one to replace
+  struct DispRow {
+    long line;
+    std::size_t first, n;  // the group's first mode and its number of modes
+    std::size_t at, size;  // in disp_text_
+  };
+  std::vector<DispRow> disp_rows_;       // of this analysis
+  std::string disp_text_;                // their text, one after another
   std::vector<std::string_view> words_;  // of the displacement row being read
+  // The atom rows of the last geometry as printed, where each ends, and where
+  // its x y z end in that geometry's xyz; and the same of the one being read.
+  std::string rows_, rows_next_;
+  std::vector<std::size_t> row_ends_, row_ends_next_, xyz_ends_, xyz_ends_next_;
 };
 
 }  // namespace
