@@ -5,13 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "chem/atomic_number.hpp"
 #include "chem/hill_formula.hpp"
@@ -49,51 +45,29 @@ struct Geometry {
 // energy", "Vibrational") by that one. Each is found by its rarest byte in a
 // Psi4 output: most lines hold none of those. Add a key here when a branch
 // looks for a new one.
-const KeySieve kKeys({"==> Input File <==", "'model': {",
-                      "=> Composite Functional:", "==> Primary Basis <==", "point group:", "Geometry (in ",
-                      "Could not converge", "Psi4 encountered an error", "Vibration", "symmetry no.",
-                      "otational symmetry number", "Correction ZPE", "nergy", "*** Psi4 exiting successfully"},
-                     "*Z{V(>vPyg");
+constexpr std::array<std::string_view, 14> kKeyTexts{"==> Input File <==",
+                                                     "'model': {",
+                                                     "=> Composite Functional:",
+                                                     "==> Primary Basis <==",
+                                                     "point group:",
+                                                     "Geometry (in ",
+                                                     "Could not converge",
+                                                     "Psi4 encountered an error",
+                                                     "Vibration",
+                                                     "symmetry no.",
+                                                     "otational symmetry number",
+                                                     "Correction ZPE",
+                                                     "nergy",
+                                                     "*** Psi4 exiting successfully"};
+const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "*Z{V(>vPyg");
 
 constexpr std::size_t kShortestKey = 5;  // "nergy"
 
-// Whether the line may hold one of kKeys: each of them holds one of the bytes
-// * Z { V ( > or one of the pairs gy p: mm i4 nv, which most lines of an
-// output lack, and which are looked for 16 bytes at a time. Without the
-// instructions for that every line may.
-bool may_hold_key(std::string_view l) {
-#if defined(__SSE2__)
-  // Bytes [p, p + 16) and the pairs that begin there: p[16] must be readable.
-  const auto chunk = [](const char* p) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    const auto pair = [&](char c, char d) { return _mm_and_si128(is(a, c), is(b, d)); };
-    const __m128i ones =
-        _mm_or_si128(_mm_or_si128(_mm_or_si128(is(a, '*'), is(a, 'Z')), _mm_or_si128(is(a, '{'), is(a, 'V'))),
-                     _mm_or_si128(is(a, '('), is(a, '>')));
-    const __m128i pairs = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(pair('g', 'y'), pair('p', ':')), _mm_or_si128(pair('m', 'm'), pair('i', '4'))),
-        pair('n', 'v'));
-    return _mm_movemask_epi8(_mm_or_si128(ones, pairs)) != 0;
-  };
-  const char* const p = l.data();
-  const std::size_t n = l.size();
-  if (n < 17) {
-    char padded[17] = {};  // NULs: no key byte
-    std::memcpy(padded, p, n);
-    return chunk(padded);
-  }
-  for (std::size_t i = 0; i + 17 <= n; i += 16)
-    if (chunk(p + i)) return true;
-  // The last 17 bytes (again, in part), and the last byte alone.
-  const char last = p[n - 1];
-  return chunk(p + n - 17) || last == '*' || last == 'Z' || last == '{' || last == 'V' || last == '(' || last == '>';
-#else
-  (void)l;
-  return true;
-#endif
-}
+// Each of kKeys holds one of these bytes or pairs of bytes, which most lines
+// of an output lack.
+constexpr std::array<char, 6> kKeyBytes{'*', 'Z', '{', 'V', '(', '>'};
+constexpr std::array<std::array<char, 2>, 5> kKeyPairs{{{'g', 'y'}, {'p', ':'}, {'m', 'm'}, {'i', '4'}, {'n', 'v'}}};
+static_assert(each_holds_any(kKeyTexts, kKeyBytes, kKeyPairs));
 
 // is_rule(l, "- ") without a search per character: tables here have one.
 bool dashed(std::string_view l) {
@@ -167,7 +141,7 @@ class Psi4Reader {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (l.size() < kShortestKey || !may_hold_key(l) || !kKeys.any_in(src_.line_string())) return;
+    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {
