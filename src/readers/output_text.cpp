@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "textio/parse_number.hpp"
 
@@ -26,6 +27,22 @@ std::vector<std::string_view> split_words(std::string_view line) {
     if (i > b) w.push_back(line.substr(b, i - b));
   }
   return w;
+}
+
+std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max) {
+  std::size_t n = 0, i = 0;
+  while (i < line.size()) {
+    // Tables line their columns up with runs of spaces: eight at a time.
+    while (i + 8 <= line.size() && std::memcmp(line.data() + i, "        ", 8) == 0) i += 8;
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t b = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > b) {
+      if (n < max) out[n] = line.substr(b, i - b);
+      ++n;
+    }
+  }
+  return n;
 }
 
 std::string_view first_word(std::string_view line) {

@@ -16,6 +16,10 @@ namespace x2q {
 // Blank-separated words of a line (blanks: spaces, tabs and the like).
 std::vector<std::string_view> split_words(std::string_view line);
 std::vector<std::string_view> split_words(std::string&&) = delete;  // the views would dangle
+// The same without allocating, for the lines read by the thousand: the first
+// `max` words go to `out`, and the count of all the line's words is returned.
+std::size_t split_words_into(std::string_view line, std::string_view* out, std::size_t max);
+std::size_t split_words_into(std::string&&, std::string_view*, std::size_t) = delete;
 // Whether a byte is a blank to split_words (what isspace takes in the C locale).
 constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // Whether the line holds only blanks (or nothing).
@@ -24,22 +28,13 @@ inline bool is_blank_line(std::string_view line) {
     if (!is_blank(c)) return false;
   return true;
 }
-// The words of a line as split_words gives them, without allocating: the
-// first N of them and the count of all. Table rows are read by their first
+// The words of a line as split_words gives them, in a fixed array: the first
+// N of them and the count of all. Table rows are read by their first
 // columns, and the count tells a longer line apart.
 template <std::size_t N>
 class FirstWords {
  public:
-  explicit FirstWords(std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
-      while (i < line.size() && is_blank(line[i])) ++i;
-      const std::size_t b = i;
-      while (i < line.size() && !is_blank(line[i])) ++i;
-      if (i == b) continue;
-      if (n_ < N) first_[n_] = line.substr(b, i - b);
-      ++n_;
-    }
-  }
+  explicit FirstWords(std::string_view line) : n_(split_words_into(line, first_.data(), N)) {}
   FirstWords(std::string&&) = delete;  // the views would dangle
   FirstWords() = default;
   std::size_t size() const { return n_; }

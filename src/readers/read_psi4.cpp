@@ -1,8 +1,12 @@
 #include "readers/read_psi4.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "chem/atomic_number.hpp"
@@ -25,20 +29,54 @@ constexpr std::size_t kMaxEnergiesPerGeometry = 64;
 
 struct Geometry {
   long line = 0;
-  std::vector<Atom> atoms;
+  // The rows as printed, their numbers read only for the geometry taken: a
+  // finite-difference job prints dozens of geometries for the one it keeps.
+  std::vector<int> atnums;
+  std::string xyz;  // x y z of each row, each word followed by a blank
+  bool bohr = false;
   int charge = 0, mult = 0;
   std::string point_group;
   std::vector<double> energies;  // every energy printed after it, in order
 };
 
-// Every key line() and analysis_part() look for: a line that holds none of
-// them is passed over at once. Add a key here when a branch looks for a new one.
-const KeySieve kKeys({"==> Input File <==", "'model': {", "=> Composite Functional:", "==> Primary Basis <==",
-                      "point group:", "charge =", "Could not converge", "Psi4 encountered an error", "Vibration",
-                      "symmetry no.", "otational symmetry number", "Total E0, Electronic energy at well bottom",
-                      "Correction ZPE", "Total ZPE, Electronic energy at 0 [K]", "nergy",
-                      "==> Harmonic Vibrational Analysis <==", "*** Psi4 exiting successfully"},
-                     "=*'[:ZVPCy");
+// A key of each branch of line() and analysis_part(): a line that holds none
+// of them takes none and is passed over at once. A branch that asks for two
+// keys is here by one of them, and a key that holds another ("Electronic
+// energy", "Vibrational") by that one. Each is found by its rarest byte in a
+// Psi4 output: most lines hold none of those. Add a key here when a branch
+// looks for a new one.
+constexpr std::array<std::string_view, 14> kKeyTexts{"==> Input File <==",
+                                                     "'model': {",
+                                                     "=> Composite Functional:",
+                                                     "==> Primary Basis <==",
+                                                     "point group:",
+                                                     "Geometry (in ",
+                                                     "Could not converge",
+                                                     "Psi4 encountered an error",
+                                                     "Vibration",
+                                                     "symmetry no.",
+                                                     "otational symmetry number",
+                                                     "Correction ZPE",
+                                                     "nergy",
+                                                     "*** Psi4 exiting successfully"};
+const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "*Z{V(>vPyg");
+
+constexpr std::size_t kShortestKey = 5;  // "nergy"
+
+// Each of kKeys holds one of these bytes or pairs of bytes, which most lines
+// of an output lack.
+constexpr std::array<char, 6> kKeyBytes{'*', 'Z', '{', 'V', '(', '>'};
+constexpr std::array<std::array<char, 2>, 5> kKeyPairs{{{'g', 'y'}, {'p', ':'}, {'m', 'm'}, {'i', '4'}, {'n', 'v'}}};
+static_assert(each_holds_any(kKeyTexts, kKeyBytes, kKeyPairs));
+
+// is_rule(l, "- ") without a search per character: tables here have one.
+bool dashed(std::string_view l) {
+  const auto t = trim(l);
+  if (t.size() < 3) return false;
+  for (const char c : t)
+    if (c != '-' && c != ' ') return false;
+  return true;
+}
 
 // The first quoted text of a line: 'b3lyp' in frequencies('b3lyp').
 std::string first_quoted(std::string_view line) {
@@ -57,6 +95,21 @@ std::string dict_value(std::string_view line, std::string_view key) {
   return first_quoted(line.substr(at + k.size()));
 }
 
+// Whether parse_real takes the word, told without converting it for the
+// common case (a sign, digits and one point: a finite value).
+bool real_word(std::string_view w) {
+  bool digit = false, point = false, plain = !w.empty() && w.size() <= 64;
+  for (std::size_t i = (plain && (w[0] == '-' || w[0] == '+')) ? 1 : 0; plain && i < w.size(); ++i) {
+    if (w[i] >= '0' && w[i] <= '9')
+      digit = true;
+    else if (w[i] == '.' && !point)
+      point = true;
+    else
+      plain = false;
+  }
+  return (plain && digit) || parse_real(w).has_value();
+}
+
 class Psi4Reader {
  public:
   explicit Psi4Reader(const std::string& file) : src_(file) {
@@ -72,13 +125,23 @@ class Psi4Reader {
  private:
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
+  // The element of a geometry row's label; the rows repeat a few labels.
+  int element_of(std::string_view label) {
+    for (const auto& [l, z] : labels_)
+      if (l == label) return z;
+    const int z = element_of_label(label);
+    labels_[next_label_] = {std::string(label), z};
+    next_label_ = (next_label_ + 1) % labels_.size();
+    return z;
+  }
+
   void line() {
     const std::string_view l = src_.line();
     if (sp_.version.empty() && first_word(l) == "Psi4") {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (!kKeys.any_in(src_.line_string())) return;
+    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {
@@ -114,8 +177,16 @@ class Psi4Reader {
       analysis_line_ = src_.number();
       previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();
+      // The geometries before the previous analysis are no candidates any more:
+      // drop them, all but the last, which takes the energies printed next.
+      const std::size_t drop = std::min(previous_geoms_, geoms_.empty() ? 0 : geoms_.size() - 1);
+      geoms_.erase(geoms_.begin(), geoms_.begin() + static_cast<std::ptrdiff_t>(drop));
+      previous_geoms_ -= drop;
+      analysis_geoms_ -= drop;
       modes_.clear();
       modes_unread_.clear();
+      disp_rows_.clear();
+      disp_text_.clear();
       e0_.reset();
       zpe_.reset();
       ezpe_.reset();
@@ -130,7 +201,7 @@ class Psi4Reader {
     bool started = false, in_molecule = false;
     while (src_.next()) {
       const std::string_view l = src_.line();
-      if (is_rule(l, "- ")) {
+      if (dashed(l)) {
         if (started) return;
         started = true;
         continue;
@@ -174,6 +245,7 @@ class Psi4Reader {
     g.line = header;
     const std::string_view h = src_.line();
     const bool bohr = h.find("(in Bohr)") != std::string::npos;
+    g.bohr = bohr;
     if (!bohr && h.find("(in Angstrom)") == std::string::npos)
       fail(header, "geometry in a unit other than Bohr or Angstrom");
     const auto charge = integer_after(h, "charge =");
@@ -182,64 +254,91 @@ class Psi4Reader {
     g.charge = *charge;
     g.mult = *mult;
     g.point_group = point_group_;
+    if (!geoms_.empty()) {
+      g.atnums.reserve(geoms_.back().atnums.size());
+      g.xyz.reserve(geoms_.back().xyz.size());
+    }
     // The rows follow blank lines, and in the full table a column header and a
     // rule; optking's "Structure for next step" prints the rows alone. They
     // end at the first line after them that is no row (a blank line).
+    const Geometry* const prev = geoms_.empty() ? nullptr : &geoms_.back();
+    rows_next_.clear();
+    row_ends_next_.clear();
+    xyz_ends_next_.clear();
+    const auto keep_row = [&](std::string_view l) {
+      rows_next_.append(l);
+      row_ends_next_.push_back(rows_next_.size());
+      xyz_ends_next_.push_back(g.xyz.size());
+    };
     for (;;) {
       if (!src_.next()) fail(header, "geometry table cut short");
       const std::string_view l = src_.line();
-      const auto w = split_words(l);
-      if (w.empty()) {
-        if (g.atoms.empty()) continue;
+      // A row as the last geometry printed it in this place is what it was there.
+      if (const std::size_t k = g.atnums.size(); prev && k < row_ends_.size()) {
+        const std::size_t b = k ? row_ends_[k - 1] : 0, xb = k ? xyz_ends_[k - 1] : 0;
+        if (std::string_view(rows_).substr(b, row_ends_[k] - b) == l) {
+          g.atnums.push_back(prev->atnums[k]);
+          g.xyz.append(prev->xyz, xb, xyz_ends_[k] - xb);
+          keep_row(l);
+          continue;
+        }
+      }
+      std::string_view w[4];
+      const std::size_t nw = split_words_into(l, w, 4);
+      if (nw == 0) {
+        if (g.atnums.empty()) continue;
         break;
       }
-      if (g.atoms.empty() && (is_rule(l, "- ") || w[0] == "Center")) continue;
-      const auto x = w.size() >= 4 ? parse_real(w[1]) : std::nullopt;
-      const auto y = w.size() >= 4 ? parse_real(w[2]) : std::nullopt;
-      const auto z = w.size() >= 4 ? parse_real(w[3]) : std::nullopt;
+      if (g.atnums.empty() && (dashed(l) || w[0] == "Center")) continue;
+      const bool x = nw >= 4 && real_word(w[1]);
+      const bool y = nw >= 4 && real_word(w[2]);
+      const bool z = nw >= 4 && real_word(w[3]);
       if (!x || !y || !z) fail(src_.number(), "cannot read a geometry row");
-      Atom a;
-      a.atnum = element_of_label(w[0]);
-      if (a.atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
-      const double f = bohr ? kBohrAngstrom : 1.0;
-      a.x = *x * f;
-      a.y = *y * f;
-      a.z = *z * f;
-      g.atoms.push_back(a);
+      const int atnum = element_of(w[0]);
+      if (atnum == 0) fail(src_.number(), "unknown element '" + std::string(w[0]) + "' in the geometry");
+      g.atnums.push_back(atnum);
+      for (int k = 1; k <= 3; ++k) g.xyz.append(w[k]).push_back(' ');
+      keep_row(l);
     }
-    if (g.atoms.empty()) fail(header, "geometry without atoms");
+    if (g.atnums.empty()) fail(header, "geometry without atoms");
     geoms_.push_back(std::move(g));
+    rows_.swap(rows_next_);
+    row_ends_.swap(row_ends_next_);
+    xyz_ends_.swap(xyz_ends_next_);
   }
 
   void energy() {
     const std::string_view l = src_.line();
     const auto at = l.find_last_of("=:");
     if (at == std::string::npos) return;
-    const auto w = split_words(std::string_view(l).substr(at + 1));
+    const auto w = first_word(std::string_view(l).substr(at + 1));
     if (w.empty()) return;
-    if (const auto e = parse_real(w[0]); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
+    if (const auto e = parse_real(w); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
       geoms_.back().energies.push_back(*e);
   }
 
   // Inside the analysis: the vibration tables, then the thermochemistry.
   // False for a line that is neither.
   bool analysis_part(std::string_view l) {
-    const auto w = split_words(l);
-    if (w.size() >= 2 && w[0] == "Vibration") {
-      vibration_group(w.size() - 1);
-    } else if (l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
+    // The word count only for the heading of a group: most lines are not one.
+    std::size_t words = 0;
+    // Two searches tell most lines from the keys below.
+    const bool symmetry = contains(l, "symmetry n"), total = contains(l, "Total ");
+    if (first_word(l) == "Vibration" && (words = split_words(l).size()) >= 2) {
+      vibration_group(words - 1);
+    } else if (symmetry && l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (l.find("otational symmetry number") != std::string::npos) {
+    } else if (symmetry && l.find("otational symmetry number") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry number");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
+    } else if (total && l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
       e0_ = number_before(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
     } else if (starts_with_word(l, "Correction ZPE")) {
       zpe_ = number_before(l, "[Eh]");
       if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
-    } else if (l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
+    } else if (total && l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
       ezpe_ = number_before(l, "[Eh]");
       if (!ezpe_) fail(src_.number(), "cannot read the zero-point-corrected energy");
     } else {
@@ -257,7 +356,7 @@ class Psi4Reader {
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
       const std::string_view l = src_.line();
-      if (is_rule(l, "- ")) break;
+      if (dashed(l)) break;
       if (l.find("Freq [cm^-1]") == std::string::npos) continue;
       const auto w = split_words(std::string_view(l).substr(l.find(']') + 1));
       if (w.size() != n) fail(src_.number(), "frequency row does not match its vibration numbers");
@@ -274,23 +373,50 @@ class Psi4Reader {
     if (!have_freq) fail(header, "vibration table without its frequency row");
     // The run never needs the displacements: rows that cannot be read leave
     // no modes, and the check says why.
+    // They are kept as printed and read only for the analysis taken.
     for (;;) {
       if (!src_.next()) fail(header, "vibration table cut short");
-      const auto w = split_words(src_.line());
-      if (w.empty()) break;
-      if (!modes_unread_.empty()) continue;
-      if (w.size() != 2 + 3 * n) {
-        modes_unread_ = InputError(src_.file(), src_.number(), "displacement row does not match its vibrations").what();
+      const std::string_view l = src_.line();
+      if (first_word(l).empty()) break;
+      disp_rows_.push_back({src_.number(), first, n, disp_text_.size(), l.size()});
+      disp_text_.append(l);
+    }
+  }
+
+  // The displacement rows of the analysis, in order: the first that cannot be
+  // read says why the modes are not taken.
+  void read_displacements() {
+    for (const DispRow& r : disp_rows_) {
+      if (!modes_unread_.empty()) break;
+      words_.resize(3 + 3 * r.n);  // one more: a row too long shows
+      const std::size_t nw =
+          split_words_into(std::string_view(disp_text_).substr(r.at, r.size), words_.data(), words_.size());
+      if (nw != 2 + 3 * r.n) {
+        modes_unread_ = InputError(src_.file(), r.line, "displacement row does not match its vibrations").what();
         continue;
       }
-      for (std::size_t k = 0; k < 3 * n && modes_unread_.empty(); ++k) {
-        const auto d = parse_real(w[2 + k]);
+      for (std::size_t k = 0; k < 3 * r.n && modes_unread_.empty(); ++k) {
+        const auto d = parse_real(words_[2 + k]);
         if (!d)
-          modes_unread_ = InputError(src_.file(), src_.number(), "cannot read a displacement").what();
+          modes_unread_ = InputError(src_.file(), r.line, "cannot read a displacement").what();
         else
-          modes_[first + k / 3].disp.push_back(*d);
+          modes_[r.first + k / 3].disp.push_back(*d);
       }
     }
+  }
+
+  // The atoms of a geometry read while it was taken in.
+  static std::vector<Atom> atoms_of(const Geometry& g) {
+    const auto w = split_words(g.xyz);
+    const double f = g.bohr ? kBohrAngstrom : 1.0;
+    std::vector<Atom> atoms(g.atnums.size());
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      atoms[i].atnum = g.atnums[i];
+      atoms[i].x = *parse_real(w[3 * i]) * f;
+      atoms[i].y = *parse_real(w[3 * i + 1]) * f;
+      atoms[i].z = *parse_real(w[3 * i + 2]) * f;
+    }
+    return atoms;
   }
 
   Species finish() {
@@ -316,11 +442,12 @@ class Psi4Reader {
         }
     if (!ref) fail(analysis_line_, "no printed geometry has the analysis' electronic energy E0");
 
-    sp_.atoms = ref->atoms;
+    sp_.atoms = atoms_of(*ref);
     sp_.charge = ref->charge;
     sp_.mult = ref->mult;
     sp_.point_group = ref->point_group;
     sp_.stoich = hill_formula(sp_.atoms);
+    read_displacements();
     for (const NormalMode& m : modes_)
       if (modes_unread_.empty() && m.disp.size() != 3 * sp_.atoms.size())
         modes_unread_ =
@@ -368,6 +495,20 @@ class Psi4Reader {
   std::optional<double> e0_, zpe_, ezpe_;
   std::optional<int> symnum_;
   bool exited_ = false;
+  std::array<std::pair<std::string, int>, 4> labels_{};  // the last labels read, and their elements
+  std::size_t next_label_ = 0;                           // the one to replace
+  struct DispRow {
+    long line;
+    std::size_t first, n;  // the group's first mode and its number of modes
+    std::size_t at, size;  // in disp_text_
+  };
+  std::vector<DispRow> disp_rows_;       // of this analysis
+  std::string disp_text_;                // their text, one after another
+  std::vector<std::string_view> words_;  // of the displacement row being read
+  // The atom rows of the last geometry as printed, where each ends, and where
+  // its x y z end in that geometry's xyz; and the same of the one being read.
+  std::string rows_, rows_next_;
+  std::vector<std::size_t> row_ends_, row_ends_next_, xyz_ends_, xyz_ends_next_;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "readers/read_terachem.hpp"
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,29 @@ constexpr double kBohrAngstrom = 0.52917721092;
 // Every key line() and the parts it feeds look for: a line that holds none of
 // them, read while no table is open, is passed over at once. Add a key here
 // when a part looks for a new one.
-const KeySieve kKeys({"TeraChem v", "After Removing Rotation and Translation", "Vibrational Frequency Analysis",
-                      "Molecular Geometry", "FINAL ENERGY:", "*** Reference Geometry ***",
-                      "Total charge:", "Spin multiplicity:", "Method:", "Basis set:", "Point Group Symmetry:",
-                      "Rotational symmetry number:", "Frequency(cm-1)", "zero-point energy (ZPE)", "Job finished"},
-                     "*(JvyTMBF");
+constexpr std::array<std::string_view, 15> kKeyTexts{"TeraChem v",
+                                                     "After Removing Rotation and Translation",
+                                                     "Vibrational Frequency Analysis",
+                                                     "Molecular Geometry",
+                                                     "FINAL ENERGY:",
+                                                     "*** Reference Geometry ***",
+                                                     "Total charge:",
+                                                     "Spin multiplicity:",
+                                                     "Method:",
+                                                     "Basis set:",
+                                                     "Point Group Symmetry:",
+                                                     "Rotational symmetry number:",
+                                                     "Frequency(cm-1)",
+                                                     "zero-point energy (ZPE)",
+                                                     "Job finished"};
+const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "JzVvqLB*RhSG");
+
+// Each of kKeys holds one of these bytes or pairs of bytes, which most lines
+// of an output lack.
+constexpr std::array<char, 5> kKeyBytes{'v', 'V', 'q', 'z', 'J'};
+constexpr std::array<std::array<char, 2>, 7> kKeyPairs{
+    {{'G', 'e'}, {'A', 'L'}, {'B', 'a'}, {'e', ':'}, {'y', ':'}, {'d', ':'}, {'r', ':'}}};
+static_assert(each_holds_any(kKeyTexts, kKeyBytes, kKeyPairs));
 
 // A stop found while reading a part that may yet be replaced by a later one
 // (a later geometry or analysis): raised only if its part is the one taken.
@@ -229,7 +249,7 @@ class TerachemReader {
 
   void line(std::string_view l, long n) {
     const bool rows_open = (ref_ && ref_->rows_open) || (analysis_ && analysis_->rows_open);
-    if (!rows_open && !kKeys.any_in(src_.line_string())) return;
+    if (!rows_open && (!holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string()))) return;
     // "*   TeraChem v1.9-2018.07-dev   *".
     if (!version_seen_ && n <= 200 && contains(l, "TeraChem v")) {
       version_seen_ = true;

@@ -328,3 +328,28 @@ TEST(Psi4Reader, GeometryRowsWithoutColumnHeaderOrWithTabs) {
   for (std::size_t i = 0; i < got.atoms.size(); ++i) EXPECT_EQ(got.atoms[i].y, want.atoms[i].y);
   EXPECT_EQ(got.eelec, want.eelec);
 }
+
+// Jobs one after another: the last analysis counts, with the reference among
+// the geometries printed since the analysis before it (those before that are
+// no longer kept). The last job's reference is moved, so that a geometry of
+// an earlier job taken by mistake shows.
+TEST(Psi4Reader, RepeatedJobsTakeTheLastAnalysisAndItsOwnGeometry) {
+  const x2q::Species one = x2q::read_psi4(fixture().string());
+  const Lines lines = qmcheck::read_lines(fixture());
+  const Lines last = replace_in(lines, "C           -2.674441177480", "-2.674441177480", "-2.674441177481");
+  x2qtest::TempCwd cwd;
+  for (const int jobs : {2, 3, 5}) {
+    Lines all;
+    for (int j = 1; j < jobs; ++j) all.insert(all.end(), lines.begin(), lines.end());
+    all.insert(all.end(), last.begin(), last.end());
+    x2qtest::write_file("jobs.out", qmcheck::join_lf(all));
+    const x2q::Species sp = x2q::read_psi4("jobs.out");
+    SCOPED_TRACE(jobs);
+    ASSERT_EQ(sp.atoms.size(), one.atoms.size());
+    EXPECT_EQ(sp.atoms[0].x, -2.674441177481 * kPsi4Bohr);
+    EXPECT_EQ(sp.atoms[16].y, one.atoms[16].y);
+    EXPECT_EQ(sp.eelec, one.eelec);
+    EXPECT_EQ(sp.freqs, one.freqs);
+    EXPECT_EQ(sp.modes.size(), one.modes.size());
+  }
+}
