@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,12 @@ struct Geometry {
   std::vector<double> energies;  // every energy printed after it, in order
 };
 
-// A key of each branch of line() and analysis_part(): a line that holds none
-// of them takes none and is passed over at once. A branch that asks for two
-// keys is here by one of them, and a key that holds another ("Electronic
-// energy", "Vibrational") by that one. Each is found by its rarest byte in a
-// Psi4 output: most lines hold none of those. Add a key here when a branch
-// looks for a new one.
-constexpr std::array<std::string_view, 14> kKeyTexts{"==> Input File <==",
+// The keys of the branches of line() and analysis_part(), in one scan of a
+// line: a line that holds none of them takes none and is passed over at once,
+// and a branch that asks for a key looks at its bit, not the line. A branch
+// that asks for two keys asks for the second itself. Add a key here (and its
+// bit below) when a branch looks for a new one.
+constexpr std::array<std::string_view, 15> kKeyTexts{"==> Input File <==",
                                                      "'model': {",
                                                      "=> Composite Functional:",
                                                      "==> Primary Basis <==",
@@ -58,15 +58,45 @@ constexpr std::array<std::string_view, 14> kKeyTexts{"==> Input File <==",
                                                      "otational symmetry number",
                                                      "Correction ZPE",
                                                      "nergy",
-                                                     "*** Psi4 exiting successfully"};
-const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "*Z{V(>vPyg");
+                                                     "*** Psi4 exiting successfully",
+                                                     "==> Harmonic Vibrational Analysis <=="};
+enum KeyBit : std::uint64_t {
+  kInputFile = 1U << 0,
+  kModel = 1U << 1,
+  kComposite = 1U << 2,
+  kPrimaryBasis = 1U << 3,
+  kPointGroup = 1U << 4,
+  kGeometry = 1U << 5,
+  kUnconverged = 1U << 6,
+  kError = 1U << 7,
+  kVibration = 1U << 8,
+  kSymmetryNo = 1U << 9,
+  kSymmetryNumber = 1U << 10,
+  kCorrectionZpe = 1U << 11,
+  kEnergy = 1U << 12,
+  kExiting = 1U << 13,
+  kAnalysis = 1U << 14,
+};
+// Each key is found by the first of these bytes it holds: bytes most lines of
+// an output lack, or lack where a key would put them.
+const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "Z*I{(VCPyg");
 
 constexpr std::size_t kShortestKey = 5;  // "nergy"
 
-// Each of kKeys holds one of these bytes or pairs of bytes, which most lines
-// of an output lack.
-constexpr std::array<char, 6> kKeyBytes{'*', 'Z', '{', 'V', '(', '>'};
-constexpr std::array<std::array<char, 2>, 5> kKeyPairs{{{'g', 'y'}, {'p', ':'}, {'m', 'm'}, {'i', '4'}, {'n', 'v'}}};
+// Each of kKeyTexts holds one of these pairs of bytes, which most lines of a
+// Psi4 output lack (its iterations, tables, headings and citations).
+constexpr std::array<char, 0> kKeyBytes{};
+constexpr std::array<std::array<char, 2>, 11> kKeyPairs{{{'g', 'y'},
+                                                         {' ', 'n'},
+                                                         {'V', 'i'},
+                                                         {'Z', 'P'},
+                                                         {'(', 'i'},
+                                                         {'l', ':'},
+                                                         {'l', '\''},
+                                                         {' ', 'g'},
+                                                         {'n', 'p'},
+                                                         {'B', 'a'},
+                                                         {'P', 's'}}};
 static_assert(each_holds_any(kKeyTexts, kKeyBytes, kKeyPairs));
 
 // is_rule(l, "- ") without a search per character: tables here have one.
@@ -141,39 +171,43 @@ class Psi4Reader {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string())) return;
-    // The section headings hold a '=': one search tells most lines apart from them all.
-    const bool heading = l.find('=') != std::string_view::npos;
-    if (heading && l.find("==> Input File <==") != std::string::npos) {
+    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs)) return;
+    const std::uint64_t keys = kKeys.keys_in(src_.line_string());
+    if (keys == 0) return;
+    // Whether a section read below went on to lines of its own.
+    bool moved = false;
+    if (keys & kInputFile) {
       input_echo();
-    } else if (l.find("'model': {") != std::string::npos) {
+      moved = true;
+    } else if (keys & kModel) {
       if (schema_method_.empty()) schema_method_ = dict_value(l, "method");
       if (schema_basis_.empty()) schema_basis_ = dict_value(l, "basis");
-    } else if (heading && l.find("=> Composite Functional:") != std::string::npos) {
+    } else if (keys & kComposite) {
       if (functional_.empty()) {
-        const auto w = split_words(std::string_view(l).substr(l.find(':') + 1));
-        if (!w.empty()) functional_ = std::string(w[0]);
+        const auto w = first_word(l.substr(l.find(':') + 1));
+        if (!w.empty()) functional_ = std::string(w);
       }
-    } else if (heading && l.find("==> Primary Basis <==") != std::string::npos) {
+    } else if (keys & kPrimaryBasis) {
       primary_basis();
-    } else if (l.find("point group:") != std::string::npos) {
+      moved = true;
+    } else if (keys & kPointGroup) {
       // "Molecular point group: c2h", then (1.1 on) "Full point group: C2h".
-      const auto w = split_words(std::string_view(l).substr(l.find(':') + 1));
-      point_group_ = w.empty() ? std::string() : std::string(w[0]);
-    } else if (l.find("Geometry (in ") != std::string::npos && l.find("charge =") != std::string::npos) {
+      point_group_ = std::string(first_word(l.substr(l.find(':') + 1)));
+    } else if ((keys & kGeometry) && l.find("charge =") != std::string::npos) {
       geometry();
-    } else if (l.find("Could not converge") != std::string::npos) {
+      moved = true;
+    } else if (keys & kUnconverged) {
       if (unconverged_line_ == 0) {
         unconverged_line_ = src_.number();
         unconverged_ = std::string(trim(l));
       }
-    } else if (l.find("Psi4 encountered an error") != std::string::npos) {
+    } else if (keys & kError) {
       fail(src_.number(), "Psi4 stopped with an error");
-    } else if (analysis_line_ > 0 && analysis_part(l)) {
+    } else if (analysis_line_ > 0 && analysis_part(l, keys, moved)) {
       // a vibration table or a thermochemistry line, taken
-    } else if (!geoms_.empty() && l.find("nergy") != std::string::npos) {
+    } else if (!geoms_.empty() && (keys & kEnergy)) {
       energy();
-    } else if (heading && l.find("==> Harmonic Vibrational Analysis <==") != std::string::npos) {
+    } else if (keys & kAnalysis) {
       analysis_line_ = src_.number();
       previous_geoms_ = analysis_geoms_;
       analysis_geoms_ = geoms_.size();
@@ -193,7 +227,8 @@ class Psi4Reader {
       symnum_.reset();
     }
     // The line now current: a section read above ends on a line of its own.
-    if (src_.line().find("*** Psi4 exiting successfully") != std::string::npos) exited_ = true;
+    if (moved ? src_.line().find("*** Psi4 exiting successfully") != std::string::npos : (keys & kExiting) != 0)
+      exited_ = true;
   }
 
   // The echoed input: the lines that set the job, less the molecule blocks.
@@ -309,36 +344,37 @@ class Psi4Reader {
 
   void energy() {
     const std::string_view l = src_.line();
-    const auto at = l.find_last_of("=:");
-    if (at == std::string::npos) return;
-    const auto w = first_word(std::string_view(l).substr(at + 1));
+    // The value follows the last '=' or ':' (find_last_of would search the
+    // two for each byte).
+    std::size_t at = l.size();
+    while (at > 0 && l[at - 1] != '=' && l[at - 1] != ':') --at;
+    if (at == 0) return;
+    const auto w = first_word(l.substr(at));
     if (w.empty()) return;
     if (const auto e = parse_real(w); e && geoms_.back().energies.size() < kMaxEnergiesPerGeometry)
       geoms_.back().energies.push_back(*e);
   }
 
   // Inside the analysis: the vibration tables, then the thermochemistry.
-  // False for a line that is neither.
-  bool analysis_part(std::string_view l) {
-    // The word count only for the heading of a group: most lines are not one.
+  // False for a line that is neither; `moved` when a table was read.
+  bool analysis_part(std::string_view l, std::uint64_t keys, bool& moved) {
     std::size_t words = 0;
-    // Two searches tell most lines from the keys below.
-    const bool symmetry = contains(l, "symmetry n"), total = contains(l, "Total ");
-    if (first_word(l) == "Vibration" && (words = split_words(l).size()) >= 2) {
+    if ((keys & kVibration) && first_word(l) == "Vibration" && (words = split_words(l).size()) >= 2) {
       vibration_group(words - 1);
-    } else if (symmetry && l.find("Rotational S") != std::string::npos && l.find("symmetry no.") != std::string::npos) {
+      moved = true;
+    } else if ((keys & kSymmetryNo) && l.find("Rotational S") != std::string::npos) {
       symnum_ = integer_after(l, "symmetry no.");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (symmetry && l.find("otational symmetry number") != std::string::npos) {
+    } else if (keys & kSymmetryNumber) {
       symnum_ = integer_after(l, "symmetry number");
       if (!symnum_ || *symnum_ < 1) fail(src_.number(), "cannot read the rotational symmetry number");
-    } else if (total && l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
+    } else if ((keys & kEnergy) && l.find("Total E0, Electronic energy at well bottom") != std::string::npos) {
       e0_ = number_before(l, "[Eh]");
       if (!e0_) fail(src_.number(), "cannot read E0");
-    } else if (starts_with_word(l, "Correction ZPE")) {
+    } else if ((keys & kCorrectionZpe) && starts_with_word(l, "Correction ZPE")) {
       zpe_ = number_before(l, "[Eh]");
       if (!zpe_) fail(src_.number(), "cannot read the zero-point energy");
-    } else if (total && l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
+    } else if ((keys & kEnergy) && l.find("Total ZPE, Electronic energy at 0 [K]") != std::string::npos) {
       ezpe_ = number_before(l, "[Eh]");
       if (!ezpe_) fail(src_.number(), "cannot read the zero-point-corrected energy");
     } else {
