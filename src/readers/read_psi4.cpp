@@ -84,19 +84,13 @@ const KeySieve kKeys({kKeyTexts.begin(), kKeyTexts.end()}, "Z*I{(VCPyg");
 constexpr std::size_t kShortestKey = 5;  // "nergy"
 
 // Each of kKeyTexts holds one of these pairs of bytes, which most lines of a
-// Psi4 output lack (its iterations, tables, headings and citations).
+// Psi4 output lack (its iterations, tables, "==> ... <==" headings and
+// citations), and so do lines of plain prose ("... no reader looks at"). One
+// pair more costs every line about what sending 2% of the lines on to the
+// sieve costs: these are the balance on real outputs.
 constexpr std::array<char, 0> kKeyBytes{};
-constexpr std::array<std::array<char, 2>, 11> kKeyPairs{{{'g', 'y'},
-                                                         {' ', 'n'},
-                                                         {'V', 'i'},
-                                                         {'Z', 'P'},
-                                                         {'(', 'i'},
-                                                         {'l', ':'},
-                                                         {'l', '\''},
-                                                         {' ', 'g'},
-                                                         {'n', 'p'},
-                                                         {'B', 'a'},
-                                                         {'P', 's'}}};
+constexpr std::array<std::array<char, 2>, 8> kKeyPairs{
+    {{' ', 'g'}, {'C', 'o'}, {'P', 's'}, {'V', 'i'}, {'g', 'y'}, {'l', '\''}, {'n', 'p'}, {'r', 'y'}}};
 static_assert(each_holds_any(kKeyTexts, kKeyBytes, kKeyPairs));
 
 // is_rule(l, "- ") without a search per character: tables here have one.
