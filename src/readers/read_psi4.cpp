@@ -141,7 +141,7 @@ class Psi4Reader {
       const auto w = split_words(l);
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
-    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string())) return;
+    if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line())) return;
     // The section headings hold a '=': one search tells most lines apart from them all.
     const bool heading = l.find('=') != std::string_view::npos;
     if (heading && l.find("==> Input File <==") != std::string::npos) {
