@@ -42,8 +42,8 @@ bool KeySieve::key_at(std::string_view line, std::size_t pos) const {
   return false;
 }
 
-bool KeySieve::any_in(const std::string& line) const {
-  const char* const begin = line.c_str();
+bool KeySieve::any_in(std::string_view line) const {
+  const char* const begin = line.data();
   const char* const end = begin + line.size();
   // Every key that occurs puts its pivot somewhere: each place that holds a
   // pivot is looked at in turn.
@@ -62,11 +62,11 @@ bool KeySieve::holds(const Key& k, std::string_view line, std::size_t pos) {
   return b[0] == k.text[0] && std::memcmp(b, k.text.data(), k.text.size()) == 0;
 }
 
-std::uint64_t KeySieve::keys_from(const std::string& line, std::size_t first) const {
-  const char* const begin = line.c_str();
+std::uint64_t KeySieve::keys_from(std::string_view line, std::size_t first) const {
+  const char* const begin = line.data();
   const char* const end = begin + line.size();
   std::uint64_t found = 0;
-  // As any_in, on to the line's end (the string's NUL end stops each scan there).
+  // As any_in, on to the line's end (the NUL after the line stops each scan there).
   for (const char* p = begin + first; p < end; p += 1 + std::strcspn(p + 1, pivots_.c_str())) {
     if (*p == '\0') continue;
     const auto pos = static_cast<std::size_t>(p - begin);

@@ -93,16 +93,17 @@ class KeySieve {
   KeySieve(const std::vector<std::string_view>& keys, std::string_view pivots);
 
   // Whether some key occurs anywhere in the line: exactly what a search for
-  // each would answer. A std::string because the scan stops at its NUL end
-  // (a NUL inside the line is passed over).
-  bool any_in(const std::string& line) const;
+  // each would answer. The line's text must be followed by a NUL byte (a
+  // std::string's, or OutputCursor::line()'s), where the scan stops (a NUL
+  // inside the line is passed over).
+  bool any_in(std::string_view line) const;
   // Which keys occur in the line: bit k for the k-th key given, with the same
-  // answer for each as any_in for that key alone. For at most 64 keys
-  // (std::logic_error otherwise).
-  std::uint64_t keys_in(const std::string& line) const {
+  // answer for each as any_in for that key alone, and the same NUL after the
+  // line. For at most 64 keys (std::logic_error otherwise).
+  std::uint64_t keys_in(std::string_view line) const {
     if (keys_.size() > 64) throw std::logic_error("more than 64 keys for keys_in");
     // Most lines hold no pivot: told without a call beyond the scan.
-    const std::size_t first = std::strcspn(line.c_str(), pivots_.c_str());
+    const std::size_t first = std::strcspn(line.data(), pivots_.c_str());
     return first == line.size() ? 0 : keys_from(line, first);
   }
 
@@ -114,7 +115,7 @@ class KeySieve {
   };
   bool key_at(std::string_view line, std::size_t pos) const;
   static bool holds(const Key& k, std::string_view line, std::size_t pos);
-  std::uint64_t keys_from(const std::string& line, std::size_t first) const;  // the first pivot at `first`
+  std::uint64_t keys_from(std::string_view line, std::size_t first) const;  // the first pivot at `first`
 
   std::string pivots_;                      // the pivots some key is found by
   std::vector<Key> keys_;                   // ordered by pivot

@@ -59,7 +59,7 @@ OutputCursor::~OutputCursor() = default;
 bool OutputCursor::next() {
   if (ended_) return false;
   try {
-    if (in_->try_read_line(line_) == Outcome::Done) {
+    if (in_->try_read_view(line_) == Outcome::Done) {
       ++number_;
       return true;
     }
@@ -67,7 +67,7 @@ bool OutputCursor::next() {
     throw InputError(file_, 0, e.what());
   }
   ended_ = true;
-  line_.clear();
+  line_ = "";
   return false;
 }
 

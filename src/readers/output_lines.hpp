@@ -121,9 +121,10 @@ class LogCursor {
 
 // The lines of an output one at a time, in order, read forward through the
 // text layer's bounded buffer: memory does not grow with the file. The current
-// line is valid until the next call of next(); past the end it is empty.
-// Throws InputError naming the file when it cannot be opened or a line is
-// past the limit.
+// line is a view valid until the next call of next() (a reader that keeps a
+// line copies it), and its text is followed by a NUL byte, for the scans that
+// stop at one (KeySieve); past the end it is empty. Throws InputError naming
+// the file when it cannot be opened or a line is past the limit.
 class OutputCursor {
  public:
   explicit OutputCursor(const std::string& file);
@@ -132,15 +133,13 @@ class OutputCursor {
   OutputCursor& operator=(const OutputCursor&) = delete;
   bool next();
   std::string_view line() const { return line_; }
-  // The same as the string that holds it, for the calls that need its NUL end.
-  const std::string& line_string() const { return line_; }
   long number() const { return number_; }  // 1 for the first line
   const std::string& file() const { return file_; }
 
  private:
   std::string file_;
   std::unique_ptr<TextFile> in_;
-  std::string line_;
+  std::string_view line_{""};  // "": a NUL follows even the empty line
   long number_ = 0;
   bool ended_ = false;
 };

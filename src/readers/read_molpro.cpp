@@ -600,7 +600,7 @@ class MolproReader {
 
   Species read() {
     while (src_.next()) {
-      const std::string& l = src_.line_string();
+      const std::string_view l = src_.line();
       const std::uint64_t keys = kKeys.keys_in(l);
       const bool ks = ks_line_ == 0 && may_be_ks_input(l);
       if (keys == 0 && !ks) {

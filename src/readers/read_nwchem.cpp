@@ -111,7 +111,7 @@ class NwchemReader {
   [[noreturn]] void fail(long line, const std::string& what) const { throw InputError(src_.file(), line, what); }
 
   void line() {
-    if (!has_small_letter(src_.line()) || !kKeys.any_in(src_.line_string())) return;
+    if (!has_small_letter(src_.line()) || !kKeys.any_in(src_.line())) return;
     const std::string_view l = src_.line();
     const std::string_view t = text(l);
     if (sp_.version.empty() && l.find("Computational Chemistry Package (NWChem)") != std::string::npos) {

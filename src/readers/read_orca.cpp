@@ -318,7 +318,7 @@ class OrcaReader {
   void line() {
     const std::string_view l = src_.line();
     const long at = src_.number();
-    const bool keyed = probe_.may_hold(l) && keys_.any_in(src_.line_string());
+    const bool keyed = probe_.may_hold(l) && keys_.any_in(src_.line());
     // Where a reference calculation ends: at a frequency heading, or at the
     // first displaced geometry of a numerical Hessian since the last one.
     if (keyed && contains(l, "VIBRATIONAL FREQUENCIES")) {

@@ -166,7 +166,7 @@ class Psi4Reader {
       if (w.size() >= 2 && std::isdigit(static_cast<unsigned char>(w[1][0]))) sp_.version = std::string(w[1]);
     }
     if (l.size() < kShortestKey || !holds_any(l, kKeyBytes, kKeyPairs)) return;
-    const std::uint64_t keys = kKeys.keys_in(src_.line_string());
+    const std::uint64_t keys = kKeys.keys_in(src_.line());
     if (keys == 0) return;
     // Whether a section read below went on to lines of its own.
     bool moved = false;

@@ -249,7 +249,7 @@ class TerachemReader {
 
   void line(std::string_view l, long n) {
     const bool rows_open = (ref_ && ref_->rows_open) || (analysis_ && analysis_->rows_open);
-    if (!rows_open && (!holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line_string()))) return;
+    if (!rows_open && (!holds_any(l, kKeyBytes, kKeyPairs) || !kKeys.any_in(src_.line()))) return;
     // "*   TeraChem v1.9-2018.07-dev   *".
     if (!version_seen_ && n <= 200 && contains(l, "TeraChem v")) {
       version_seen_ = true;

@@ -18,6 +18,8 @@ namespace x2q {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// A line that ends in the buffer is within the line limit.
+static_assert(kBufferSize <= TextFile::kMaxLine);
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 
@@ -53,8 +55,11 @@ struct TextFile::Impl {
   std::uint64_t buf_off = 0;
   std::uint64_t stream_pos = 0;  // where a sequential source stands
   bool skip_lf = false;          // the last line ended in CR: a following LF belongs to it
-  long line_no = 0;              // lines consumed before the position
-  std::string line;              // reused for each line read
+  // The line end a view's NUL stands on, put back before the buffer is used again.
+  char* held_end = nullptr;
+  char held_byte = 0;
+  long line_no = 0;  // lines consumed before the position
+  std::string line;  // reused for each line read
   // Lines written to a regular file wait here, to go out in few system calls;
   // flush and close send them.
   std::string wbuf;
@@ -133,7 +138,13 @@ struct TextFile::Impl {
     return end > 0;
   }
 
+  void put_back_end() {
+    if (held_end) *held_end = held_byte;
+    held_end = nullptr;
+  }
+
   void resolve_cr() {
+    put_back_end();
     if (!skip_lf) return;
     skip_lf = false;
     if (fill() && buf[beg] == '\n') ++beg;
@@ -173,6 +184,41 @@ struct TextFile::Impl {
     }
     // A line that ends in the buffer it passes the limit in is refused as well.
     if (out.size() > TextFile::kMaxLine) too_long(line_no + 1);
+    ++line_no;
+    return true;
+  }
+
+  // The next line as a view into the buffer when it ends there (its line end
+  // then gives way to a NUL until the next use of the buffer); a line that
+  // runs past the buffer, or the last without a line end, is taken by
+  // next_line into `line`. Lines end as next_line ends them.
+  bool next_view(std::string_view& out) {
+    if (!can_read) fail("cannot read " + quoted(name) + ": opened for writing only");
+    resolve_cr();
+    if (!fill()) return false;
+    char* p = buf.data() + beg;
+    const std::size_t n = end - beg;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', n));
+    const std::size_t upto = nl ? static_cast<std::size_t>(nl - p) : n;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', upto));
+    if (!cr && !nl) {
+      next_line(line);
+      out = line;
+      return true;
+    }
+    const std::size_t k = cr ? static_cast<std::size_t>(cr - p) : upto;
+    held_end = p + k;
+    held_byte = p[k];
+    p[k] = '\0';
+    out = std::string_view(p, k);
+    beg += k + 1;
+    if (cr) {
+      if (beg < end) {
+        if (buf[beg] == '\n') ++beg;
+      } else {
+        skip_lf = true;
+      }
+    }
     ++line_no;
     return true;
   }
@@ -220,6 +266,7 @@ struct TextFile::Impl {
   }
 
   void seek(std::uint64_t off) {
+    put_back_end();
     skip_lf = false;
     if (off >= buf_off && off <= buf_off + end) {
       beg = static_cast<std::size_t>(off - buf_off);
@@ -458,6 +505,11 @@ long TextFile::line_number() const { return impl_->line_no; }
 Outcome TextFile::try_read_line(std::string& line) {
   impl_->require_open();
   return impl_->next_line(line) ? Outcome::Done : Outcome::EndOfFile;
+}
+
+Outcome TextFile::try_read_view(std::string_view& line) {
+  impl_->require_open();
+  return impl_->next_view(line) ? Outcome::Done : Outcome::EndOfFile;
 }
 
 Outcome TextFile::try_read_layout(const Layout& layout, const std::vector<Ref>& refs) {

@@ -50,6 +50,10 @@ class TextFile {
   // Reading. Each consumes lines as the rules say. read_line gives the line's
   // text as it stands, without its line end (no blank padding).
   Outcome try_read_line(std::string& line);
+  // The same line without a copy, for a reader that passes over most lines:
+  // a view valid until the next use of this file, its text followed by a NUL
+  // byte (for a scan that stops at one).
+  Outcome try_read_view(std::string_view& line);
   Outcome try_read_layout(const Layout& layout, const std::vector<Ref>& refs);
   Outcome try_read_free(const std::vector<Ref>& refs);
   void read_line(std::string& line);

@@ -22,6 +22,17 @@ std::vector<std::string> all_lines(TextFile& f) {
   return out;
 }
 
+// The same lines read as views, each followed by the NUL a scan stops at.
+std::vector<std::string> all_views(TextFile& f) {
+  std::vector<std::string> out;
+  std::string_view line;
+  while (f.try_read_view(line) == Outcome::Done) {
+    EXPECT_EQ(line.data()[line.size()], '\0') << "after line " << out.size() + 1;
+    out.emplace_back(line);
+  }
+  return out;
+}
+
 TEST(TextFile, ReadsEveryLineEnd) {
   TempCwd tmp;
   write_file("mixed", "a\nb\r\nc\rd\r\r\ne\n\nlast");
@@ -30,6 +41,19 @@ TEST(TextFile, ReadsEveryLineEnd) {
   std::string line = "keep";
   EXPECT_EQ(f.try_read_line(line), Outcome::EndOfFile);
   EXPECT_THROW_MSG(f.read_line(line), IoFailure, "end of file reading 'mixed' (line 9)");
+  // Read as views, then again from the start, before the end and after it
+  // (within the same buffer, then not): the line ends a view's NUL stood on
+  // are the file's again.
+  for (int views : {3, 8}) {
+    f.rewind();
+    std::string_view view;
+    for (int i = 0; i < views; ++i) ASSERT_EQ(f.try_read_view(view), Outcome::Done);
+    EXPECT_EQ(view, views == 3 ? "c" : "last");
+    f.rewind();
+    EXPECT_EQ(all_lines(f), (std::vector<std::string>{"a", "b", "c", "d", "", "e", "", "last"}));
+  }
+  f.rewind();
+  EXPECT_EQ(all_views(f), (std::vector<std::string>{"a", "b", "c", "d", "", "e", "", "last"}));
 
   // The same lines at once, from the start and after some read one by one.
   for (int before : {0, 4}) {
@@ -130,8 +154,13 @@ TEST(TextFile, LineLimitHoldsToTheByte) {
     write_file("past", "one\n" + std::string(TextFile::kMaxLine + 1, 'x') + end);
     TextFile at("at", OpenMode::MustExist);
     EXPECT_EQ(all_lines(at).size(), 2u);
+    TextFile at_view("at", OpenMode::MustExist);
+    EXPECT_EQ(all_views(at_view).size(), 2u);
     TextFile past("past", OpenMode::MustExist);
     EXPECT_THROW_MSG(all_lines(past), IoFailure, "line 2 of 'past' is longer than 16 MiB: not a text file of lines");
+    TextFile past_view("past", OpenMode::MustExist);
+    EXPECT_THROW_MSG(all_views(past_view), IoFailure,
+                     "line 2 of 'past' is longer than 16 MiB: not a text file of lines");
     TextFile whole("past", OpenMode::MustExist);
     std::string text;
     std::vector<std::string_view> views;
@@ -159,6 +188,8 @@ TEST(TextFile, RewindReadsFromTheFirstLineAgain) {
   TextFile f("big", OpenMode::MustExist);
   EXPECT_EQ(all_lines(f), lines);
   f.rewind();
+  EXPECT_EQ(all_views(f), lines);
+  f.rewind();
   EXPECT_EQ(all_lines(f), lines);
   // The line count in reports starts again too.
   f.rewind();
@@ -175,6 +206,8 @@ TEST(TextFile, LineEndSplitByTheReadBuffer) {
       write_file("edge", first + end + "b\rc");
       TextFile f("edge", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), (std::vector<std::string>{first, "b", "c"})) << n;
+      TextFile v("edge", OpenMode::MustExist);
+      ASSERT_EQ(all_views(v), (std::vector<std::string>{first, "b", "c"})) << n;
       TextFile g("edge", OpenMode::MustExist);
       std::string text;
       std::vector<std::string_view> views;
@@ -198,6 +231,8 @@ TEST(TextFile, RealLogsReadTheSameWithEveryLineEnd) {
       write_file("copy.log", converted);
       TextFile f("copy.log", OpenMode::MustExist);
       ASSERT_EQ(all_lines(f), expect) << log;
+      TextFile v("copy.log", OpenMode::MustExist);
+      ASSERT_EQ(all_views(v), expect) << log;
       TextFile g("copy.log", OpenMode::MustExist);
       std::string text;
       std::vector<std::string_view> views;

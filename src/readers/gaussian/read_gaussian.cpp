@@ -152,9 +152,9 @@ Species read_gaussian(const std::string& file) {
 Species read_gaussian(const std::string& file, Capacity capacity, bool& looks_like_gaussian) {
   TextFile in(file, OpenMode::MustExist);
   GaussianRead read(file, capacity);
-  std::string line;
+  std::string_view line;  // valid until the next read: the passes copy what they keep
   long n = 0;
-  while (in.try_read_line(line) == Outcome::Done) read.take(line, ++n);
+  while (in.try_read_view(line) == Outcome::Done) read.take(line, ++n);
   in.close();
   Species sp = read.finish(n);
   looks_like_gaussian = read.gaussian_like();
