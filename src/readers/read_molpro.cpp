@@ -113,12 +113,6 @@ bool may_be_ks_input(std::string_view l) {
   return b < l.size() && std::string_view("kKrRuU{").find(l[b]) != std::string_view::npos;
 }
 
-// A blank as split_words takes it.
-constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Whether the line holds only blanks, or nothing.
-bool blank(std::string_view l) { return std::all_of(l.begin(), l.end(), is_blank); }
-
 // Blank-separated words of the line, counted up to `most`.
 std::size_t words_up_to(std::string_view l, std::size_t most) {
   std::size_t n = 0;
@@ -429,7 +423,7 @@ class ModesKept {
 
   // A line without keys inside a block.
   void row(std::string_view l, long number) {
-    if (!blank(l)) lines_.add(l, number);
+    if (!is_blank_line(l)) lines_.add(l, number);
   }
   void feed(std::string_view l, long number, std::uint64_t keys) {
     if (phase_ == Phase::Done) return;

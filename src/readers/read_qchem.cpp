@@ -54,23 +54,6 @@ bool final_basis_energy_line(std::string_view line, std::string_view first) {
   return w.size() == 7 && std::equal(std::begin(kRest), std::end(kRest), w.begin() + 1);
 }
 
-// The first words of a line into `w`, and how many it has, counted up to one
-// more than `w` holds.
-template <std::size_t N>
-std::size_t words_upto(std::string_view line, std::string_view (&w)[N]) {
-  std::size_t n = 0, i = 0;
-  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (n <= N) {
-    while (i < line.size() && blank(line[i])) ++i;
-    if (i == line.size()) break;
-    const std::size_t b = i;
-    while (i < line.size() && !blank(line[i])) ++i;
-    if (n < N) w[n] = line.substr(b, i - b);
-    ++n;
-  }
-  return n;
-}
-
 // A $rem line "key = value", "key value" or "key=value", with a "!" comment dropped.
 std::pair<std::string, std::string> rem_entry(std::string_view line) {
   std::string text(line.substr(0, line.find('!')));
@@ -438,8 +421,8 @@ class QchemReader {
   // numbering are looked at here, and the rows held: the element and the
   // coordinates are read when the job is the one chosen (resolve_table).
   void table_row(Job& j, std::string_view l, long x) {
-    std::string_view w[6];
-    const std::size_t n = words_upto(l, w);
+    const FirstWords<6> w(l);
+    const std::size_t n = w.size();
     if (n == 1 && w[0].find_first_not_of('-') == std::string::npos) {
       j.table = Job::Closed;
       j.table_end = x;
@@ -458,8 +441,7 @@ class QchemReader {
   static void resolve_table(Job& j) {
     j.atoms.clear();
     for (long x = j.geo + 3; x < j.geo + 3 + j.rows.size(); ++x) {
-      std::string_view w[6];
-      words_upto(j.rows[x], w);
+      const FirstWords<6> w(j.rows[x]);
       Atom a;
       a.atnum = atomic_number(w[1]);
       const auto ax = parse_real(w[2]), ay = parse_real(w[3]), az = parse_real(w[4]);
